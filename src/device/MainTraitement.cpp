@@ -1,0 +1,416 @@
+#include "MainTraitement.h"
+#include "Clock.h"
+#include "ParameterStores.h"
+#include "QuitFlag.h"
+
+namespace
+{
+    std::mutex gInstanceLock;
+    std::atomic<MainTraitement*> gInstance { nullptr };
+    MainTraitementOptions gOptions;
+
+    constexpr int SupervisorTimerId = 0;
+    constexpr int EnumerationTimerId = 1;
+    constexpr int SupervisorIntervalMs = 200;
+    constexpr int EnumerationIntervalMs = 1000;
+    constexpr juce::int64 FirstEnumerationDelayMs = 5000;
+    constexpr int FactoryImpulseHeaderSize = 225;
+    constexpr int MaxFactoryImpulseNameLength = 10;
+    constexpr juce::uint8 NoRecordStatus = 0xFF;
+    constexpr juce::uint8 EmptyLayoutCode = 8;
+
+    ImpulseRecord emptyReceiveRecord()
+    {
+        ImpulseRecord record {};
+        record.mLayoutCode = EmptyLayoutCode;
+        return record;
+    }
+
+    int listSizeFor (DeviceModel model, int hrFamilySize, int pelloFamilySize)
+    {
+        if (isHRFamily (model))
+            return hrFamilySize;
+        if (isPelloFamily (model))
+            return pelloFamilySize;
+        return 0;
+    }
+} // namespace
+
+MainTraitement* MainTraitement::getInstance()
+{
+    if (gQuitRequested)
+        return nullptr;
+
+    if (auto* instance = gInstance.load())
+        return instance;
+
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    if (gInstance.load() == nullptr)
+        gInstance = new MainTraitement (gOptions);
+
+    return gInstance.load();
+}
+
+DeviceModel MainTraitement::getCurrentDeviceModel()
+{
+    if (auto* instance = gInstance.load())
+        return instance->mDeviceModel.load();
+
+    return DeviceModel::None;
+}
+
+void MainTraitement::setOptions (const MainTraitementOptions& options)
+{
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    gOptions = options;
+}
+
+void MainTraitement::destroyInstance()
+{
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    delete gInstance.exchange (nullptr);
+}
+
+void MainTraitement::resetForTests()
+{
+    destroyInstance();
+    gQuitRequested = false;
+}
+
+MainTraitement::MainTraitement (const MainTraitementOptions& options)
+{
+    for (auto& byte : mDeviceVersion)
+        byte = 255;
+
+    for (auto& buffer : mFftBuffers)
+        buffer.assign ((size_t) mFftLength, 0.0f);
+
+    mBaseFolder = options.mBaseFolder != juce::File()
+                      ? options.mBaseFolder
+                      : juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                            .getChildFile ("Ambrel Audio Engineering");
+
+    mInstallFactoryPresets = false;
+    mPreviewFileToSend = juce::File();
+    mLastOkTime = Clock::nowMs() - FirstEnumerationDelayMs;
+    mAppCheckDone = false;
+    mImpulseCheckDone = false;
+    mFirmwareCheckDone = false;
+
+    resetDeviceState();
+    mAdvancedMode = false;
+    loadConfig();
+
+    // A folder that cannot be created stays missing, and its scans find nothing.
+    for (auto* folder : { &mFactoryImpulseFolder, &mUserImpulseFolder, &mPresetFolder })
+        if (! folder->isDirectory())
+            folder->createDirectory();
+
+    if (options.mStartTimers)
+    {
+        startTimer (SupervisorTimerId, SupervisorIntervalMs);
+        startTimer (EnumerationTimerId, EnumerationIntervalMs);
+    }
+}
+
+MainTraitement::~MainTraitement()
+{
+    stopTimer (SupervisorTimerId);
+    stopTimer (EnumerationTimerId);
+    saveConfig();
+    gQuitRequested = true;
+}
+
+void MainTraitement::timerCallback (int timerId)
+{
+    if (gQuitRequested)
+        stopTimer (timerId);
+}
+
+void MainTraitement::resetDeviceState()
+{
+    mFirmwareCheckDone = false;
+    mSoloState = 0;
+    mLocalListsDirty = 0;
+
+    for (int i = 0; i < ParameterStoreSize; ++i)
+    {
+        gParameters[i] = -1;
+        gStatusValues[i] = -1;
+    }
+
+    {
+        std::lock_guard<std::mutex> lock (mLock);
+
+        // The names are emptied; the count stays as the last scan left it.
+        for (auto& name : mUserImpulseFiles)
+            name = {};
+
+        for (auto& name : mPresetNames)
+            name = {};
+
+        mImpulseSlots.fill (ImpulseRecord {});
+        mReceivedImpulseSlots.fill (emptyReceiveRecord());
+
+        for (auto& bank : mUserBanks)
+            for (auto& record : bank)
+                std::memset (&record, NoRecordStatus, sizeof (record));
+
+        mSerial = {};
+        mDeviceName = {};
+        mConversionBuffer.clear();
+        mConversionBuffer.shrink_to_fit();
+    }
+
+    mNamesChanged = false;
+    mParametersChanged = false;
+    mPresetTargetIsDevice = true;
+    mPresetSelectionChanged = true;
+
+    mDeviceModel = DeviceModel::None;
+    mDeviceMode = DeviceMode::Unknown;
+    for (auto& byte : mDeviceVersion)
+        byte = 255;
+
+    mDataReceived = false;
+    mManagerModeActive = 0;
+}
+
+void MainTraitement::refreshList (int which)
+{
+    const auto model = mDeviceModel.load();
+
+    if (which == 0)
+    {
+        std::lock_guard<std::mutex> lock (mLock);
+        const int count = listSizeFor (model, HRFamilyListSize, PelloCabinetSlotCount);
+        for (int i = 0; i < count; ++i)
+        {
+            mImpulseSlots[(size_t) i] = mReceivedImpulseSlots[(size_t) i];
+            mReceivedImpulseSlots[(size_t) i] = emptyReceiveRecord();
+        }
+    }
+    else if (which >= 1 && which <= UserBankCount)
+    {
+        std::lock_guard<std::mutex> lock (mLock);
+        const int count = listSizeFor (model, HRFamilyListSize, UserBankSize);
+        auto& received = mReceivedUserBanks[(size_t) which - 1];
+        auto& shown = mUserBanks[(size_t) which - 1];
+        for (int i = 0; i < count; ++i)
+        {
+            shown[(size_t) i] = received[(size_t) i];
+            received[(size_t) i] = UserImpulseRecord {};
+        }
+    }
+    else if (which == 5)
+    {
+        scanUserImpulseFolder();
+    }
+    else if (which == 6)
+    {
+        scanFactoryImpulseFolder();
+    }
+}
+
+void MainTraitement::scanUserImpulseFolder()
+{
+    juce::StringArray names;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (mUserImpulseFolder, false, "*", juce::File::findFiles))
+    {
+        if (names.size() >= MaxUserImpulseFiles)
+            break;
+
+        // Only lower-case extensions are listed.
+        const auto extension = entry.getFile().getFileExtension();
+        if (extension == ".usp" || extension == ".wav" || extension == ".aif" || extension == ".aiff")
+            names.add (entry.getFile().getFileName());
+    }
+
+    std::lock_guard<std::mutex> lock (mLock);
+    mUserImpulseFiles = names;
+    mUserImpulseFileCount = names.size();
+}
+
+void MainTraitement::scanFactoryImpulseFolder()
+{
+    std::vector<ImpulseRecord> records;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (mFactoryImpulseFolder, false, "*.spk", juce::File::findFiles))
+    {
+        if ((int) records.size() >= MaxLocalImpulses)
+            break;
+
+        const auto file = entry.getFile();
+        const auto name = file.getFileNameWithoutExtension();
+        if (name.length() > MaxFactoryImpulseNameLength)
+            continue;
+
+        juce::uint8 header[FactoryImpulseHeaderSize] {};
+        if (juce::FileInputStream stream (file); stream.openedOk())
+            stream.read (header, FactoryImpulseHeaderSize);
+
+        ImpulseRecord record {};
+        record.mStatus = 1;
+        record.setName (name);
+        record.mFileHeader[0] = header[0];
+        record.mFileHeader[1] = header[1];
+        record.mLayoutCode = header[12];
+        record.mCabinetFlag = header[13];
+        record.mInstrument = header[14];
+        records.push_back (record);
+    }
+
+    std::lock_guard<std::mutex> lock (mLock);
+    mLocalImpulses = std::move (records);
+    mLocalImpulseCount = (int) mLocalImpulses.size();
+}
+
+juce::String MainTraitement::getSerial() const
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    return mSerial;
+}
+
+void MainTraitement::setSerial (const juce::String& serial)
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    mSerial = serial;
+}
+
+juce::String MainTraitement::getDeviceName() const
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    return mDeviceName;
+}
+
+void MainTraitement::setDeviceName (const juce::String& name)
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    mDeviceName = name;
+}
+
+std::vector<DeviceEntry> MainTraitement::getDevices() const
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    return mDevices;
+}
+
+void MainTraitement::setDevices (std::vector<DeviceEntry> devices)
+{
+    if ((int) devices.size() > MaxDevices)
+        devices.resize ((size_t) MaxDevices);
+
+    std::lock_guard<std::mutex> lock (mLock);
+    mDevices = std::move (devices);
+    mDeviceCount = (int) mDevices.size();
+}
+
+juce::String MainTraitement::getPresetName (int slot) const
+{
+    if (slot < 0 || slot >= PresetNameCount)
+        return {};
+
+    std::lock_guard<std::mutex> lock (mLock);
+    return mPresetNames[(size_t) slot];
+}
+
+void MainTraitement::setPresetName (int slot, const juce::String& name)
+{
+    if (slot < 0 || slot >= PresetNameCount)
+        return;
+
+    std::lock_guard<std::mutex> lock (mLock);
+    mPresetNames[(size_t) slot] = name;
+}
+
+std::array<juce::String, PresetNameCount> MainTraitement::getPresetNames() const
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    return mPresetNames;
+}
+
+std::array<ImpulseRecord, CabinetSlotCount> MainTraitement::getImpulseSlots() const
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    return mImpulseSlots;
+}
+
+std::array<UserImpulseRecord, UserBankSize> MainTraitement::getUserBank (int bank) const
+{
+    if (bank < 1 || bank > UserBankCount)
+        return {};
+
+    std::lock_guard<std::mutex> lock (mLock);
+    return mUserBanks[(size_t) bank - 1];
+}
+
+void MainTraitement::setReceivedImpulseSlot (int slot, const ImpulseRecord& record)
+{
+    if (slot < 0 || slot >= CabinetSlotCount)
+        return;
+
+    std::lock_guard<std::mutex> lock (mLock);
+    mReceivedImpulseSlots[(size_t) slot] = record;
+}
+
+void MainTraitement::setReceivedUserRecord (int bank, int slot, const UserImpulseRecord& record)
+{
+    if (bank < 1 || bank > UserBankCount || slot < 0 || slot >= UserBankSize)
+        return;
+
+    std::lock_guard<std::mutex> lock (mLock);
+    mReceivedUserBanks[(size_t) bank - 1][(size_t) slot] = record;
+}
+
+std::vector<ImpulseRecord> MainTraitement::getLocalImpulses() const
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    return mLocalImpulses;
+}
+
+juce::StringArray MainTraitement::getUserImpulseFiles() const
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    return mUserImpulseFiles;
+}
+
+juce::File MainTraitement::getPreviewFileToSend() const
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    return mPreviewFileToSend;
+}
+
+void MainTraitement::setPreviewFileToSend (const juce::File& file)
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    mPreviewFileToSend = file;
+}
+
+juce::String MainTraitement::getCabinetSelection (int index) const
+{
+    if (index < 0 || index >= (int) mCabinetSelections.size())
+        return {};
+
+    std::lock_guard<std::mutex> lock (mLock);
+    return mCabinetSelections[(size_t) index];
+}
+
+void MainTraitement::setCabinetSelection (int index, const juce::String& item)
+{
+    if (index < 0 || index >= (int) mCabinetSelections.size())
+        return;
+
+    std::lock_guard<std::mutex> lock (mLock);
+    mCabinetSelections[(size_t) index] = item;
+}
+
+int MainTraitement::getFirmwareVersion() const
+{
+    const int major = mDeviceVersion[2];
+    const int minor = mDeviceVersion[3];
+    if (major == 255 || minor == 255)
+        return -1;
+
+    return major * 100 + minor;
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "DeviceModel.h"
+#include "DeviceRecords.h"
+#include <array>
+#include <atomic>
+#include <juce_events/juce_events.h>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+/** How the central model is set up: the base folder of the configuration and folders, and
+    whether the supervisor timers run (tests drive the callbacks themselves). */
+struct MainTraitementOptions
+{
+    juce::File mBaseFolder; // empty: the user's application data folder
+    bool mStartTimers = true;
+};
+
+/** The one object that holds what the program knows about the connected device and its
+    surroundings. It is shared by the message thread and the device threads: flags, counters
+    and times are atomics, strings and lists are guarded and handed out as copies. */
+class MainTraitement : public juce::MultiTimer
+{
+public:
+    /** The object, created on the first call; null once gQuitRequested is set. */
+    static MainTraitement* getInstance();
+
+    /** The model whose transforms the parameter stores apply: the selected device's model, or
+        None when no central model exists. Never creates the object. */
+    static DeviceModel getCurrentDeviceModel();
+
+    /** Set before the first getInstance. */
+    static void setOptions (const MainTraitementOptions& options);
+
+    /** Destroys the object at the end of the shut-down; its destructor saves Telvo.cfg. */
+    static void destroyInstance();
+
+    /** Tests only: forgets the object and clears the quit flag. */
+    static void resetForTests();
+
+    ~MainTraitement() override;
+
+    void timerCallback (int timerId) override;
+
+    void resetDeviceState();
+    void refreshList (int which);
+    void markLocalListsDirty() { mLocalListsDirty = 1; }
+
+    // Configuration file and folders
+    void loadConfig();
+    void saveConfig();
+    void chooseFolder (int which);
+    void setConfigFlag (const juce::String& key);
+    int getConfigFlag (const juce::String& key) const;
+    juce::File getConfigFile() const;
+    juce::File getBaseFolder() const { return mBaseFolder; }
+
+    // Selected device identity (guarded strings)
+    juce::String getSerial() const;
+    void setSerial (const juce::String& serial);
+    juce::String getDeviceName() const;
+    void setDeviceName (const juce::String& name);
+
+    // Device table, published whole by the enumeration
+    std::vector<DeviceEntry> getDevices() const;
+    void setDevices (std::vector<DeviceEntry> devices);
+
+    // Preset names by slot (0..100)
+    juce::String getPresetName (int slot) const;
+    void setPresetName (int slot, const juce::String& name);
+    std::array<juce::String, PresetNameCount> getPresetNames() const;
+
+    // Device memory lists: the reader fills the receive copies, pages read the display copies
+    std::array<ImpulseRecord, CabinetSlotCount> getImpulseSlots() const;
+    std::array<UserImpulseRecord, UserBankSize> getUserBank (int bank) const; // bank 1..4
+    void setReceivedImpulseSlot (int slot, const ImpulseRecord& record);
+    void setReceivedUserRecord (int bank, int slot, const UserImpulseRecord& record); // bank 1..4
+
+    // Local lists
+    std::vector<ImpulseRecord> getLocalImpulses() const;
+    juce::StringArray getUserImpulseFiles() const;
+
+    // Hand-over fields between pages
+    juce::File getPreviewFileToSend() const;
+    void setPreviewFileToSend (const juce::File& file);
+    juce::String getCabinetSelection (int index) const;
+    void setCabinetSelection (int index, const juce::String& item);
+
+    /** Firmware version as major * 100 + minor, or -1 when not reported yet. */
+    int getFirmwareVersion() const;
+
+    // Connection state
+    std::atomic<juce::int64> mLastOkTime { 0 };
+    std::atomic<bool> mFirmwareUpdateRequested { false };
+    std::atomic<bool> mReconnectRequested { false };
+    std::atomic<juce::int64> mLastReportTime { 0 };
+    std::atomic<bool> mDataReceived { false };
+
+    // Selected device
+    std::atomic<int> mDeviceCount { 0 };
+    std::atomic<DeviceMode> mDeviceMode { DeviceMode::Unknown };
+    std::atomic<juce::uint8> mDeviceVersion[4];
+    std::atomic<DeviceModel> mDeviceModel { DeviceModel::None };
+    std::atomic<juce::uint8> mManagerModeActive { 0 };
+
+    std::atomic<int> mLocalImpulseCount { 0 };
+    std::atomic<int> mUserImpulseFileCount { 0 };
+    std::atomic<int> mLocalListsDirty { 0 };
+
+    // Hand-over flags
+    std::atomic<bool> mPresetTargetIsDevice { true };
+    std::atomic<bool> mPresetSelectionChanged { true };
+    std::atomic<bool> mInstallFactoryPresets { false };
+    std::atomic<int> mSoloState { 0 };
+    std::atomic<bool> mNamesChanged { false };
+    std::atomic<bool> mParametersChanged { false };
+
+    // Folders and configuration (message thread)
+    juce::File mPresetFolder, mFactoryImpulseFolder, mUserImpulseFolder, mDownloadFolder,
+        mFactoryPresetFolder, mConfigFolder;
+    std::atomic<bool> mAdvancedMode { false };
+    std::atomic<bool> mUpdateAlert { true };
+
+    // Update-check state
+    std::atomic<bool> mAppCheckDone { false };
+    std::atomic<bool> mImpulseCheckDone { false };
+    std::atomic<bool> mFirmwareCheckDone { false };
+    int mServerAppVersion[3] {};
+    int mServerFirmwareVersion[2] {};
+
+    // Conversion work areas
+    static constexpr int mFftLength = 1024;
+    static constexpr int mSpectrumBlocks = 3;
+    std::vector<float> mConversionBuffer;
+    std::array<std::vector<float>, mSpectrumBlocks> mFftBuffers;
+
+    /** Builds an object that no getInstance returns: for tests of the model alone. */
+    explicit MainTraitement (const MainTraitementOptions& options);
+
+private:
+    void scanUserImpulseFolder();
+    void scanFactoryImpulseFolder();
+
+    juce::File mBaseFolder;
+
+    mutable std::mutex mLock;
+    juce::String mSerial, mDeviceName;
+    std::vector<DeviceEntry> mDevices;
+    std::array<juce::String, PresetNameCount> mPresetNames;
+    std::array<ImpulseRecord, CabinetSlotCount> mImpulseSlots {};
+    std::array<ImpulseRecord, CabinetSlotCount> mReceivedImpulseSlots {};
+    std::array<std::array<UserImpulseRecord, UserBankSize>, UserBankCount> mUserBanks {};
+    std::array<std::array<UserImpulseRecord, UserBankSize>, UserBankCount> mReceivedUserBanks {};
+    std::vector<ImpulseRecord> mLocalImpulses;
+    juce::StringArray mUserImpulseFiles;
+    juce::File mPreviewFileToSend;
+    std::array<juce::String, 3> mCabinetSelections;
+
+    JUCE_DECLARE_NON_COPYABLE (MainTraitement)
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "DeviceModel.h"
+
+/** Number of values in an HR-310 parameter block: 61 in the first part, 9 in the second. */
+constexpr int HR310BlockFirstPartSize = 61;
+constexpr int HR310BlockSecondPartSize = 9;
+/** Number of values in one KS-640 channel block. */
+constexpr int KS640BlockSize = 49;
+/** Rows per KS-640 channel; channel B's rows are channel A's plus this. */
+constexpr int KS640ChannelRows = 41;
+/** The target of a block that goes to the edit buffer; any other goes to the preset store. */
+constexpr int EditBufferBlockTarget = 100;
+
+/** Block position -> HR310Parameters row; 0 where the position holds nothing. */
+int mapHR310BlockPosition (int position);
+
+/** Position in a channel block -> channel A row of KS640Parameters; 0 where it holds nothing. */
+int mapKS640BlockPosition (int position);
+
+/** Number of values a block part carries for the model (0 for a model without blocks). */
+int parameterBlockSize (DeviceModel model, int part);
+
+/** Stores a received HR-310 or KS-640 block part into the edit buffer (target 100) or the
+    preset store (any other target), with the store transforms. The KS-640 part is its channel,
+    0 or 1; another part is ignored. */
+void applyParameterBlock (DeviceModel model, int part, const int* values, int target);

@@ -1,0 +1,3 @@
+#include "QuitFlag.h"
+
+std::atomic<bool> gQuitRequested { false };

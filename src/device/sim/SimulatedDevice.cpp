@@ -1,0 +1,196 @@
+#include "SimulatedDevice.h"
+
+std::atomic<int> SimulatedDevice::sNextPathNumber { 1 };
+
+SimulatedDevice::SimulatedDevice (SimulatedDeviceState initialState)
+    : mState (std::move (initialState)),
+      mPath ("sim:" + juce::String (sNextPathNumber++))
+{
+}
+
+std::shared_ptr<SimulatedDevice> SimulatedDevice::create (DeviceModel model, int index)
+{
+    return std::make_shared<SimulatedDevice> (SimulatedDeviceState::makeDefault (model, index));
+}
+
+SimulatedDeviceState SimulatedDevice::getState() const
+{
+    std::lock_guard<std::recursive_mutex> lock (mStateLock);
+    return mState;
+}
+
+HidDeviceInfo SimulatedDevice::getInfo() const
+{
+    std::lock_guard<std::recursive_mutex> lock (mStateLock);
+    HidDeviceInfo info;
+    info.mPath = mPath;
+    info.mVendorId = mState.mVendorId;
+    info.mProductId = mState.mProductId;
+    info.mManufacturer = mState.mManufacturer;
+    info.mProduct = mState.mProduct;
+    info.mSerial = mState.mSerial;
+    info.mName = mState.mName;
+    return info;
+}
+
+void SimulatedDevice::unplug()
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mPlugged = false;
+    ++mGeneration;
+    mQueues.clear();
+    mQueueChanged.notify_all();
+}
+
+void SimulatedDevice::replug()
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mPlugged = true;
+}
+
+bool SimulatedDevice::isPlugged() const
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    return mPlugged;
+}
+
+void SimulatedDevice::setSilent (bool silent)
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mSilent = silent;
+}
+
+void SimulatedDevice::setLatencyMs (int latencyMs)
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mLatencyMs = juce::jmax (0, latencyMs);
+}
+
+void SimulatedDevice::setFailingWrites (bool failing)
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mFailingWrites = failing;
+}
+
+void SimulatedDevice::injectReport (const HidReport& report)
+{
+    deliverToConnections (report, std::chrono::steady_clock::now());
+}
+
+std::vector<HidReport> SimulatedDevice::getHostLog() const
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    return mHostLog;
+}
+
+void SimulatedDevice::clearHostLog()
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mHostLog.clear();
+}
+
+int SimulatedDevice::openConnection()
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    if (! mPlugged)
+        return 0;
+
+    const int connection = mNextConnection++;
+    mQueues[connection];
+    mConnectionGeneration[connection] = mGeneration;
+    return connection;
+}
+
+void SimulatedDevice::closeConnection (int connection)
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mQueues.erase (connection);
+    mConnectionGeneration.erase (connection);
+    mQueueChanged.notify_all();
+}
+
+HidReadResult SimulatedDevice::readReport (int connection, juce::uint8* buffer, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (0, timeoutMs));
+    std::unique_lock<std::mutex> lock (mQueueLock);
+
+    for (;;)
+    {
+        const auto generation = mConnectionGeneration.find (connection);
+        if (! mPlugged || generation == mConnectionGeneration.end() || generation->second != mGeneration)
+            return HidReadResult::Gone;
+
+        auto& queue = mQueues[connection];
+        const auto now = std::chrono::steady_clock::now();
+
+        if (! queue.empty() && queue.front().mDeliverAt <= now)
+        {
+            std::copy (queue.front().mReport.begin(), queue.front().mReport.end(), buffer);
+            queue.pop_front();
+            return HidReadResult::Report;
+        }
+
+        if (now >= deadline)
+            return HidReadResult::Timeout;
+
+        auto wakeAt = deadline;
+        if (! queue.empty())
+            wakeAt = std::min (wakeAt, queue.front().mDeliverAt);
+
+        mQueueChanged.wait_until (lock, wakeAt);
+    }
+}
+
+bool SimulatedDevice::writeReport (int connection, const juce::uint8* buffer)
+{
+    HidReport report;
+    std::copy (buffer, buffer + HidBufferSize, report.begin());
+
+    {
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        const auto generation = mConnectionGeneration.find (connection);
+        if (! mPlugged || mFailingWrites || generation == mConnectionGeneration.end() || generation->second != mGeneration)
+            return false;
+
+        mHostLog.push_back (report);
+    }
+
+    std::lock_guard<std::recursive_mutex> stateLock (mStateLock);
+    handleHostReport (report);
+    return true;
+}
+
+void SimulatedDevice::handleHostReport (const HidReport&)
+{
+}
+
+void SimulatedDevice::sendToHost (const HidReport& report, int extraDelayMs)
+{
+    int latency = 0;
+    {
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        if (mSilent)
+            return;
+        latency = mLatencyMs;
+    }
+
+    deliverToConnections (report, std::chrono::steady_clock::now() + std::chrono::milliseconds (latency + extraDelayMs));
+}
+
+void SimulatedDevice::deliverToConnections (const HidReport& report, TimePoint deliverAt)
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    if (! mPlugged)
+        return;
+
+    for (auto& [connection, queue] : mQueues)
+    {
+        // Keep each queue in delivery order, whatever the delays.
+        auto position = queue.end();
+        while (position != queue.begin() && std::prev (position)->mDeliverAt > deliverAt)
+            --position;
+        queue.insert (position, PendingReport { deliverAt, report });
+    }
+
+    mQueueChanged.notify_all();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "SimulatedDeviceState.h"
+#include "device/hid/HidBackend.h"
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+using HidReport = std::array<juce::uint8, HidBufferSize>;
+
+/** A device of one model that answers the protocol from the device side.
+
+    Host reports arrive through write() and are logged, then handled; what the device sends
+    goes into the input queue of every open handle, delivered after the set latency. Test
+    hooks: unplug and replug, silence, latency, a failing write, injected raw reports and the
+    log of every host report.
+*/
+class SimulatedDevice
+{
+public:
+    explicit SimulatedDevice (SimulatedDeviceState initialState);
+    virtual ~SimulatedDevice() = default;
+
+    static std::shared_ptr<SimulatedDevice> create (DeviceModel model, int index = 0);
+
+    /** Reads or changes the device's state under its lock. */
+    template <typename Function>
+    auto withState (Function&& function)
+    {
+        std::lock_guard<std::recursive_mutex> lock (mStateLock);
+        return function (mState);
+    }
+
+    SimulatedDeviceState getState() const;
+    HidDeviceInfo getInfo() const;
+    juce::String getPath() const { return mPath; }
+
+    // Test hooks
+    void unplug();
+    void replug();
+    bool isPlugged() const;
+    void setSilent (bool silent);       // sends nothing while set
+    void setLatencyMs (int latencyMs);  // delay before each report reaches the host
+    void setFailingWrites (bool failing);
+    void injectReport (const HidReport& report);
+    std::vector<HidReport> getHostLog() const;
+    void clearHostLog();
+
+    // The handle side, used by SimulatedHidBackend
+    int openConnection();
+    void closeConnection (int connection);
+    HidReadResult readReport (int connection, juce::uint8* buffer, int timeoutMs);
+    bool writeReport (int connection, const juce::uint8* buffer);
+
+protected:
+    /** Acts on one report from the host. Called with the state lock held. */
+    virtual void handleHostReport (const HidReport& report);
+
+    /** Queues a report for the host, after the latency plus extraDelayMs. */
+    void sendToHost (const HidReport& report, int extraDelayMs = 0);
+
+    mutable std::recursive_mutex mStateLock;
+    SimulatedDeviceState mState;
+
+private:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    struct PendingReport
+    {
+        TimePoint mDeliverAt;
+        HidReport mReport;
+    };
+
+    void deliverToConnections (const HidReport& report, TimePoint deliverAt);
+
+    static std::atomic<int> sNextPathNumber;
+    const juce::String mPath;
+
+    mutable std::mutex mQueueLock;
+    std::condition_variable mQueueChanged;
+    std::map<int, std::deque<PendingReport>> mQueues; // per open connection
+    int mNextConnection = 1;
+    int mGeneration = 0;
+    std::map<int, int> mConnectionGeneration;
+    bool mPlugged = true;
+    bool mSilent = false;
+    bool mFailingWrites = false;
+    int mLatencyMs = 0;
+    std::vector<HidReport> mHostLog;
+};

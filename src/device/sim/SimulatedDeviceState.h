@@ -1,0 +1,45 @@
+#pragma once
+
+#include "device/DeviceModel.h"
+#include "device/DeviceRecords.h"
+#include <array>
+#include <juce_core/juce_core.h>
+
+/** One preset stored in a simulated device. */
+struct SimulatedPreset
+{
+    juce::String mName;
+    std::array<int, 256> mValues {};
+};
+
+/** What a simulated device holds: its identity, mode, firmware, edit buffer, presets and
+    impulse memories. Tests change any field through SimulatedDevice::withState. */
+struct SimulatedDeviceState
+{
+    DeviceModel mModel = DeviceModel::None;
+    DeviceMode mMode = DeviceMode::Normal;
+    int mFirmwareMajor = 0;
+    int mFirmwareMinor = 0;
+
+    juce::String mManufacturer;
+    juce::String mProduct;
+    juce::String mSerial;
+    juce::String mName; // indexed string 4; empty when the device has none
+    int mVendorId = 0;
+    int mProductId = 0;
+
+    std::array<int, 256> mParameters {};  // edit buffer, in device form, by wire number
+    std::array<SimulatedPreset, 100> mPresets;
+    int mSelectedPreset = 0;
+    bool mManagerMode = false;
+
+    std::array<ImpulseRecord, CabinetSlotCount> mCabinetSlots {};
+    std::array<std::array<UserImpulseRecord, UserBankSize>, UserBankCount> mUserBanks {};
+
+    /** A sane device of the model: a serial, a name, firmware the program accepts, named
+        presets and a few impulses in memory. */
+    static SimulatedDeviceState makeDefault (DeviceModel model, int index = 0);
+};
+
+/** The product string a model enumerates with. */
+juce::String simulatedProductString (DeviceModel model);
