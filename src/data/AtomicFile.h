@@ -6,7 +6,7 @@
     only when everything was written: a failed write leaves the old file as it was. */
 namespace AtomicFile
 {
-    bool write (const juce::File& target, const void* data, size_t size);
-    bool write (const juce::File& target, const juce::MemoryBlock& data);
-    bool writeText (const juce::File& target, const juce::String& text);
+bool write (const juce::File& target, const void* data, size_t size);
+bool write (const juce::File& target, const juce::MemoryBlock& data);
+bool writeText (const juce::File& target, const juce::String& text);
 } // namespace AtomicFile

@@ -2,8 +2,8 @@
 
 namespace
 {
-    std::function<juce::int64()> gMonotonicSource;
-    std::function<juce::Time()> gCalendarSource;
+std::function<juce::int64()> gMonotonicSource;
+std::function<juce::Time()> gCalendarSource;
 } // namespace
 
 juce::int64 Clock::nowMs()

@@ -6,14 +6,14 @@
 /** One record of a cabinet impulse list: a device memory slot or a local ".spk" file. */
 struct ImpulseRecord
 {
-    juce::uint8 mStatus;          // 0 empty slot, 0xFF no record, else present
-    juce::uint8 mName[10];        // zero padded
-    juce::uint8 mListEntry[49];   // rest of a Pello/Orlo list entry, not interpreted
-    juce::uint8 mFileHeader[2];   // local files: header bytes 0 and 1
-    juce::uint8 mLayoutCode;      // index of the cabinet layout names
+    juce::uint8 mStatus; // 0 empty slot, 0xFF no record, else present
+    juce::uint8 mName[10]; // zero padded
+    juce::uint8 mListEntry[49]; // rest of a Pello/Orlo list entry, not interpreted
+    juce::uint8 mFileHeader[2]; // local files: header bytes 0 and 1
+    juce::uint8 mLayoutCode; // index of the cabinet layout names
     juce::uint8 mCabinetFlag;
-    juce::uint8 mInstrument;      // 0 guitar, else bass
-    juce::uint8 mDeviceTail[9];   // HR-310/KS-640 device records: 0, 0, 1..7
+    juce::uint8 mInstrument; // 0 guitar, else bass
+    juce::uint8 mDeviceTail[9]; // HR-310/KS-640 device records: 0, 0, 1..7
     juce::uint8 mUnused[211];
 
     juce::String getName() const;
@@ -24,9 +24,9 @@ struct ImpulseRecord
 struct UserImpulseRecord
 {
     juce::uint8 mStatus;
-    juce::uint8 mName[58];        // Pello/Orlo 58 characters, HR-310/KS-640 10
+    juce::uint8 mName[58]; // Pello/Orlo 58 characters, HR-310/KS-640 10
     juce::uint8 mReserved[3];
-    juce::uint8 mLayoutCode;      // HR-310/KS-640 only
+    juce::uint8 mLayoutCode; // HR-310/KS-640 only
     juce::uint8 mTail[3];
 
     juce::String getName() const;
@@ -41,7 +41,7 @@ struct DeviceEntry
 {
     DeviceModel mModel = DeviceModel::None;
     juce::String mSerial; // the identity; "FFFFFFFF" is a device without a serial
-    juce::String mName;   // indexed string 4, or the serial
+    juce::String mName; // indexed string 4, or the serial
 
     bool operator== (const DeviceEntry& other) const
     {

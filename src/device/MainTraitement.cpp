@@ -5,35 +5,35 @@
 
 namespace
 {
-    std::mutex gInstanceLock;
-    std::atomic<MainTraitement*> gInstance { nullptr };
-    MainTraitementOptions gOptions;
+std::mutex gInstanceLock;
+std::atomic<MainTraitement*> gInstance { nullptr };
+MainTraitementOptions gOptions;
 
-    constexpr int SupervisorTimerId = 0;
-    constexpr int EnumerationTimerId = 1;
-    constexpr int SupervisorIntervalMs = 200;
-    constexpr int EnumerationIntervalMs = 1000;
-    constexpr juce::int64 FirstEnumerationDelayMs = 5000;
-    constexpr int FactoryImpulseHeaderSize = 225;
-    constexpr int MaxFactoryImpulseNameLength = 10;
-    constexpr juce::uint8 NoRecordStatus = 0xFF;
-    constexpr juce::uint8 EmptyLayoutCode = 8;
+constexpr int SupervisorTimerId = 0;
+constexpr int EnumerationTimerId = 1;
+constexpr int SupervisorIntervalMs = 200;
+constexpr int EnumerationIntervalMs = 1000;
+constexpr juce::int64 FirstEnumerationDelayMs = 5000;
+constexpr int FactoryImpulseHeaderSize = 225;
+constexpr int MaxFactoryImpulseNameLength = 10;
+constexpr juce::uint8 NoRecordStatus = 0xFF;
+constexpr juce::uint8 EmptyLayoutCode = 8;
 
-    ImpulseRecord emptyReceiveRecord()
-    {
-        ImpulseRecord record {};
-        record.mLayoutCode = EmptyLayoutCode;
-        return record;
-    }
+ImpulseRecord emptyReceiveRecord()
+{
+    ImpulseRecord record {};
+    record.mLayoutCode = EmptyLayoutCode;
+    return record;
+}
 
-    int listSizeFor (DeviceModel model, int hrFamilySize, int pelloFamilySize)
-    {
-        if (isHRFamily (model))
-            return hrFamilySize;
-        if (isPelloFamily (model))
-            return pelloFamilySize;
-        return 0;
-    }
+int listSizeFor (DeviceModel model, int hrFamilySize, int pelloFamilySize)
+{
+    if (isHRFamily (model))
+        return hrFamilySize;
+    if (isPelloFamily (model))
+        return pelloFamilySize;
+    return 0;
+}
 } // namespace
 
 MainTraitement* MainTraitement::getInstance()

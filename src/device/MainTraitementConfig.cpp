@@ -5,43 +5,43 @@
 
 namespace
 {
-    const char* const ConfigFileName = "Telvo.cfg";
-    const char* const RootTag = "Telvo";
-    const char* const AdvancedTag = "Advanced";
-    const char* const UpdateAlertTag = "UpdateAlert";
-    const char* const PresetFolderTag = "PresetFolder";
-    const char* const FactoryImpulsesTag = "FactoryImpulses";
-    const char* const UserImpulsesTag = "UserImpulses";
-    const char* const PathAttribute = "Path";
-    const char* const ValueAttribute = "value";
-    constexpr int ConfigVersion = 2;
+const char* const ConfigFileName = "Telvo.cfg";
+const char* const RootTag = "Telvo";
+const char* const AdvancedTag = "Advanced";
+const char* const UpdateAlertTag = "UpdateAlert";
+const char* const PresetFolderTag = "PresetFolder";
+const char* const FactoryImpulsesTag = "FactoryImpulses";
+const char* const UserImpulsesTag = "UserImpulses";
+const char* const PathAttribute = "Path";
+const char* const ValueAttribute = "value";
+constexpr int ConfigVersion = 2;
 
-    std::unique_ptr<juce::XmlElement> readConfig (const juce::File& file)
-    {
-        if (! file.existsAsFile())
-            return nullptr;
+std::unique_ptr<juce::XmlElement> readConfig (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return nullptr;
 
-        auto xml = juce::parseXML (file);
-        if (xml == nullptr || ! xml->hasTagName (RootTag))
-            return nullptr;
+    auto xml = juce::parseXML (file);
+    if (xml == nullptr || ! xml->hasTagName (RootTag))
+        return nullptr;
 
-        return xml;
-    }
+    return xml;
+}
 
-    juce::XmlElement* getOrAddChild (juce::XmlElement& root, const juce::String& name)
-    {
-        if (auto* child = root.getChildByName (name))
-            return child;
+juce::XmlElement* getOrAddChild (juce::XmlElement& root, const juce::String& name)
+{
+    if (auto* child = root.getChildByName (name))
+        return child;
 
-        return root.createNewChildElement (name);
-    }
+    return root.createNewChildElement (name);
+}
 
-    // Element names come from device serials: only letters and digits make a valid one.
-    bool isUsableElementName (const juce::String& key)
-    {
-        return key.isNotEmpty() && key.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
-               && ! juce::CharacterFunctions::isDigit (key[0]);
-    }
+// Element names come from device serials: only letters and digits may become one, so a
+// serial can never break the file. (Serials may start with a digit; our reader takes that.)
+bool isUsableElementName (const juce::String& key)
+{
+    return key.isNotEmpty() && key.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+}
 } // namespace
 
 juce::File MainTraitement::getConfigFile() const

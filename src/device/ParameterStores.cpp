@@ -9,58 +9,58 @@ std::atomic<int> gStatusValues[ParameterStoreSize];
 
 namespace
 {
-    struct SplitRow
+struct SplitRow
+{
+    int valueRow;
+    int switchRow;
+};
+
+constexpr std::array<int, 6> hr310Inverted { 11, 19, 22, 31, 32, 34 };
+constexpr std::array<int, 12> ks640Inverted { 1, 17, 25, 28, 37, 38, 42, 58, 66, 69, 78, 79 };
+constexpr std::array<SplitRow, 1> hr310Split { { { 13, 50 } } };
+constexpr std::array<SplitRow, 2> ks640Split { { { 19, 40 }, { 60, 81 } } };
+
+bool isValidIndex (int index) { return index >= 0 && index < ParameterStoreSize; }
+
+template <typename Table>
+bool contains (const Table& table, int index)
+{
+    return std::find (table.begin(), table.end(), index) != table.end();
+}
+
+const SplitRow* findSplitValueRow (DeviceModel model, int index)
+{
+    auto find = [index] (const auto& table) -> const SplitRow*
     {
-        int valueRow;
-        int switchRow;
+        for (auto& row : table)
+            if (row.valueRow == index)
+                return &row;
+        return nullptr;
     };
 
-    constexpr std::array<int, 6> hr310Inverted { 11, 19, 22, 31, 32, 34 };
-    constexpr std::array<int, 12> ks640Inverted { 1, 17, 25, 28, 37, 38, 42, 58, 66, 69, 78, 79 };
-    constexpr std::array<SplitRow, 1> hr310Split { { { 13, 50 } } };
-    constexpr std::array<SplitRow, 2> ks640Split { { { 19, 40 }, { 60, 81 } } };
+    if (model == DeviceModel::HR310)
+        return find (hr310Split);
+    if (model == DeviceModel::KS640)
+        return find (ks640Split);
+    return nullptr;
+}
 
-    bool isValidIndex (int index) { return index >= 0 && index < ParameterStoreSize; }
-
-    template <typename Table>
-    bool contains (const Table& table, int index)
+bool readsBackAsNone (DeviceModel model, int index)
+{
+    auto inTable = [index] (const auto& table)
     {
-        return std::find (table.begin(), table.end(), index) != table.end();
-    }
-
-    const SplitRow* findSplitValueRow (DeviceModel model, int index)
-    {
-        auto find = [index] (const auto& table) -> const SplitRow*
-        {
-            for (auto& row : table)
-                if (row.valueRow == index)
-                    return &row;
-            return nullptr;
-        };
-
-        if (model == DeviceModel::HR310)
-            return find (hr310Split);
-        if (model == DeviceModel::KS640)
-            return find (ks640Split);
-        return nullptr;
-    }
-
-    bool readsBackAsNone (DeviceModel model, int index)
-    {
-        auto inTable = [index] (const auto& table)
-        {
-            for (auto& row : table)
-                if (row.valueRow == index || row.switchRow == index)
-                    return true;
-            return false;
-        };
-
-        if (model == DeviceModel::HR310)
-            return inTable (hr310Split);
-        if (model == DeviceModel::KS640)
-            return inTable (ks640Split);
+        for (auto& row : table)
+            if (row.valueRow == index || row.switchRow == index)
+                return true;
         return false;
-    }
+    };
+
+    if (model == DeviceModel::HR310)
+        return inTable (hr310Split);
+    if (model == DeviceModel::KS640)
+        return inTable (ks640Split);
+    return false;
+}
 } // namespace
 
 bool ParameterTransforms::isInvertedRow (DeviceModel model, int index)
@@ -172,15 +172,15 @@ void clearParameterStoresForOpening()
 
 namespace
 {
-    // The stores start with no value in them.
-    const bool gStoresStartEmpty = []
+// The stores start with no value in them.
+const bool gStoresStartEmpty = []
+{
+    for (int i = 0; i < ParameterStoreSize; ++i)
     {
-        for (int i = 0; i < ParameterStoreSize; ++i)
-        {
-            gParameters[i] = -1;
-            gPresetParameters[i] = -1;
-            gStatusValues[i] = -1;
-        }
-        return true;
-    }();
+        gParameters[i] = -1;
+        gPresetParameters[i] = -1;
+        gStatusValues[i] = -1;
+    }
+    return true;
+}();
 } // namespace

@@ -39,7 +39,7 @@ void clearParameterStoresForOpening();
 /** The model-dependent transforms themselves, for callers that name the model. */
 namespace ParameterTransforms
 {
-    void store (std::atomic<int>* store, DeviceModel model, int value, int index);
-    int toDeviceForm (const std::atomic<int>* store, DeviceModel model, int index);
-    bool isInvertedRow (DeviceModel model, int index);
+void store (std::atomic<int>* store, DeviceModel model, int value, int index);
+int toDeviceForm (const std::atomic<int>* store, DeviceModel model, int index);
+bool isInvertedRow (DeviceModel model, int index);
 } // namespace ParameterTransforms

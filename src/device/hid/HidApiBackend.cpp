@@ -3,52 +3,52 @@
 
 namespace
 {
-    juce::String fromWide (const wchar_t* text)
+juce::String fromWide (const wchar_t* text)
+{
+    return text != nullptr ? juce::String (text) : juce::String();
+}
+
+constexpr int IndexedNameString = 4;
+constexpr int StringBufferLength = 256;
+
+class HidApiHandle : public HidHandle
+{
+public:
+    explicit HidApiHandle (hid_device* device) : mDevice (device) {}
+    ~HidApiHandle() override { close(); }
+
+    HidReadResult read (juce::uint8* buffer, int timeoutMs) override
     {
-        return text != nullptr ? juce::String (text) : juce::String();
+        if (mDevice == nullptr)
+            return HidReadResult::Gone;
+
+        // hidapi drops the report id of unnumbered reports: put it back in byte 0.
+        const int count = hid_read_timeout (mDevice, buffer + 1, HidBufferSize - 1, timeoutMs);
+        if (count < 0)
+            return HidReadResult::Gone;
+        if (count == 0)
+            return HidReadResult::Timeout;
+
+        buffer[0] = 0;
+        std::fill (buffer + 1 + count, buffer + HidBufferSize, (juce::uint8) 0);
+        return HidReadResult::Report;
     }
 
-    constexpr int IndexedNameString = 4;
-    constexpr int StringBufferLength = 256;
-
-    class HidApiHandle : public HidHandle
+    bool write (const juce::uint8* buffer) override
     {
-    public:
-        explicit HidApiHandle (hid_device* device) : mDevice (device) {}
-        ~HidApiHandle() override { close(); }
+        return mDevice != nullptr && hid_write (mDevice, buffer, HidBufferSize) >= 0;
+    }
 
-        HidReadResult read (juce::uint8* buffer, int timeoutMs) override
-        {
-            if (mDevice == nullptr)
-                return HidReadResult::Gone;
+    void close() override
+    {
+        if (mDevice != nullptr)
+            hid_close (mDevice);
+        mDevice = nullptr;
+    }
 
-            // hidapi drops the report id of unnumbered reports: put it back in byte 0.
-            const int count = hid_read_timeout (mDevice, buffer + 1, HidBufferSize - 1, timeoutMs);
-            if (count < 0)
-                return HidReadResult::Gone;
-            if (count == 0)
-                return HidReadResult::Timeout;
-
-            buffer[0] = 0;
-            std::fill (buffer + 1 + count, buffer + HidBufferSize, (juce::uint8) 0);
-            return HidReadResult::Report;
-        }
-
-        bool write (const juce::uint8* buffer) override
-        {
-            return mDevice != nullptr && hid_write (mDevice, buffer, HidBufferSize) >= 0;
-        }
-
-        void close() override
-        {
-            if (mDevice != nullptr)
-                hid_close (mDevice);
-            mDevice = nullptr;
-        }
-
-    private:
-        hid_device* mDevice = nullptr;
-    };
+private:
+    hid_device* mDevice = nullptr;
+};
 } // namespace
 
 HidApiBackend::HidApiBackend()

@@ -4,8 +4,8 @@
 
 namespace
 {
-    std::mutex gBackendLock;
-    std::shared_ptr<HidBackend> gBackend;
+std::mutex gBackendLock;
+std::shared_ptr<HidBackend> gBackend;
 } // namespace
 
 std::shared_ptr<HidBackend> HidBackend::get()

@@ -3,39 +3,39 @@
 
 namespace
 {
-    class SimulatedHidHandle : public HidHandle
+class SimulatedHidHandle : public HidHandle
+{
+public:
+    SimulatedHidHandle (std::shared_ptr<SimulatedDevice> device, int connection)
+        : mDevice (std::move (device)), mConnection (connection)
     {
-    public:
-        SimulatedHidHandle (std::shared_ptr<SimulatedDevice> device, int connection)
-            : mDevice (std::move (device)), mConnection (connection)
-        {
-        }
+    }
 
-        ~SimulatedHidHandle() override { close(); }
+    ~SimulatedHidHandle() override { close(); }
 
-        HidReadResult read (juce::uint8* buffer, int timeoutMs) override
-        {
-            if (mDevice == nullptr)
-                return HidReadResult::Gone;
-            return mDevice->readReport (mConnection, buffer, timeoutMs);
-        }
+    HidReadResult read (juce::uint8* buffer, int timeoutMs) override
+    {
+        if (mDevice == nullptr)
+            return HidReadResult::Gone;
+        return mDevice->readReport (mConnection, buffer, timeoutMs);
+    }
 
-        bool write (const juce::uint8* buffer) override
-        {
-            return mDevice != nullptr && mDevice->writeReport (mConnection, buffer);
-        }
+    bool write (const juce::uint8* buffer) override
+    {
+        return mDevice != nullptr && mDevice->writeReport (mConnection, buffer);
+    }
 
-        void close() override
-        {
-            if (mDevice != nullptr)
-                mDevice->closeConnection (mConnection);
-            mDevice = nullptr;
-        }
+    void close() override
+    {
+        if (mDevice != nullptr)
+            mDevice->closeConnection (mConnection);
+        mDevice = nullptr;
+    }
 
-    private:
-        std::shared_ptr<SimulatedDevice> mDevice;
-        int mConnection;
-    };
+private:
+    std::shared_ptr<SimulatedDevice> mDevice;
+    int mConnection;
+};
 } // namespace
 
 void SimulatedHidBackend::addDevice (std::shared_ptr<SimulatedDevice> device)

@@ -44,8 +44,8 @@ public:
     void unplug();
     void replug();
     bool isPlugged() const;
-    void setSilent (bool silent);       // sends nothing while set
-    void setLatencyMs (int latencyMs);  // delay before each report reaches the host
+    void setSilent (bool silent); // sends nothing while set
+    void setLatencyMs (int latencyMs); // delay before each report reaches the host
     void setFailingWrites (bool failing);
     void injectReport (const HidReport& report);
     std::vector<HidReport> getHostLog() const;

@@ -5,11 +5,16 @@ juce::String simulatedProductString (DeviceModel model)
 {
     switch (model)
     {
-        case DeviceModel::HR310: return "Corvane HR-310";
-        case DeviceModel::KS640: return "Corvane KS-640";
-        case DeviceModel::Pello: return "Corvane Pello";
-        case DeviceModel::Orlo: return "Corvane Orlo";
-        case DeviceModel::None: break;
+        case DeviceModel::HR310:
+            return "Corvane HR-310";
+        case DeviceModel::KS640:
+            return "Corvane KS-640";
+        case DeviceModel::Pello:
+            return "Corvane Pello";
+        case DeviceModel::Orlo:
+            return "Corvane Orlo";
+        case DeviceModel::None:
+            break;
     }
     return "Unknown device";
 }
@@ -32,11 +37,21 @@ SimulatedDeviceState SimulatedDeviceState::makeDefault (DeviceModel model, int i
     // Versions the program accepts without asking for an update.
     switch (model)
     {
-        case DeviceModel::HR310: state.mFirmwareMajor = 2; state.mFirmwareMinor = 3; break;
-        case DeviceModel::KS640: state.mFirmwareMajor = 1; state.mFirmwareMinor = 20; break;
+        case DeviceModel::HR310:
+            state.mFirmwareMajor = 2;
+            state.mFirmwareMinor = 3;
+            break;
+        case DeviceModel::KS640:
+            state.mFirmwareMajor = 1;
+            state.mFirmwareMinor = 20;
+            break;
         case DeviceModel::Pello:
-        case DeviceModel::Orlo: state.mFirmwareMajor = 2; state.mFirmwareMinor = 1; break;
-        case DeviceModel::None: break;
+        case DeviceModel::Orlo:
+            state.mFirmwareMajor = 2;
+            state.mFirmwareMinor = 1;
+            break;
+        case DeviceModel::None:
+            break;
     }
 
     for (size_t i = 0; i < state.mPresets.size(); ++i)

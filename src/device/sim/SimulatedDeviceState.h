@@ -28,7 +28,7 @@ struct SimulatedDeviceState
     int mVendorId = 0;
     int mProductId = 0;
 
-    std::array<int, 256> mParameters {};  // edit buffer, in device form, by wire number
+    std::array<int, 256> mParameters {}; // edit buffer, in device form, by wire number
     std::array<SimulatedPreset, 100> mPresets;
     int mSelectedPreset = 0;
     bool mManagerMode = false;

@@ -1,0 +1,139 @@
+#include "device/hid/SimulatedHidBackend.h"
+#include "device/sim/SimulatedDevice.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+HidReport makeReport (juce::uint8 type, juce::uint8 value)
+{
+    HidReport report {};
+    report[1] = type;
+    report[2] = value;
+    return report;
+}
+} // namespace
+
+TEST (SimulatedHid, EnumeratesEveryModelAndForeignDevices)
+{
+    SimulatedHidBackend backend;
+    backend.addDevice (SimulatedDevice::create (DeviceModel::Pello));
+    backend.addDevice (SimulatedDevice::create (DeviceModel::KS640, 1));
+
+    HidDeviceInfo keyboard;
+    keyboard.mPath = "foreign:1";
+    keyboard.mVendorId = 0x046d;
+    keyboard.mProductId = 0xc31c;
+    keyboard.mProduct = "Keyboard";
+    backend.addForeignDevice (keyboard);
+
+    const auto devices = backend.enumerate();
+    ASSERT_EQ (devices.size(), 3u);
+    EXPECT_EQ (devices[0].mVendorId, 0x0483);
+    EXPECT_EQ (devices[0].mProductId, 0x5710);
+    EXPECT_EQ (devices[0].mManufacturer, "Ambrel Audio Engineering");
+    EXPECT_EQ (devices[0].mProduct, "Corvane Pello");
+    EXPECT_EQ (devices[1].mProduct, "Corvane KS-640");
+    EXPECT_NE (devices[0].mSerial, devices[1].mSerial);
+    EXPECT_FALSE (devices[1].mName.isEmpty());
+    EXPECT_EQ (devices[2].mProduct, "Keyboard");
+    EXPECT_EQ (backend.open ("foreign:1"), nullptr);
+    EXPECT_EQ (backend.open ("sim:none"), nullptr);
+}
+
+TEST (SimulatedHid, TestsChangeOneFieldOfTheDefaultDevice)
+{
+    auto device = SimulatedDevice::create (DeviceModel::HR310);
+    device->withState ([] (SimulatedDeviceState& state)
+                       { state.mSerial = "FFFFFFFF"; });
+
+    EXPECT_EQ (device->getInfo().mSerial, "FFFFFFFF");
+    EXPECT_EQ (device->getState().mModel, DeviceModel::HR310);
+    EXPECT_EQ (device->getState().mPresets[99].mName, "Preset 100");
+}
+
+TEST (SimulatedHid, TwoHandlesOnOneDeviceEachGetEveryReport)
+{
+    SimulatedHidBackend backend;
+    auto device = SimulatedDevice::create (DeviceModel::HR310);
+    backend.addDevice (device);
+
+    auto reader = backend.open (device->getPath());
+    auto writer = backend.open (device->getPath());
+    ASSERT_NE (reader, nullptr);
+    ASSERT_NE (writer, nullptr);
+
+    device->injectReport (makeReport (0x20, 7));
+
+    for (auto* handle : { reader.get(), writer.get() })
+    {
+        juce::uint8 buffer[HidBufferSize] {};
+        ASSERT_EQ (handle->read (buffer, 100), HidReadResult::Report);
+        EXPECT_EQ (buffer[0], 0);
+        EXPECT_EQ (buffer[1], 0x20);
+        EXPECT_EQ (buffer[2], 7);
+    }
+
+    const auto sent = makeReport (0x01, 3);
+    EXPECT_TRUE (writer->write (sent.data()));
+    ASSERT_EQ (device->getHostLog().size(), 1u);
+    EXPECT_EQ (device->getHostLog()[0], sent);
+}
+
+TEST (SimulatedHid, TimeoutWhilePluggedGoneAfterUnplug)
+{
+    SimulatedHidBackend backend;
+    auto device = SimulatedDevice::create (DeviceModel::Orlo);
+    backend.addDevice (device);
+
+    auto handle = backend.open (device->getPath());
+    ASSERT_NE (handle, nullptr);
+
+    juce::uint8 buffer[HidBufferSize] {};
+    EXPECT_EQ (handle->read (buffer, 20), HidReadResult::Timeout);
+
+    device->unplug();
+    EXPECT_EQ (handle->read (buffer, 20), HidReadResult::Gone);
+    const auto report = makeReport (0x01, 1);
+    EXPECT_FALSE (handle->write (report.data()));
+    EXPECT_TRUE (backend.enumerate().empty());
+    EXPECT_EQ (backend.open (device->getPath()), nullptr);
+
+    // After a replug, old handles stay gone and new ones work.
+    device->replug();
+    EXPECT_EQ (handle->read (buffer, 20), HidReadResult::Gone);
+    auto fresh = backend.open (device->getPath());
+    ASSERT_NE (fresh, nullptr);
+    EXPECT_TRUE (fresh->write (report.data()));
+    EXPECT_EQ (backend.enumerate().size(), 1u);
+}
+
+TEST (SimulatedHid, UnplugWakesABlockedRead)
+{
+    SimulatedHidBackend backend;
+    auto device = SimulatedDevice::create (DeviceModel::Pello);
+    backend.addDevice (device);
+    auto handle = backend.open (device->getPath());
+
+    std::thread unplugger ([device]
+                           {
+        juce::Thread::sleep (30);
+        device->unplug(); });
+
+    juce::uint8 buffer[HidBufferSize] {};
+    EXPECT_EQ (handle->read (buffer, 10000), HidReadResult::Gone);
+    unplugger.join();
+}
+
+TEST (SimulatedHid, LatencyAndFailingWrites)
+{
+    SimulatedHidBackend backend;
+    auto device = SimulatedDevice::create (DeviceModel::KS640);
+    backend.addDevice (device);
+    auto handle = backend.open (device->getPath());
+
+    device->setFailingWrites (true);
+    const auto report = makeReport (0x01, 1);
+    EXPECT_FALSE (handle->write (report.data()));
+    device->setFailingWrites (false);
+    EXPECT_TRUE (handle->write (report.data()));
+}
