@@ -1,0 +1,138 @@
+#include "FirmwareFiles.h"
+
+namespace
+{
+constexpr int PelloHeaderBytes = 6;
+constexpr int PelloModelByte = 1;
+constexpr int PelloMajorByte = 4;
+constexpr int PelloMinorByte = 5;
+
+// Folder listings in their system order: our own rule is "the one listed last wins", so
+// the order must be stable; sort by name to make it the same on every system.
+juce::Array<juce::File> listFiles (const juce::File& folder, const juce::String& extension)
+{
+    juce::Array<juce::File> files;
+    if (! folder.isDirectory())
+        return files;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+        if (entry.getFile().getFileExtension().equalsIgnoreCase (extension))
+            files.add (entry.getFile());
+
+    files.sort();
+    return files;
+}
+
+bool isAtLeast (const FirmwareVersion& candidate, const FirmwareVersion& best)
+{
+    return candidate.mMajor > best.mMajor || (candidate.mMajor == best.mMajor && candidate.mMinor >= best.mMinor);
+}
+} // namespace
+
+juce::String FirmwareVersion::toString() const
+{
+    return juce::String (mMajor + mMinor / 100.0, 2);
+}
+
+std::optional<FirmwareFiles::PelloHeader> FirmwareFiles::readPelloHeader (const juce::File& file)
+{
+    juce::FileInputStream stream (file);
+    if (! stream.openedOk())
+        return std::nullopt;
+
+    juce::uint8 header[PelloHeaderBytes] {};
+    stream.read (header, PelloHeaderBytes);
+
+    PelloHeader result;
+    result.mModel = header[PelloModelByte] ^ FirmwareHeaderMask;
+    result.mVersion.mMajor = header[PelloMajorByte] ^ FirmwareHeaderMask;
+    result.mVersion.mMinor = header[PelloMinorByte] ^ FirmwareHeaderMask;
+    return result;
+}
+
+juce::String FirmwareFiles::partAPrefix (DeviceModel model)
+{
+    if (model == DeviceModel::HR310)
+        return "Corvane_HR310_v";
+    if (model == DeviceModel::KS640)
+        return "Corvane_KS640_v";
+    return {};
+}
+
+FirmwareVersion FirmwareFiles::versionFromPartAName (const juce::String& name)
+{
+    constexpr int prefixLength = 15;
+
+    // Text without a leading number counts as 0, so a name without the underscore after the
+    // major reads as 0.0.
+    auto leadingNumber = [] (const juce::String& text)
+    {
+        return juce::CharacterFunctions::isDigit (text[0]) ? text.getIntValue() : 0;
+    };
+
+    const int lastUnderscore = name.lastIndexOfChar ('_');
+    if (lastUnderscore < prefixLength)
+        return {};
+
+    return { leadingNumber (name.substring (prefixLength, lastUnderscore)),
+             leadingNumber (name.substring (lastUnderscore + 1)) };
+}
+
+std::optional<FirmwareChoice> FirmwareFiles::choose (const juce::File& folder, DeviceModel model)
+{
+    std::optional<FirmwareChoice> choice;
+    FirmwareVersion best;
+
+    auto consider = [&] (const juce::File& file, const juce::File& fileB, FirmwareVersion version)
+    {
+        if (! isAtLeast (version, best))
+            return;
+
+        best = version;
+        choice = FirmwareChoice { file, fileB, version };
+    };
+
+    if (isPelloFamily (model))
+    {
+        for (auto& file : listFiles (folder, ".fwu"))
+            if (auto header = readPelloHeader (file); header && header->mModel == static_cast<int> (model))
+                consider (file, {}, header->mVersion);
+    }
+    else if (isHRFamily (model))
+    {
+        const auto prefix = partAPrefix (model);
+        for (auto& file : listFiles (folder, ".fwa"))
+        {
+            const auto name = file.getFileNameWithoutExtension();
+            const auto partB = file.withFileExtension (".fwb");
+            if (name.startsWith (prefix) && partB.existsAsFile())
+                consider (file, partB, versionFromPartAName (name));
+        }
+    }
+
+    return choice;
+}
+
+juce::String FirmwareFiles::checkBeforeSending (const juce::File& file, DeviceModel model, const juce::MemoryBlock& contents)
+{
+    const auto name = file.getFileName();
+
+    if (contents.isEmpty())
+        return "The firmware file " + name + " is empty.";
+
+    if (isPelloFamily (model))
+    {
+        if ((int) contents.getSize() < PelloFirmwareMinimumSize)
+            return "The firmware file " + name + " is too short.";
+
+        const auto fileModel = static_cast<const juce::uint8*> (contents.getData())[PelloModelByte] ^ FirmwareHeaderMask;
+        if (fileModel != static_cast<int> (model))
+            return "The firmware file " + name + " is made for another model.";
+    }
+    else if (isHRFamily (model) && ! file.getFileName().startsWith (partAPrefix (model)))
+    {
+        return "The firmware file " + name + " is made for another model.";
+    }
+
+    return {};
+}
