@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** A picture held in the program: its encoded PNG bytes and their count. */
+struct EmbeddedImage
+{
+    const char* mData = nullptr;
+    int mSize = 0;
+};
+
+/** Decodes the picture through the image cache; an invalid image when it holds no data. */
+juce::Image loadEmbeddedImage (const EmbeddedImage& picture);
