@@ -2,6 +2,7 @@
 
 #include "SimulatedDeviceState.h"
 #include "device/hid/HidBackend.h"
+#include "device/protocol/DeviceProtocol.h"
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -10,8 +11,6 @@
 #include <map>
 #include <mutex>
 #include <vector>
-
-using HidReport = std::array<juce::uint8, HidBufferSize>;
 
 /** A device of one model that answers the protocol from the device side.
 
