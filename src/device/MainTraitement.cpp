@@ -363,6 +363,24 @@ void MainTraitement::setReceivedUserRecord (int bank, int slot, const UserImpuls
     mReceivedUserBanks[(size_t) bank - 1][(size_t) slot] = record;
 }
 
+ImpulseRecord MainTraitement::getReceivedImpulseSlot (int slot) const
+{
+    if (slot < 0 || slot >= CabinetSlotCount)
+        return {};
+
+    std::lock_guard<std::mutex> lock (mLock);
+    return mReceivedImpulseSlots[(size_t) slot];
+}
+
+UserImpulseRecord MainTraitement::getReceivedUserRecord (int bank, int slot) const
+{
+    if (bank < 1 || bank > UserBankCount || slot < 0 || slot >= UserBankSize)
+        return {};
+
+    std::lock_guard<std::mutex> lock (mLock);
+    return mReceivedUserBanks[(size_t) bank - 1][(size_t) slot];
+}
+
 std::vector<ImpulseRecord> MainTraitement::getLocalImpulses() const
 {
     std::lock_guard<std::mutex> lock (mLock);

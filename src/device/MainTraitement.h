@@ -76,6 +76,9 @@ public:
     std::array<UserImpulseRecord, UserBankSize> getUserBank (int bank) const; // bank 1..4
     void setReceivedImpulseSlot (int slot, const ImpulseRecord& record);
     void setReceivedUserRecord (int bank, int slot, const UserImpulseRecord& record); // bank 1..4
+    /** The receive copies as the reader has filled them so far (an empty record outside). */
+    ImpulseRecord getReceivedImpulseSlot (int slot) const;
+    UserImpulseRecord getReceivedUserRecord (int bank, int slot) const; // bank 1..4
 
     // Local lists
     std::vector<ImpulseRecord> getLocalImpulses() const;
