@@ -2,8 +2,10 @@
 
 #include "USBThreadR.h"
 #include "device/hid/HidBackend.h"
+#include "device/protocol/DeviceProtocol.h"
 #include <memory>
 
+class MainTraitement;
 class USBThread;
 
 /** The reader thread ("USB Thread R"): opens the selected device, reads its input reports one
@@ -36,14 +38,55 @@ public:
     bool readHR310Report();
     bool readKS640Report();
 
-    /** Applies one received report (65 bytes, report id in byte 0). */
-    void handlePelloReport (const juce::uint8* report);
-    void handleHR310Report (const juce::uint8* report);
-    void handleKS640Report (const juce::uint8* report);
+    /** Applies one received report. Every byte is outside input: values used as an index,
+        slot or count are checked, and an unknown type is ignored. */
+    void handlePelloReport (const HidReport& report);
+    void handleHR310Report (const HidReport& report);
+    void handleKS640Report (const HidReport& report);
+
+    /** The writer that gets this reader's acknowledgements, handshake changes and commands;
+        null (the default) means the program's writer. */
+    void useWriter (USBThread* writer) { mWriterOverride = writer; }
 
 private:
+    enum class ReadOutcome
+    {
+        Report,
+        Timeout,
+        Gone,
+        Stopped
+    };
+
+    bool shouldStopReading() const;
+    void runIdlePass();
+    void startConnection (MainTraitement& main);
+    bool readReport();
+    ReadOutcome readWithin (juce::uint8* buffer, int timeoutMs);
+    bool readAndHandle (int timeoutMs, void (Win32USBThreadR::*handler) (const HidReport&));
+    bool handleTimeout (MainTraitement& main);
+    void noteReportArrived (MainTraitement& main);
+
+    // Report handling shared by the models
+    void handleHRFamilyReport (DeviceModel model, const HidReport& report);
+    void handleCommonReply (DeviceModel model, int code);
+    void handlePresetName (DeviceModel model, const HidReport& report);
+    void handleDeviceInfo (DeviceModel model, const HidReport& report);
+    void handlePelloListEntry (const HidReport& report);
+    void handleHRListEntry (const HidReport& report);
+    void handleHRListCount (const HidReport& report);
+    void handlePelloListReady (int bank);
+    void handleStatus (DeviceModel model, const HidReport& report);
+    void completeHRList();
+
+    // The writer's side of the link
+    USBThread* getWriter() const;
+    void resetWriterHandshake();
+    void requestAcknowledge();
+    void queueWriterCommand (std::initializer_list<int> bytes);
+
     std::unique_ptr<HidHandle> mHandle;
     std::atomic<DeviceModel> mOpenModel { DeviceModel::None };
+    std::atomic<USBThread*> mWriterOverride { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE (Win32USBThreadR)
 };

@@ -1,0 +1,360 @@
+#include "Win32USBThreadR.h"
+#include "Clock.h"
+#include "MainTraitement.h"
+#include "QuitFlag.h"
+#include "protocol/DeviceProtocol.h"
+#include <vector>
+
+namespace
+{
+constexpr int StartDelayMs = 100;
+constexpr int DisabledSleepMs = 10;
+constexpr int IdleRetrySleepMs = 100;
+constexpr int LinkLostSleepMs = 10;
+constexpr int ReadSliceMs = 100;
+constexpr int PelloReadTimeoutMs = 10000;
+constexpr int HRFamilyReadTimeoutMs = 5000;
+
+constexpr int PelloBlockParameterCount = 25;
+constexpr int HR310BlockParameterCount = 70;
+constexpr int KS640BlockParameterCount = 49;
+
+std::mutex gReaderLock;
+Win32USBThreadR* gReader = nullptr;
+// Readers told to leave; each is deleted once its thread has ended.
+std::vector<std::unique_ptr<Win32USBThreadR>> gRetiredReaders;
+
+void deleteEndedReaders()
+{
+    gRetiredReaders.erase (std::remove_if (gRetiredReaders.begin(),
+                                           gRetiredReaders.end(),
+                                           [] (const auto& reader)
+                                           { return ! reader->isThreadRunning(); }),
+                           gRetiredReaders.end());
+}
+
+void askToLeave (Win32USBThreadR& reader)
+{
+    reader.mExitRequested = true;
+    reader.signalThreadShouldExit();
+}
+
+int parameterCountFor (DeviceModel model)
+{
+    if (model == DeviceModel::HR310)
+        return HR310BlockParameterCount;
+    if (model == DeviceModel::KS640)
+        return KS640BlockParameterCount;
+    return PelloBlockParameterCount;
+}
+} // namespace
+
+Win32USBThreadR::Win32USBThreadR() = default;
+
+Win32USBThreadR::~Win32USBThreadR()
+{
+    closeDevice();
+}
+
+Win32USBThreadR* Win32USBThreadR::getInstance (bool restart)
+{
+    if (gQuitRequested)
+        return nullptr;
+
+    std::lock_guard<std::mutex> lock (gReaderLock);
+
+    if (restart && gReader != nullptr)
+    {
+        // Readers retired by an earlier restart go now, so a pointer handed out before this
+        // restart stays valid until the next one.
+        deleteEndedReaders();
+        askToLeave (*gReader);
+        gRetiredReaders.emplace_back (gReader);
+        gReader = nullptr;
+    }
+
+    if (gReader == nullptr)
+        gReader = new Win32USBThreadR();
+
+    if (! gReader->isThreadRunning())
+        gReader->startThread();
+
+    return gReader;
+}
+
+void Win32USBThreadR::releaseAll (int timeoutMs)
+{
+    std::vector<std::unique_ptr<Win32USBThreadR>> readers;
+    {
+        std::lock_guard<std::mutex> lock (gReaderLock);
+        readers = std::move (gRetiredReaders);
+        gRetiredReaders.clear();
+        if (gReader != nullptr)
+            readers.emplace_back (gReader);
+        gReader = nullptr;
+    }
+
+    for (auto& reader : readers)
+        askToLeave (*reader);
+
+    const auto deadline = Clock::nowMs() + timeoutMs;
+    for (auto& reader : readers)
+        reader->waitForThreadToExit ((int) juce::jmax<juce::int64> (0, deadline - Clock::nowMs()));
+
+    // A thread that did not end in time keeps its object; it is retired, never deleted running.
+    std::lock_guard<std::mutex> lock (gReaderLock);
+    for (auto& reader : readers)
+        if (reader->isThreadRunning())
+            gRetiredReaders.push_back (std::move (reader));
+}
+
+bool Win32USBThreadR::shouldStopReading() const
+{
+    return mExitRequested || mCloseRequested || threadShouldExit() || gQuitRequested;
+}
+
+void Win32USBThreadR::run()
+{
+    if (gQuitRequested)
+        return;
+
+    mOperationDone = false;
+    mExitRequested = false;
+    sleep (StartDelayMs);
+
+    for (;;)
+    {
+        runIdlePass();
+
+        if (mExitRequested || threadShouldExit() || gQuitRequested)
+            return;
+    }
+}
+
+void Win32USBThreadR::runIdlePass()
+{
+    mCloseRequested = false;
+
+    auto* main = MainTraitement::getInstance();
+    if (main == nullptr)
+        return;
+
+    if (! mEnabled)
+    {
+        sleep (DisabledSleepMs);
+        return;
+    }
+
+    if (main->getSerial().isEmpty() || main->mDeviceModel == DeviceModel::None)
+    {
+        sleep (IdleRetrySleepMs);
+        return;
+    }
+
+    if (! openDevice())
+    {
+        mDeviceOpen = false;
+        sleep (IdleRetrySleepMs);
+        return;
+    }
+
+    startConnection (*main);
+
+    while (! shouldStopReading())
+        readReport();
+
+    mDeviceOpen = false;
+    closeDevice();
+}
+
+void Win32USBThreadR::startConnection (MainTraitement& main)
+{
+    resetWriterHandshake();
+    mCloseRequested = false;
+
+    const auto model = mOpenModel.load();
+    mParameterCount = parameterCountFor (model);
+
+    // The HR-310 and KS-640 count as in their loader until a parameter block says otherwise.
+    if (isHRFamily (model))
+        main.mDeviceMode = DeviceMode::Update;
+
+    mDeviceOpen = true;
+    main.mLastReportTime = Clock::nowMs();
+}
+
+bool Win32USBThreadR::openDevice()
+{
+    closeDevice();
+
+    auto* main = MainTraitement::getInstance();
+    if (main == nullptr)
+        return false;
+
+    const auto serial = main->getSerial();
+    if (serial.isEmpty())
+        return false;
+
+    auto backend = HidBackend::get();
+
+    for (const auto& info : backend->enumerate())
+    {
+        if (info.mVendorId != CorvaneVendorId || info.mProductId != CorvaneProductId
+            || info.mSerial.isEmpty() || info.mSerial != serial)
+            continue;
+
+        auto handle = backend->open (info.mPath);
+        if (handle == nullptr)
+            continue;
+
+        mHandle = std::move (handle);
+        mOpenModel = main->mDeviceModel.load();
+        setDeviceStrings (info.mSerial, info.mName.isNotEmpty() ? info.mName : info.mSerial);
+        return true;
+    }
+
+    return false;
+}
+
+void Win32USBThreadR::closeDevice()
+{
+    if (mHandle != nullptr)
+        mHandle->close();
+    mHandle.reset();
+}
+
+bool Win32USBThreadR::readReport()
+{
+    switch (mOpenModel.load())
+    {
+        case DeviceModel::Pello:
+        case DeviceModel::Orlo:
+            return readPelloReport();
+        case DeviceModel::HR310:
+            return readHR310Report();
+        case DeviceModel::KS640:
+            return readKS640Report();
+        case DeviceModel::None:
+            break;
+    }
+
+    mCloseRequested = true;
+    return false;
+}
+
+bool Win32USBThreadR::readPelloReport()
+{
+    return readAndHandle (PelloReadTimeoutMs, &Win32USBThreadR::handlePelloReport);
+}
+
+bool Win32USBThreadR::readHR310Report()
+{
+    return readAndHandle (HRFamilyReadTimeoutMs, &Win32USBThreadR::handleHR310Report);
+}
+
+bool Win32USBThreadR::readKS640Report()
+{
+    return readAndHandle (HRFamilyReadTimeoutMs, &Win32USBThreadR::handleKS640Report);
+}
+
+Win32USBThreadR::ReadOutcome Win32USBThreadR::readWithin (juce::uint8* buffer, int timeoutMs)
+{
+    if (mHandle == nullptr)
+        return ReadOutcome::Gone;
+
+    // The wait is cut into short reads, so a close or exit request is noticed promptly.
+    const auto deadline = Clock::nowMs() + timeoutMs;
+
+    for (;;)
+    {
+        if (shouldStopReading())
+            return ReadOutcome::Stopped;
+
+        const auto remaining = deadline - Clock::nowMs();
+        if (remaining <= 0)
+            return ReadOutcome::Timeout;
+
+        std::fill (buffer, buffer + HidReportSize, (juce::uint8) 0);
+
+        switch (mHandle->read (buffer, (int) juce::jmin<juce::int64> (remaining, ReadSliceMs)))
+        {
+            case HidReadResult::Report:
+                return ReadOutcome::Report;
+            case HidReadResult::Gone:
+                return ReadOutcome::Gone;
+            case HidReadResult::Timeout:
+                break;
+        }
+    }
+}
+
+bool Win32USBThreadR::readAndHandle (int timeoutMs, void (Win32USBThreadR::*handler) (const HidReport&))
+{
+    HidReport buffer {};
+    auto* main = MainTraitement::getInstance();
+    if (main == nullptr)
+        return false;
+
+    switch (readWithin (buffer.data(), timeoutMs))
+    {
+        case ReadOutcome::Stopped:
+            return false;
+
+        case ReadOutcome::Gone:
+            // The device is gone: this reader leaves for good, the supervisor starts another.
+            sleep (LinkLostSleepMs);
+            main->mReconnectRequested = true;
+            mExitRequested = true;
+            mEnabled = false;
+            mCloseRequested = true;
+            return false;
+
+        case ReadOutcome::Timeout:
+            return handleTimeout (*main);
+
+        case ReadOutcome::Report:
+            break;
+    }
+
+    noteReportArrived (*main);
+    (this->*handler) (buffer);
+    return true;
+}
+
+bool Win32USBThreadR::handleTimeout (MainTraitement& main)
+{
+    const auto mode = main.mDeviceMode.load();
+
+    if (isHRFamily (mOpenModel.load()))
+    {
+        // A device in its loader may stay silent: only this reader's handle is reopened.
+        if (mode == DeviceMode::Update)
+        {
+            mCloseRequested = true;
+            return false;
+        }
+    }
+    else if (mode != DeviceMode::Normal)
+    {
+        // A Pello or Orlo outside normal mode may stay silent: read again.
+        return true;
+    }
+
+    sleep (LinkLostSleepMs);
+    main.mReconnectRequested = true;
+    mEnabled = false;
+    mCloseRequested = true;
+    return false;
+}
+
+void Win32USBThreadR::noteReportArrived (MainTraitement& main)
+{
+    const auto now = juce::jmax<juce::int64> (1, Clock::nowMs());
+    main.mDataReceived = true;
+
+    juce::int64 none = 0;
+    mFirstReportTime.compare_exchange_strong (none, now);
+
+    if (isHRFamily (mOpenModel.load()))
+        main.mLastReportTime = now;
+}

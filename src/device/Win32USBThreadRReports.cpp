@@ -1,0 +1,533 @@
+// How the reader applies each device report to the central model, the stores and the writer.
+#include "Clock.h"
+#include "MainTraitement.h"
+#include "ParameterBlockMap.h"
+#include "ParameterStores.h"
+#include "USBThread.h"
+#include "Win32USBThreadR.h"
+#include "protocol/DeviceReports.h"
+#include "protocol/WireNumbers.h"
+#include <cstring>
+
+namespace
+{
+/** Pello/Orlo wire number of the selected preset (set-up value 3). */
+constexpr int PelloPresetSelectionNumber = 28;
+constexpr int HR310PresetRow = 64;
+constexpr int HR310CompareRow = 67;
+constexpr int KS640PresetRow = 94;
+constexpr int KS640CompareRow = 97;
+constexpr int LastPresetSlot = 99;
+constexpr int HighWireNumberStart = 128;
+constexpr int MaxSoloState = 2;
+constexpr int UnknownVersion = 255;
+constexpr int VersionMajorIndex = 2;
+constexpr int VersionMinorIndex = 3;
+constexpr int HR310VersionStatusIndex = 12;
+
+/** HR-310/KS-640 list slots: 0..49 cabinets, 50..99 user bank 1. */
+constexpr int HRUserSlotStart = HRFamilyListSize;
+constexpr int HRListSlotCount = 2 * HRFamilyListSize;
+constexpr juce::uint8 HRCabinetTail[] = { 0, 0, 1, 2, 3, 4, 5, 6, 7 };
+
+/** A Pello/Orlo list entry carries 60 record bytes per part. */
+constexpr size_t PelloPartBytes = 60;
+
+bool isValidPart (int part) { return part == 0 || part == 1; }
+
+juce::int64 now() { return Clock::nowMs(); }
+} // namespace
+
+//==============================================================================
+USBThread* Win32USBThreadR::getWriter() const
+{
+    if (auto* writer = mWriterOverride.load())
+        return writer;
+    return Win32USBThread::getInstance (false);
+}
+
+void Win32USBThreadR::resetWriterHandshake()
+{
+    if (auto* writer = getWriter())
+    {
+        writer->mAwaitingAck = false;
+        writer->mAckReceived = false;
+    }
+}
+
+void Win32USBThreadR::requestAcknowledge()
+{
+    if (auto* writer = getWriter())
+        writer->requestAcknowledge();
+}
+
+void Win32USBThreadR::queueWriterCommand (std::initializer_list<int> bytes)
+{
+    if (auto* writer = getWriter())
+        writer->queueCommand (bytes);
+}
+
+//==============================================================================
+void Win32USBThreadR::handlePelloReport (const HidReport& report)
+{
+    constexpr auto model = DeviceModel::Pello;
+    auto* main = MainTraitement::getInstance();
+    const auto type = getInReportType (report);
+    if (main == nullptr || ! type.has_value())
+        return;
+
+    switch (*type)
+    {
+        case InReport::ParameterChanged:
+        {
+            const auto change = *parseParameterChanged (model, report);
+            storeParameter (change.mValue, change.mNumber);
+            requestAcknowledge();
+            main->mParametersChanged = true;
+            if (change.mNumber == PelloPresetSelectionNumber)
+                main->mPresetSelectionChanged = true;
+            break;
+        }
+
+        case InReport::ParameterBlock:
+        {
+            // A stored preset read back: kept for the preset manager, not stored.
+            const auto block = *parseDeviceParameterBlock (model, report);
+            setBlockValues (block.mValues.data(), block.mCount);
+            mBlockReceived = true;
+            requestAcknowledge();
+            break;
+        }
+
+        case InReport::Reply:
+        {
+            const auto reply = *parseReply (report);
+
+            if (reply.mCode == (int) ReplyCode::TransferFinished)
+            {
+                if (auto* writer = getWriter())
+                    writer->transferFinished();
+                mOperationDone = true;
+                requestAcknowledge();
+            }
+            else if (reply.mCode == (int) ReplyCode::ImpulseName)
+            {
+                setImpulseName (parseReplyImpulseName (report));
+                requestAcknowledge();
+            }
+            else if (reply.mCode == (int) ReplyCode::ListReady)
+            {
+                handlePelloListReady (reply.mSignedArgument);
+                requestAcknowledge();
+            }
+            else
+            {
+                handleCommonReply (model, reply.mCode);
+            }
+            break;
+        }
+
+        case InReport::ListEntry:
+            handlePelloListEntry (report);
+            requestAcknowledge();
+            break;
+
+        case InReport::ListCount:
+        {
+            // Informative only: a Pello/Orlo list becomes visible with its list-ready reply.
+            const int count = *parseListCount (report);
+            if (count >= 0)
+            {
+                mExpectedEntries = count;
+                mReceivedEntries = 0;
+            }
+            requestAcknowledge();
+            break;
+        }
+
+        case InReport::Progress:
+        {
+            const auto progress = *parseProgress (report);
+            if (progress.mGroup == ProgressGroup && progress.mSubCode == PelloProgressSubCode
+                && progress.mTotal > 0 && progress.mDone >= 0 && progress.mDone <= progress.mTotal)
+                mProgress = (float) progress.mDone / (float) progress.mTotal;
+            requestAcknowledge();
+            break;
+        }
+
+        case InReport::PresetName:
+            handlePresetName (model, report);
+            break;
+
+        case InReport::Status:
+            handleStatus (model, report);
+            break;
+
+        case InReport::DeviceInfo:
+            handleDeviceInfo (model, report);
+            break;
+
+        case InReport::NoOp:
+            requestAcknowledge();
+            break;
+    }
+}
+
+void Win32USBThreadR::handleHR310Report (const HidReport& report)
+{
+    handleHRFamilyReport (DeviceModel::HR310, report);
+}
+
+void Win32USBThreadR::handleKS640Report (const HidReport& report)
+{
+    handleHRFamilyReport (DeviceModel::KS640, report);
+}
+
+void Win32USBThreadR::handleHRFamilyReport (DeviceModel model, const HidReport& report)
+{
+    auto* main = MainTraitement::getInstance();
+    const auto type = getInReportType (report);
+    if (main == nullptr || ! type.has_value())
+        return;
+
+    const bool isKS640 = model == DeviceModel::KS640;
+
+    switch (*type)
+    {
+        case InReport::ParameterChanged:
+        {
+            const auto change = *parseParameterChanged (model, report);
+            // Below 128 the KS-640 channel byte picks the channel: only 0 or 1 names one.
+            const bool channelKnown = ! isKS640 || change.mNumber >= HighWireNumberStart || isValidPart (change.mChannel);
+            const int index = channelKnown ? WireNumbers::indexForWire (model, change.mNumber, change.mChannel) : -1;
+
+            if (index >= 0)
+                storeParameter (change.mValue, index);
+            requestAcknowledge();
+            if (index >= 0)
+                main->mParametersChanged = true;
+            break;
+        }
+
+        case InReport::ParameterBlock:
+        {
+            const auto block = *parseDeviceParameterBlock (model, report);
+            if (isValidPart (block.mPart))
+            {
+                main->mDeviceMode = DeviceMode::Normal;
+                setBlockValues (block.mValues.data(), block.mCount);
+                applyParameterBlock (model, block.mPart, block.mValues.data(), block.mTarget);
+            }
+            requestAcknowledge();
+            if (block.mPart == 1)
+            {
+                mBlockReceived = true;
+                main->mParametersChanged = true;
+            }
+            break;
+        }
+
+        case InReport::Reply:
+        {
+            const auto reply = *parseReply (report);
+
+            if (reply.mCode == (int) ReplyCode::PresetSelected)
+            {
+                storeParameter (reply.mArgument, isKS640 ? KS640PresetRow : HR310PresetRow);
+                requestAcknowledge();
+                main->mParametersChanged = true;
+            }
+            else if (reply.mCode == (int) ReplyCode::CompareState)
+            {
+                storeParameter (reply.mArgument, isKS640 ? KS640CompareRow : HR310CompareRow);
+                requestAcknowledge();
+            }
+            else if (isKS640 && reply.mCode == (int) ReplyCode::SoloState)
+            {
+                if (reply.mArgument <= MaxSoloState)
+                    main->mSoloState = reply.mArgument;
+                requestAcknowledge();
+            }
+            else
+            {
+                handleCommonReply (model, reply.mCode);
+            }
+            break;
+        }
+
+        case InReport::ListEntry:
+            handleHRListEntry (report);
+            break;
+
+        case InReport::ListCount:
+            handleHRListCount (report);
+            break;
+
+        case InReport::Progress:
+        {
+            const auto progress = *parseProgress (report);
+            const bool done = progress.mSubCode == HROperationDoneSubCode
+                              || (! isKS640 && progress.mSubCode == HROperationDoneAltSubCode);
+            requestAcknowledge();
+            if (progress.mGroup == ProgressGroup && done)
+                mOperationDone = true;
+            break;
+        }
+
+        case InReport::PresetName:
+            handlePresetName (model, report);
+            break;
+
+        case InReport::Status:
+            handleStatus (model, report);
+            break;
+
+        case InReport::DeviceInfo:
+            handleDeviceInfo (model, report);
+            break;
+
+        case InReport::NoOp:
+            requestAcknowledge();
+            break;
+    }
+}
+
+//==============================================================================
+void Win32USBThreadR::handleCommonReply (DeviceModel model, int code)
+{
+    auto* writer = getWriter();
+
+    if (code == (int) ReplyCode::TransferAck)
+    {
+        if (writer != nullptr)
+            writer->transferAcknowledged();
+    }
+    else if (code == (int) ReplyCode::TransferReset)
+    {
+        if (writer != nullptr)
+            writer->transferReset (isPelloFamily (model));
+    }
+    else if (code != (int) ReplyCode::Ignored)
+    {
+        requestAcknowledge();
+    }
+}
+
+void Win32USBThreadR::handlePresetName (DeviceModel model, const HidReport& report)
+{
+    auto* main = MainTraitement::getInstance();
+    const auto name = *parseDevicePresetName (model, report);
+    const bool known = name.mSlot >= 0 && name.mSlot < PresetNameCount;
+
+    if (known)
+    {
+        setLastName (name.mName);
+        main->setPresetName (name.mSlot, name.mName);
+    }
+
+    requestAcknowledge();
+
+    if (known)
+    {
+        main->mNamesChanged = true;
+        if (name.mSlot == LastPresetSlot)
+            mNamesComplete = true;
+    }
+}
+
+void Win32USBThreadR::handleStatus (DeviceModel model, const HidReport& report)
+{
+    auto* main = MainTraitement::getInstance();
+    const auto status = *parseStatus (model, report);
+
+    for (int i = 0; i < status.mCount; ++i)
+        setStatusValue (status.mValues[(size_t) i], i);
+
+    // The HR-310 and KS-640 tell their firmware version only here, as major * 100 + minor.
+    if (status.mHasVersionWord && main->mDeviceVersion[VersionMajorIndex] == UnknownVersion)
+    {
+        if (model == DeviceModel::HR310)
+        {
+            setStatusValue (status.mVersionLow, HR310VersionStatusIndex);
+            setStatusValue (status.mVersionHigh, HR310VersionStatusIndex + 1);
+        }
+
+        const int word = status.getVersionWord();
+        const int major = word / 100;
+
+        // A word of 25500 or more would give a major that reads as "not reported".
+        if (major < UnknownVersion)
+        {
+            main->mDeviceVersion[VersionMinorIndex] = (juce::uint8) (word % 100);
+            main->mDeviceVersion[VersionMajorIndex] = (juce::uint8) major;
+        }
+    }
+
+    requestAcknowledge();
+}
+
+void Win32USBThreadR::handleDeviceInfo (DeviceModel model, const HidReport& report)
+{
+    auto* main = MainTraitement::getInstance();
+    const auto info = *parseDeviceInfo (model, report);
+
+    const bool modeKnown = info.mMode >= (int) DeviceMode::Unknown && info.mMode <= (int) DeviceMode::Normal;
+    if (modeKnown)
+        main->mDeviceMode = toDeviceMode (info.mMode);
+
+    for (size_t i = 0; i < info.mVersion.size(); ++i)
+        main->mDeviceVersion[i] = info.mVersion[i];
+
+    // The model byte may tell a Pello from an Orlo, but never switches the protocol family.
+    const auto reportedModel = toDeviceModel (info.mModel);
+    if (reportedModel != DeviceModel::None && isHRFamily (reportedModel) == isHRFamily (model))
+        main->mDeviceModel = reportedModel;
+
+    if (isHRFamily (model))
+        main->mManagerModeActive = (juce::uint8) info.mManagerMode;
+
+    requestAcknowledge();
+
+    if (isPelloFamily (model) && modeKnown && toDeviceMode (info.mMode) == DeviceMode::Normal)
+    {
+        queueWriterCommand ({ (int) DeviceCommand::RequestList, (int) DeviceBank::All });
+        queueWriterCommand ({ (int) DeviceCommand::StartupQuery10 });
+        queueWriterCommand ({ (int) DeviceCommand::StartupQuery11 });
+        queueWriterCommand ({ (int) DeviceCommand::RequestPresetNames });
+    }
+}
+
+//==============================================================================
+void Win32USBThreadR::handlePelloListEntry (const HidReport& report)
+{
+    auto* main = MainTraitement::getInstance();
+    const auto entry = *parsePelloListEntry (report);
+    const bool present = entry.mBytes[0] != 0;
+
+    if (entry.mBank == (int) DeviceBank::Cabinets)
+    {
+        if (entry.mEntry < 0 || entry.mEntry >= CabinetSlotCount)
+            return;
+
+        auto record = main->getReceivedImpulseSlot (entry.mEntry);
+        auto* bytes = reinterpret_cast<juce::uint8*> (&record);
+
+        if (entry.mPart == 0)
+        {
+            if (present)
+                std::memcpy (bytes, entry.mBytes.data(), PelloPartBytes);
+            else
+                std::memset (bytes, 0, PelloPartBytes);
+        }
+        else if (record.mStatus != 0)
+        {
+            std::memcpy (bytes + PelloPartBytes, entry.mBytes.data(), PelloPartBytes);
+        }
+        else
+        {
+            std::memset (bytes + PelloPartBytes, 0, sizeof (record) - PelloPartBytes);
+        }
+
+        main->setReceivedImpulseSlot (entry.mEntry, record);
+    }
+    else if (entry.mBank >= (int) DeviceBank::User1 && entry.mBank <= (int) DeviceBank::User4 && entry.mPart == 0)
+    {
+        if (entry.mEntry < 0 || entry.mEntry >= UserBankSize)
+            return;
+
+        UserImpulseRecord record {};
+        if (present)
+        {
+            record = main->getReceivedUserRecord (entry.mBank, entry.mEntry);
+            std::memcpy (&record, entry.mBytes.data(), PelloPartBytes);
+        }
+
+        main->setReceivedUserRecord (entry.mBank, entry.mEntry, record);
+    }
+}
+
+void Win32USBThreadR::handlePelloListReady (int bank)
+{
+    auto* main = MainTraitement::getInstance();
+
+    if (bank < 0)
+        return;
+
+    const int first = bank < ListTimeCount ? bank : 0;
+    const int last = bank < ListTimeCount ? bank : ListTimeCount - 1;
+
+    for (int which = first; which <= last; ++which)
+    {
+        main->refreshList (which);
+        mListTimes[which] = now();
+    }
+}
+
+void Win32USBThreadR::handleHRListEntry (const HidReport& report)
+{
+    auto* main = MainTraitement::getInstance();
+    const auto entry = *parseHRListEntry (report);
+
+    if (entry.mSlot >= HRUserSlotStart && entry.mSlot < HRListSlotCount)
+    {
+        const int slot = entry.mSlot - HRUserSlotStart;
+        auto record = main->getReceivedUserRecord (1, slot);
+        record.mStatus = 1;
+        std::copy (entry.mName.begin(), entry.mName.end(), record.mName);
+        record.mLayoutCode = (juce::uint8) entry.mLayoutCode;
+        main->setReceivedUserRecord (1, slot, record);
+    }
+    else if (entry.mSlot >= 0 && entry.mSlot < HRUserSlotStart)
+    {
+        auto record = main->getReceivedImpulseSlot (entry.mSlot);
+        record.mStatus = 1;
+        std::copy (entry.mName.begin(), entry.mName.end(), record.mName);
+        record.mLayoutCode = (juce::uint8) entry.mLayoutCode;
+        record.mCabinetFlag = (juce::uint8) entry.mCabinetFlag;
+        record.mInstrument = (juce::uint8) entry.mInstrument;
+        std::copy (std::begin (HRCabinetTail), std::end (HRCabinetTail), record.mDeviceTail);
+        main->setReceivedImpulseSlot (entry.mSlot, record);
+    }
+
+    // An entry outside the slots still counts towards the announced list.
+    if (++mReceivedEntries == mExpectedEntries)
+        completeHRList();
+}
+
+void Win32USBThreadR::handleHRListCount (const HidReport& report)
+{
+    auto* main = MainTraitement::getInstance();
+    const int count = *parseListCount (report);
+
+    if (count >= 0 && count <= HRListSlotCount)
+    {
+        mExpectedEntries = count;
+        mReceivedEntries = 0;
+
+        if (count == 0)
+        {
+            for (int which = 0; which <= 1; ++which)
+            {
+                main->refreshList (which);
+                mListTimes[which] = now();
+            }
+        }
+    }
+
+    requestAcknowledge();
+}
+
+void Win32USBThreadR::completeHRList()
+{
+    auto* main = MainTraitement::getInstance();
+    mReceivedEntries = 0;
+
+    for (int which = 0; which <= 1; ++which)
+    {
+        main->refreshList (which);
+        mListTimes[which] = now();
+    }
+
+    requestAcknowledge();
+    queueWriterCommand ({ (int) DeviceCommand::RequestDeviceInfo });
+}
