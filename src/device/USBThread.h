@@ -5,11 +5,16 @@
 #include <array>
 #include <atomic>
 #include <juce_core/juce_core.h>
+#include <limits>
 #include <memory>
 #include <mutex>
 
 /** Values a parameter-block record holds. */
 constexpr int WriterBlockValueCount = 128;
+
+/** An entry of the pending-parameter table with nothing to send. (Not -1: a Pello value of
+    -1 is a real value.) */
+constexpr int NoPendingValue = std::numeric_limits<int>::min();
 
 /** The writer's state and its queue operations.
 
@@ -85,7 +90,7 @@ public:
     std::atomic<bool> mTransferBusy { false };
     std::atomic<bool> mParametersPending { false };
     std::atomic<bool> mCommandsPending { false };
-    std::atomic<int> mPendingParameters[256];
+    std::atomic<int> mPendingParameters[256]; // NoPendingValue: nothing to send
     std::atomic<bool> mPresetNamePending { false };
     std::atomic<bool> mBlockPending { false };
     std::atomic<bool> mSecondBlockPending { false };
@@ -142,6 +147,7 @@ protected:
     int mPresetNameSlot = 0;
     std::array<int, 16> mPresetNameChars {};
     std::array<BlockRecord, 2> mBlocks;
+    int mBlockGeneration = 0; // counts queued blocks, so a scan never splits two of them
     std::array<int, 8> mSerialChars {};
     int mRequestCode = 0;
     std::array<int, 3> mRequestArgs {};

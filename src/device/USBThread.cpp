@@ -1,0 +1,302 @@
+#include "USBThread.h"
+#include "MainTraitement.h"
+#include "ParameterStores.h"
+#include "protocol/HostReports.h"
+#include "protocol/TransferFraming.h"
+#include "protocol/WireNumbers.h"
+
+namespace
+{
+constexpr int HR310BlockValues = 70;
+constexpr int HRFirstPartValues = 61;
+constexpr int KS640ChannelValues = 49;
+constexpr int BlockRecordCount = 2;
+
+/** Slots, banks, targets and arguments travel as single bytes: anything else is ignored. */
+bool fitsByte (int value) { return value >= 0 && value <= 255; }
+} // namespace
+
+USBThread::USBThread()
+    : juce::Thread ("USB Thread")
+{
+    for (auto& value : mPendingParameters)
+        value = NoPendingValue;
+}
+
+USBThread::~USBThread() = default;
+
+DeviceModel USBThread::currentModel()
+{
+    return MainTraitement::getCurrentDeviceModel();
+}
+
+//==============================================================================
+void USBThread::queueParameter (int index, int value)
+{
+    if (mCloseRequested)
+        return;
+
+    const int number = WireNumbers::pendingNumberForIndex (currentModel(), index);
+    if (number < 0 || getDeviceParameter (index) == value)
+        return;
+
+    storeParameter (value, index);
+    mPendingParameters[number] = value;
+    mParametersPending = true;
+}
+
+void USBThread::queueCommand (const juce::uint8* bytes, int length)
+{
+    if (mCloseRequested || bytes == nullptr || length < 1 || length > MaxCommandLength)
+        return;
+
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        auto& slot = mCommandSlots[bytes[0]];
+        slot.mBytes.fill (0);
+        std::copy (bytes, bytes + length, slot.mBytes.begin());
+        slot.mLength = length;
+    }
+
+    mCommandsPending = true;
+}
+
+void USBThread::queueCommand (std::initializer_list<int> bytes)
+{
+    std::array<juce::uint8, MaxCommandLength> buffer {};
+    int length = 0;
+    for (auto byte : bytes)
+    {
+        if (length == MaxCommandLength || ! fitsByte (byte))
+            return;
+        buffer[(size_t) length++] = lowByte (byte);
+    }
+
+    queueCommand (buffer.data(), length);
+}
+
+void USBThread::queuePresetReset (int slot)
+{
+    queueCommand ({ (int) DeviceCommand::ResetPreset, slot });
+}
+
+void USBThread::queueImpulseErase (int slot, int bank)
+{
+    queueCommand ({ (int) DeviceCommand::EraseImpulse, slot, bank });
+}
+
+void USBThread::fillRequest (int code, int from, int to, const int* bank)
+{
+    if (mCloseRequested || ! fitsByte (from) || ! fitsByte (to) || (bank != nullptr && ! fitsByte (*bank)))
+        return;
+
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        mRequestCode = code;
+        mRequestArgs[0] = from;
+        mRequestArgs[1] = to;
+        if (bank != nullptr)
+            mRequestArgs[2] = *bank;
+    }
+
+    mRequestPending = true;
+}
+
+void USBThread::requestPresetCopy (int from, int to)
+{
+    fillRequest ((int) DeviceCommand::CopyPreset, from, to, nullptr);
+}
+
+void USBThread::requestPresetMove (int from, int to)
+{
+    fillRequest ((int) DeviceCommand::MovePreset, from, to, nullptr);
+}
+
+void USBThread::requestImpulseMove (int from, int to, int bank)
+{
+    fillRequest ((int) DeviceCommand::MoveImpulse, from, to, &bank);
+}
+
+void USBThread::queueParameterBlock (int target, const int* values)
+{
+    if (mCloseRequested || values == nullptr || ! fitsByte (target))
+        return;
+
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        for (auto& block : mBlocks)
+        {
+            block.mTarget = target;
+            block.mValues.fill (0);
+        }
+        std::copy (values, values + HRFirstPartValues, mBlocks[0].mValues.begin());
+        std::copy (values + HRFirstPartValues, values + HR310BlockValues, mBlocks[1].mValues.begin());
+        ++mBlockGeneration;
+    }
+
+    mSecondBlockPending = true;
+    mBlockPending = true;
+}
+
+void USBThread::queueKS640Blocks (int target, const int* channelA, const int* channelB)
+{
+    if (mCloseRequested || channelA == nullptr || channelB == nullptr || ! fitsByte (target))
+        return;
+
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        const int* channels[BlockRecordCount] = { channelA, channelB };
+        for (int i = 0; i < BlockRecordCount; ++i)
+        {
+            auto& block = mBlocks[(size_t) i];
+            block.mTarget = target;
+            block.mValues.fill (0);
+            std::copy (channels[i], channels[i] + KS640ChannelValues, block.mValues.begin());
+        }
+        ++mBlockGeneration;
+    }
+
+    mSecondBlockPending = true;
+    mBlockPending = true;
+}
+
+void USBThread::queuePresetName (int slot, const juce::String& name)
+{
+    if (mCloseRequested || ! fitsByte (slot))
+        return;
+
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        mPresetNameSlot = slot;
+        mPresetNameChars = presetNameCharacters (name);
+    }
+
+    mPresetNamePending = true;
+}
+
+void USBThread::queueSerialNumber (const juce::String& serial)
+{
+    if (mCloseRequested)
+        return;
+
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        mSerialChars = serialCharacters (serial);
+    }
+
+    mSerialPending = true;
+}
+
+bool USBThread::startTransfer (TransferKind kind,
+                               int size,
+                               int arg,
+                               const juce::String& name,
+                               int slot,
+                               std::shared_ptr<const juce::MemoryBlock> data)
+{
+    if (slot == -1)
+        slot = 0;
+
+    if (mCloseRequested || mAwaitingAck || data == nullptr || ! isValidTransferKind ((int) kind)
+        || ! fitsByte (slot) || ! fitsByte (arg))
+        return false;
+
+    // The header reports carry data bytes themselves: a shorter transfer cannot be framed.
+    if (size < TransferFraming::headerByteCount (kind, arg) || (size_t) size > data->getSize())
+        return false;
+
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        mTransferRequest.mKind = kind;
+        mTransferRequest.mSize = size;
+        mTransferRequest.mArg = arg;
+        mTransferRequest.mName = name;
+        mTransferRequest.mSlot = slot;
+        mTransferRequest.mData = std::move (data);
+    }
+
+    mTransferBusy = true;
+    mHeaderPending = false;
+    mTransferStart = true;
+    return true;
+}
+
+//==============================================================================
+void USBThread::requestAcknowledge()
+{
+    mPendingParameters[AcknowledgeNumber] = AcknowledgeValue;
+    mParametersPending = true;
+}
+
+void USBThread::transferAcknowledged()
+{
+    if (mAwaitingAck.exchange (false))
+        mAckReceived = true;
+}
+
+void USBThread::transferFinished()
+{
+    mAwaitingAck = false;
+    mAckReceived = false;
+    mTransferStart = false;
+    mTransferBusy = false;
+}
+
+void USBThread::transferReset (bool clearBusy)
+{
+    mAwaitingAck = false;
+    mAckReceived = false;
+    mTransferStart = false;
+    if (clearBusy)
+        mTransferBusy = false;
+}
+
+//==============================================================================
+juce::String USBThread::getSerial() const
+{
+    std::lock_guard<std::mutex> lock (mMailboxLock);
+    return mSerial;
+}
+
+juce::String USBThread::getName() const
+{
+    std::lock_guard<std::mutex> lock (mMailboxLock);
+    return mName;
+}
+
+void USBThread::setDeviceStrings (const juce::String& serial, const juce::String& name)
+{
+    std::lock_guard<std::mutex> lock (mMailboxLock);
+    mSerial = serial;
+    mName = name;
+}
+
+void USBThread::resetMailboxes()
+{
+    mCommandsPending = false;
+    mParametersPending = false;
+    mPresetNamePending = false;
+    mBlockPending = false;
+    mSecondBlockPending = false;
+    mSerialPending = false;
+    mRequestPending = false;
+    mTransferStart = false;
+    mHeaderPending = false;
+    mTransferBusy = false;
+    mParameterCount = 25;
+
+    for (auto& value : mPendingParameters)
+        value = NoPendingValue;
+
+    std::lock_guard<std::mutex> lock (mMailboxLock);
+    for (auto& slot : mCommandSlots)
+        slot = CommandSlot {};
+    for (auto& block : mBlocks)
+        block = BlockRecord {};
+    mPresetNameSlot = 0;
+    mPresetNameChars.fill (0);
+    mSerialChars.fill (0);
+    mRequestCode = 0;
+    mRequestArgs.fill (0);
+    mTransferRequest = TransferRequest {};
+}

@@ -1,0 +1,611 @@
+#include "Win32USBThread.h"
+#include "Clock.h"
+#include "MainTraitement.h"
+#include "ParameterStores.h"
+#include "QuitFlag.h"
+#include "Win32USBThreadR.h"
+#include "protocol/HostReports.h"
+#include "protocol/TransferFraming.h"
+#include "protocol/WireNumbers.h"
+#include <vector>
+
+namespace
+{
+constexpr int StartDelayMs = 100;
+constexpr int DisabledSleepMs = 10;
+constexpr int IdleRetrySleepMs = 100;
+constexpr int ReaderWaitSleepMs = 50;
+constexpr int ScanIntervalMs = 1;
+constexpr int AfterParameterMs = 1;
+constexpr int AfterFailedParameterMs = 5;
+constexpr int EndReportDelayMs = 5;
+constexpr int AfterTransferEndMs = 100;
+constexpr int SleepSliceMs = 10;
+constexpr int DestructorWaitMs = 2000;
+
+constexpr int PelloBlockParameterCount = 25;
+constexpr int HR310BlockParameterCount = 70;
+constexpr int KS640BlockParameterCount = 49;
+
+std::mutex gWriterLock;
+Win32USBThread* gWriter = nullptr;
+// Writers told to leave; each is deleted once its thread has ended.
+std::vector<std::unique_ptr<Win32USBThread>> gRetiredWriters;
+
+void deleteEndedWriters()
+{
+    gRetiredWriters.erase (std::remove_if (gRetiredWriters.begin(),
+                                           gRetiredWriters.end(),
+                                           [] (const auto& writer)
+                                           { return ! writer->isThreadRunning(); }),
+                           gRetiredWriters.end());
+}
+
+void askToLeave (Win32USBThread& writer)
+{
+    writer.mExitRequested = true;
+    writer.signalThreadShouldExit();
+}
+
+bool isCommandNumber (int number)
+{
+    return number >= FirstCommandNumber && number <= LastCommandNumber;
+}
+} // namespace
+
+Win32USBThread::Win32USBThread() = default;
+
+Win32USBThread::~Win32USBThread()
+{
+    mExitRequested = true;
+    stopThread (DestructorWaitMs);
+    closeDevice();
+}
+
+//==============================================================================
+Win32USBThread* Win32USBThread::getInstance (bool restart)
+{
+    if (gQuitRequested)
+        return nullptr;
+
+    std::lock_guard<std::mutex> lock (gWriterLock);
+
+    if (restart && gWriter != nullptr)
+    {
+        // Writers retired by an earlier restart go now, so a pointer handed out before this
+        // restart stays valid until the next one.
+        deleteEndedWriters();
+        askToLeave (*gWriter);
+        gRetiredWriters.emplace_back (gWriter);
+        gWriter = nullptr;
+    }
+
+    if (gWriter == nullptr)
+        gWriter = new Win32USBThread();
+
+    if (! gWriter->isThreadRunning())
+    {
+        gWriter->mExitRequested = false;
+        gWriter->startThread();
+    }
+
+    return gWriter;
+}
+
+void Win32USBThread::releaseAll (int timeoutMs)
+{
+    std::vector<std::unique_ptr<Win32USBThread>> writers;
+    {
+        std::lock_guard<std::mutex> lock (gWriterLock);
+        writers = std::move (gRetiredWriters);
+        gRetiredWriters.clear();
+        if (gWriter != nullptr)
+            writers.emplace_back (gWriter);
+        gWriter = nullptr;
+    }
+
+    for (auto& writer : writers)
+        askToLeave (*writer);
+
+    const auto deadline = Clock::nowMs() + timeoutMs;
+    for (auto& writer : writers)
+        writer->waitForThreadToExit ((int) juce::jmax<juce::int64> (0, deadline - Clock::nowMs()));
+
+    // A thread that did not end in time keeps its object; it is retired, never deleted running.
+    std::lock_guard<std::mutex> lock (gWriterLock);
+    for (auto& writer : writers)
+        if (writer->isThreadRunning())
+            gRetiredWriters.push_back (std::move (writer));
+}
+
+void Win32USBThread::setReaderOpenCheckForTests (std::function<bool()> check)
+{
+    mReaderOpenCheck = std::move (check);
+}
+
+bool Win32USBThread::isReaderOpen() const
+{
+    if (mReaderOpenCheck != nullptr)
+        return mReaderOpenCheck();
+
+    auto* reader = Win32USBThreadR::getInstance (false);
+    return reader != nullptr && reader->mDeviceOpen;
+}
+
+bool Win32USBThread::shouldStop() const
+{
+    return mCloseRequested || mExitRequested || threadShouldExit() || gQuitRequested;
+}
+
+void Win32USBThread::sleepMs (int milliseconds)
+{
+    // In slices, so that a request to leave is noticed within one slice.
+    for (int left = milliseconds; left > 0 && ! (mExitRequested || threadShouldExit() || gQuitRequested);
+         left -= SleepSliceMs)
+        wait (juce::jmin (left, SleepSliceMs));
+}
+
+//==============================================================================
+void Win32USBThread::run()
+{
+    if (gQuitRequested)
+        return;
+
+    sleepMs (StartDelayMs);
+
+    for (;;)
+    {
+        mCloseRequested = false;
+        auto* main = MainTraitement::getInstance();
+
+        if (main == nullptr)
+            return;
+
+        if (! mEnabled)
+        {
+            sleepMs (DisabledSleepMs);
+        }
+        else if (main->getSerial().isEmpty() || main->mDeviceModel == DeviceModel::None)
+        {
+            sleepMs (IdleRetrySleepMs);
+        }
+        else if (! isReaderOpen())
+        {
+            sleepMs (ReaderWaitSleepMs);
+        }
+        else if (! openDevice())
+        {
+            mDeviceOpen = false;
+            sleepMs (IdleRetrySleepMs);
+        }
+        else
+        {
+            prepareOpenedDevice (mOpenModel);
+
+            while (! shouldStop())
+            {
+                runScan (mOpenModel);
+                wait (ScanIntervalMs);
+            }
+
+            mDeviceOpen = false;
+            closeDevice();
+        }
+
+        if (mExitRequested || threadShouldExit() || gQuitRequested)
+            return;
+    }
+}
+
+bool Win32USBThread::openDevice()
+{
+    closeDevice();
+
+    auto* main = MainTraitement::getInstance();
+    if (main == nullptr)
+        return false;
+
+    const auto serial = main->getSerial();
+    if (serial.isEmpty())
+        return false;
+
+    auto backend = HidBackend::get();
+
+    for (const auto& info : backend->enumerate())
+    {
+        if (info.mVendorId != CorvaneVendorId || info.mProductId != CorvaneProductId
+            || info.mSerial.isEmpty() || info.mSerial != serial)
+            continue;
+
+        if (auto handle = backend->open (info.mPath))
+        {
+            mWriteHandle = std::move (handle);
+            mOpenModel = main->mDeviceModel;
+            setDeviceStrings (info.mSerial, info.mName.isNotEmpty() ? info.mName : info.mSerial);
+            return true;
+        }
+    }
+
+    return false;
+}
+
+void Win32USBThread::closeDevice()
+{
+    if (mWriteHandle != nullptr)
+        mWriteHandle->close();
+    mWriteHandle.reset();
+}
+
+void Win32USBThread::prepareOpenedDevice (DeviceModel model)
+{
+    mAwaitingAck = false;
+    mAckReceived = false;
+    mCloseRequested = false;
+
+    resetMailboxes();
+    mTransfer = TransferRequest {};
+    mHeaderSequence = 0;
+    mChunkIndex = 0;
+    mChunkCount = 0;
+
+    if (auto* main = MainTraitement::getInstance())
+        for (int slot = 0; slot < PresetNameCount; ++slot)
+            main->setPresetName (slot, {});
+
+    clearParameterStoresForOpening();
+
+    if (isPelloFamily (model))
+    {
+        mParameterCount = PelloBlockParameterCount;
+        queueCommand ({ (int) DeviceCommand::RequestDeviceInfo });
+    }
+    else
+    {
+        mParameterCount = model == DeviceModel::HR310 ? HR310BlockParameterCount : KS640BlockParameterCount;
+        queueCommand ({ (int) DeviceCommand::RequestDump, (int) DeviceCommand::RequestDump });
+    }
+
+    mDeviceOpen = true;
+}
+
+void Win32USBThread::runScan (DeviceModel model)
+{
+    if (isPelloFamily (model))
+        sendPelloReports();
+    else if (model == DeviceModel::HR310)
+        sendHR310Reports();
+    else if (model == DeviceModel::KS640)
+        sendKS640Reports();
+}
+
+//==============================================================================
+bool Win32USBThread::writeReport (const HidReport& report)
+{
+    return checkWrite (mWriteHandle != nullptr && mWriteHandle->write (report.data()));
+}
+
+bool Win32USBThread::checkWrite (bool written)
+{
+    if (! written)
+    {
+        if (auto* main = MainTraitement::getInstance())
+            main->mReconnectRequested = true;
+        mCloseRequested = true;
+        mEnabled = false;
+    }
+    return written;
+}
+
+//==============================================================================
+void Win32USBThread::sendPelloReports()
+{
+    if (! sendCommands (mOpenModel))
+        return;
+    sendParameters (mOpenModel);
+    sendParameterBlock (mOpenModel);
+    sendPresetName();
+    sendSerial();
+    sendRequest (mOpenModel);
+    sendPelloTransferStep();
+}
+
+void Win32USBThread::sendHR310Reports()
+{
+    if (! sendCommands (DeviceModel::HR310))
+        return;
+    sendParameters (DeviceModel::HR310);
+    sendParameterBlock (DeviceModel::HR310);
+    sendPresetName();
+    sendSerial();
+    sendRequest (DeviceModel::HR310);
+    sendHRTransferStep();
+}
+
+void Win32USBThread::sendKS640Reports()
+{
+    if (! sendCommands (DeviceModel::KS640))
+        return;
+    sendParameters (DeviceModel::KS640);
+    sendParameterBlock (DeviceModel::KS640);
+    sendPresetName();
+    sendSerial();
+    sendRequest (DeviceModel::KS640);
+    sendHRTransferStep();
+}
+
+bool Win32USBThread::sendCommands (DeviceModel)
+{
+    if (! mCommandsPending.exchange (false))
+        return true;
+
+    for (int code = 0; code < CommandCodeCount; ++code)
+    {
+        CommandSlot slot;
+        {
+            std::lock_guard<std::mutex> lock (mMailboxLock);
+            if (mCommandSlots[(size_t) code].mLength == 0)
+                continue;
+            slot = mCommandSlots[(size_t) code];
+            mCommandSlots[(size_t) code].mLength = 0;
+        }
+
+        writeReport (buildCommand (slot.mBytes.data(), slot.mLength));
+
+        // Leaving manager mode ends the connection, whether or not the write went through.
+        if (code == (int) DeviceCommand::LeaveManagerMode)
+        {
+            if (auto* main = MainTraitement::getInstance())
+                main->mReconnectRequested = true;
+            mCloseRequested = true;
+            return false;
+        }
+    }
+
+    return true;
+}
+
+void Win32USBThread::sendParameters (DeviceModel model)
+{
+    if (! mParametersPending.exchange (false))
+        return;
+
+    for (int number = 0; number < WireNumbers::TableSize; ++number)
+    {
+        const int value = mPendingParameters[number].exchange (NoPendingValue);
+        if (value == NoPendingValue)
+            continue;
+
+        const bool written = writeReport (buildPendingParameterReport (model, number, value));
+
+        if (model == DeviceModel::KS640)
+        {
+            if (! (written && number == AcknowledgeNumber))
+                sleepMs (AfterParameterMs);
+            continue;
+        }
+
+        // The store keeps what the device was sent, as the device will echo it.
+        if (written && ! isCommandNumber (number))
+            storeParameter (signedByte (lowByte (value)), WireNumbers::indexForPendingNumber (model, number));
+
+        sleepMs (written ? AfterParameterMs : AfterFailedParameterMs);
+    }
+}
+
+void Win32USBThread::sendParameterBlock (DeviceModel model)
+{
+    if (! mBlockPending.exchange (false))
+        return;
+
+    const bool firstPart = mSecondBlockPending;
+    BlockRecord block;
+    int generation = 0;
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        block = mBlocks[0];
+        generation = mBlockGeneration;
+    }
+
+    writeReport (buildHostParameterBlock (model, block.mTarget, firstPart ? 0 : 1, block.mValues.data()));
+
+    if (isPelloFamily (model) || ! firstPart)
+        return;
+
+    // The second part goes out on the next scan, unless a newer block replaced this one.
+    std::lock_guard<std::mutex> lock (mMailboxLock);
+    if (generation != mBlockGeneration)
+        return;
+
+    mBlocks[0] = mBlocks[1];
+    mSecondBlockPending = false;
+    mBlockPending = true;
+}
+
+void Win32USBThread::sendPresetName()
+{
+    if (! mPresetNamePending.exchange (false))
+        return;
+
+    int slot = 0;
+    std::array<int, HostPresetNameLength> characters {};
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        slot = mPresetNameSlot;
+        characters = mPresetNameChars;
+    }
+
+    writeReport (buildHostPresetName (slot, characters));
+}
+
+void Win32USBThread::sendSerial()
+{
+    if (! mSerialPending.exchange (false))
+        return;
+
+    std::array<int, 8> characters {};
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        characters = mSerialChars;
+    }
+
+    writeReport (buildSerialCommand (characters));
+}
+
+void Win32USBThread::sendRequest (DeviceModel model)
+{
+    if (! mRequestPending.exchange (false))
+        return;
+
+    int code = 0;
+    std::array<int, 3> arguments {};
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        code = mRequestCode;
+        arguments = mRequestArgs;
+    }
+
+    writeReport (buildRequest (model, code, arguments));
+}
+
+//==============================================================================
+void Win32USBThread::sendPelloTransferStep()
+{
+    if (mTransferStart.exchange (false))
+    {
+        {
+            std::lock_guard<std::mutex> lock (mMailboxLock);
+            mTransfer = mTransferRequest;
+        }
+
+        mHeaderPending = true;
+        mHeaderSequence = 0;
+
+        if (const int nameLength = TransferFraming::nameLength (mTransfer.mKind); nameLength > 0)
+        {
+            // Marked first: the acknowledgement may arrive before the write returns.
+            mAwaitingAck = true;
+            writeReport (buildTransferName (mTransfer.mName, nameLength));
+        }
+        else
+        {
+            mAckReceived = true;
+        }
+    }
+
+    if (mTransfer.mData == nullptr)
+        return;
+
+    const auto* data = static_cast<const juce::uint8*> (mTransfer.mData->getData());
+    const auto kind = mTransfer.mKind;
+    const int headerBytes = TransferFraming::headerByteCount (kind, mTransfer.mArg);
+    const auto plan = TransferFraming::planChunks (mTransfer.mSize, headerBytes);
+
+    if (mHeaderPending && mAckReceived)
+    {
+        mHeaderPending = false;
+        mAckReceived = false;
+
+        if (kind == TransferKind::PelloUserImpulse)
+        {
+            const auto checksum = TransferFraming::userImpulseChecksum (data, mTransfer.mSize);
+            mAwaitingAck = true;
+            writeReport (buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, checksum.data(), (int) checksum.size()));
+        }
+        else if (TransferFraming::hasLongHeader (kind, mTransfer.mArg))
+        {
+            // Four header reports back to back; the device acknowledges the last one.
+            for (mHeaderSequence = 0; mHeaderSequence <= TransferFraming::HeaderContinuationCount; ++mHeaderSequence)
+            {
+                const auto span = TransferFraming::longHeaderSpan (mHeaderSequence);
+                if (mHeaderSequence == TransferFraming::HeaderContinuationCount)
+                    mAwaitingAck = true;
+
+                writeReport (mHeaderSequence == 0
+                                 ? buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, data + span.mOffset, span.mCount)
+                                 : buildPelloHeaderContinuation (mHeaderSequence, kind, data + span.mOffset, span.mCount));
+            }
+        }
+        else
+        {
+            mAwaitingAck = true;
+            writeReport (buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, data, headerBytes));
+        }
+
+        mChunkIndex = 0;
+        mChunkCount = plan.mChunkCount;
+        return;
+    }
+
+    if (! mAckReceived.exchange (false))
+        return;
+
+    const bool fullChunk = mChunkIndex >= 0 && mChunkIndex < mChunkCount;
+    const bool lastChunk = mChunkIndex == mChunkCount && plan.mRemainder > 0;
+
+    if (fullChunk || lastChunk)
+    {
+        const int offset = headerBytes + TransferChunkSize * mChunkIndex;
+        mAwaitingAck = true;
+        writeReport (buildTransferChunk (data + offset, fullChunk ? TransferChunkSize : plan.mRemainder));
+        mProgress = (float) mChunkIndex / (float) (mChunkCount + 1);
+
+        if (++mChunkIndex > mChunkCount)
+            mChunkIndex = -1;
+        return;
+    }
+
+    writeReport (buildTransferEnd());
+    pauseAfterTransferEnd();
+}
+
+void Win32USBThread::sendHRTransferStep()
+{
+    if (mTransferStart.exchange (false))
+    {
+        {
+            std::lock_guard<std::mutex> lock (mMailboxLock);
+            mTransfer = mTransferRequest;
+        }
+
+        mChunkIndex = 0;
+        mChunkCount = TransferFraming::planChunks (mTransfer.mSize, 0).mChunkCount;
+
+        // Marked first: the acknowledgement may arrive before the write returns.
+        mAwaitingAck = true;
+        writeReport (buildHRTransferHeader (mTransfer.mKind, mTransfer.mSize, mTransfer.mSlot, mTransfer.mName));
+    }
+
+    if (mTransfer.mData == nullptr || ! mAckReceived.exchange (false))
+        return;
+
+    const auto* data = static_cast<const juce::uint8*> (mTransfer.mData->getData());
+    const int remainder = TransferFraming::planChunks (mTransfer.mSize, 0).mRemainder;
+    const int index = mChunkIndex;
+    bool written = false;
+
+    if (index < mChunkCount || (index == mChunkCount && remainder > 0))
+    {
+        mAwaitingAck = true;
+        writeReport (buildTransferChunk (data + TransferChunkSize * index, index < mChunkCount ? TransferChunkSize : remainder));
+        written = true;
+    }
+
+    // A transfer shorter than one chunk has no full chunks: its only chunk completes it.
+    mProgress = (written && mChunkCount > 0) ? (float) index / (float) mChunkCount : 1.0f;
+
+    if (++mChunkIndex > mChunkCount)
+        finishHRTransfer();
+}
+
+void Win32USBThread::finishHRTransfer()
+{
+    sleepMs (EndReportDelayMs);
+    writeReport (buildTransferEnd());
+    pauseAfterTransferEnd();
+}
+
+void Win32USBThread::pauseAfterTransferEnd()
+{
+    for (int left = AfterTransferEndMs; left > 0 && ! mTransferStart && ! shouldStop(); left -= ScanIntervalMs)
+        wait (ScanIntervalMs);
+}
