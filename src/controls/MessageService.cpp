@@ -1,0 +1,52 @@
+#include "MessageService.h"
+
+namespace
+{
+/** The user's answer: the index of the clicked button, or -1 for a dismissed box. */
+int runAlertWindow (const juce::String& title,
+                    const juce::String& text,
+                    const juce::StringArray& buttons,
+                    juce::MessageBoxIconType icon)
+{
+    juce::AlertWindow window (title, text, icon);
+
+    // Return values start at 1, since a box closed with the escape key returns 0.
+    for (int i = 0; i < buttons.size(); ++i)
+        window.addButton (buttons[i], i + 1);
+
+    return window.runModalLoop() - 1;
+}
+
+class ModalMessageService : public MessageService
+{
+public:
+    void showMessage (const juce::String& title, const juce::String& text, juce::MessageBoxIconType icon) override
+    {
+        runAlertWindow (title, text, { "OK" }, icon);
+    }
+
+    int askQuestion (const juce::String& title,
+                     const juce::String& text,
+                     const juce::StringArray& buttons,
+                     juce::MessageBoxIconType icon) override
+    {
+        return runAlertWindow (title, text, buttons, icon);
+    }
+};
+
+std::atomic<MessageService*> gInstalledService { nullptr };
+} // namespace
+
+MessageService& MessageService::get()
+{
+    if (auto* installed = gInstalledService.load())
+        return *installed;
+
+    static ModalMessageService modalService;
+    return modalService;
+}
+
+void MessageService::installForTests (MessageService* service)
+{
+    gInstalledService = service;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Where the program's messages and questions go. The default service opens modal alert
+    windows; tests install their own service, which answers at once without a modal loop.
+    Message thread only. */
+class MessageService
+{
+public:
+    virtual ~MessageService() = default;
+
+    /** Shows a message with one OK button and returns once it is dismissed. */
+    virtual void showMessage (const juce::String& title,
+                              const juce::String& text,
+                              juce::MessageBoxIconType icon = juce::MessageBoxIconType::WarningIcon) = 0;
+
+    /** Asks a question with one button per entry of buttons, in order, and returns the index of
+        the button clicked, or -1 when the box was dismissed without one. */
+    virtual int askQuestion (const juce::String& title,
+                             const juce::String& text,
+                             const juce::StringArray& buttons,
+                             juce::MessageBoxIconType icon = juce::MessageBoxIconType::QuestionIcon) = 0;
+
+    /** The service in use: the one installed by a test, else the modal alert windows. */
+    static MessageService& get();
+
+    /** Tests only: routes every message to service until it is called again with nullptr. The
+        caller keeps ownership. */
+    static void installForTests (MessageService* service);
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "controls/MessageService.h"
+#include <deque>
+#include <vector>
+
+/** A message service for tests: it records every message and question, answers questions from
+    a queue of answers (then with the default answer) and never runs a modal loop. It is
+    installed for as long as it exists. */
+class RecordingMessageService : public MessageService
+{
+public:
+    struct Call
+    {
+        juce::String mTitle, mText;
+        juce::StringArray mButtons; // empty for a message
+        juce::MessageBoxIconType mIcon;
+    };
+
+    RecordingMessageService();
+    ~RecordingMessageService() override;
+
+    void showMessage (const juce::String& title, const juce::String& text, juce::MessageBoxIconType icon) override;
+    int askQuestion (const juce::String& title,
+                     const juce::String& text,
+                     const juce::StringArray& buttons,
+                     juce::MessageBoxIconType icon) override;
+
+    /** The next question gets this button index. */
+    void queueAnswer (int buttonIndex) { mAnswers.push_back (buttonIndex); }
+    /** Questions with no queued answer get this one (0 at first). */
+    void setDefaultAnswer (int buttonIndex) { mDefaultAnswer = buttonIndex; }
+
+    const std::vector<Call>& getCalls() const { return mCalls; }
+    void clear() { mCalls.clear(); }
+
+private:
+    std::vector<Call> mCalls;
+    std::deque<int> mAnswers;
+    int mDefaultAnswer = 0;
+};
