@@ -2,6 +2,7 @@
 
 #include "DeviceModel.h"
 #include "DeviceRecords.h"
+#include "data/PresetBlock.h"
 #include <array>
 #include <atomic>
 #include <juce_events/juce_events.h>
@@ -110,6 +111,9 @@ public:
     std::atomic<int> mLocalImpulseCount { 0 };
     std::atomic<int> mUserImpulseFileCount { 0 };
     std::atomic<int> mLocalListsDirty { 0 };
+
+    /** The block that the preset-file methods fill and save (message thread). */
+    PresetBlock mPresetBlock;
 
     // Hand-over flags
     std::atomic<bool> mPresetTargetIsDevice { true };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The first bytes of a preset file, read once with the length checked first. Bytes past the
+    end of the file read as 0, as the older formats expect of a short file. */
+class PresetFileBytes
+{
+public:
+    /** Reads at most maxBytes from the start of the file. */
+    bool read (const juce::File& file, size_t maxBytes);
+
+    /** The file's whole length, which may exceed what was read. */
+    juce::int64 getFileLength() const { return mFileLength; }
+
+    juce::uint8 byteAt (size_t index) const;
+    /** A 32-bit little-endian integer. */
+    juce::uint32 intAt (size_t index) const;
+
+    /** What was read, as text (UTF-8 or with a byte-order mark). */
+    juce::String asText() const;
+
+private:
+    juce::MemoryBlock mData;
+    juce::int64 mFileLength = 0;
+};
+
+/** The message for a preset file that cannot be read: "Cannot read file: " and its path. */
+void showCannotReadPresetFile (const juce::File& file);
