@@ -9,5 +9,9 @@ struct EmbeddedImage
     int mSize = 0;
 };
 
+/** The embedded picture listed under this name in src/resources/pictures.json; no data when
+    no picture has the name. */
+EmbeddedImage getEmbeddedPicture (const char* pictureName);
+
 /** Decodes the picture through the image cache; an invalid image when it holds no data. */
 juce::Image loadEmbeddedImage (const EmbeddedImage& picture);

@@ -2,6 +2,7 @@
 
 #include "device/DeviceModel.h"
 #include <array>
+#include <cstddef>
 
 /** One parameter of one model, as an editor builds its control from it. */
 struct ParameterRow
