@@ -19,10 +19,12 @@ import os
 import re
 import sys
 
-import cairo
+sys.dont_write_bytecode = True  # keep the source tree clean
 
-import families  # noqa: F401  (registers the drawing functions)
-import registry
+import cairo  # noqa: E402
+
+import families  # noqa: E402,F401  (registers the drawing functions)
+import registry  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 LIST_PATH = os.path.join(ROOT, "src", "resources", "pictures.json")
