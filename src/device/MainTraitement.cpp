@@ -1,5 +1,6 @@
 #include "MainTraitement.h"
 #include "Clock.h"
+#include "ConnectionSupervisor.h"
 #include "ParameterStores.h"
 #include "QuitFlag.h"
 
@@ -9,8 +10,8 @@ std::mutex gInstanceLock;
 std::atomic<MainTraitement*> gInstance { nullptr };
 MainTraitementOptions gOptions;
 
-constexpr int SupervisorTimerId = 0;
-constexpr int EnumerationTimerId = 1;
+constexpr int SupervisorTimerId = ConnectionSupervisor::SupervisorTimerId;
+constexpr int EnumerationTimerId = ConnectionSupervisor::EnumerationTimerId;
 constexpr int SupervisorIntervalMs = 200;
 constexpr int EnumerationIntervalMs = 1000;
 constexpr juce::int64 FirstEnumerationDelayMs = 5000;
@@ -123,8 +124,7 @@ MainTraitement::~MainTraitement()
 
 void MainTraitement::timerCallback (int timerId)
 {
-    if (gQuitRequested)
-        stopTimer (timerId);
+    ConnectionSupervisor::handleTimer (*this, timerId);
 }
 
 void MainTraitement::resetDeviceState()
