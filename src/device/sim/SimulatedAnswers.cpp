@@ -1,0 +1,572 @@
+#include "SimulatedAnswers.h"
+#include "SimulatedDeviceReports.h"
+#include "device/ParameterBlockMap.h"
+#include "device/protocol/DeviceReports.h"
+#include "device/protocol/HostReports.h"
+
+namespace
+{
+/** Pello/Orlo set-up value 3, the selected preset, kept at 25 + 3. */
+constexpr int PelloPresetSelectionRow = 28;
+constexpr int HR310PresetRow = 64;
+constexpr int HR310CompareRow = 67;
+constexpr int KS640PresetRow = 94;
+constexpr int KS640CompareRow = 97;
+constexpr int MaxSoloState = 2;
+
+constexpr int FirmwareProgressSteps = 10;
+constexpr int FirmwareProgressStepMs = 20;
+
+int presetRow (DeviceModel model) { return model == DeviceModel::KS640 ? KS640PresetRow : HR310PresetRow; }
+int compareRow (DeviceModel model) { return model == DeviceModel::KS640 ? KS640CompareRow : HR310CompareRow; }
+
+bool isPresetSlot (int slot) { return slot >= 0 && slot < PresetSlotCount; }
+
+/** Takes the item at from out and inserts it at to, shifting the items between. */
+template <typename Item, size_t Size>
+bool moveItem (std::array<Item, Size>& items, int from, int to, int count)
+{
+    if (from < 0 || to < 0 || from >= count || to >= count || count > (int) Size)
+        return false;
+
+    auto item = items[(size_t) from];
+    for (int i = from; i < to; ++i)
+        items[(size_t) i] = items[(size_t) i + 1];
+    for (int i = from; i > to; --i)
+        items[(size_t) i] = items[(size_t) i - 1];
+    items[(size_t) to] = item;
+    return true;
+}
+
+/** An HR-310/KS-640 wire slot: 0..49 a cabinet slot, 50..99 a user slot. */
+struct HRSlot
+{
+    bool mUser = false;
+    int mIndex = -1;
+};
+
+HRSlot toHRSlot (int wireSlot)
+{
+    if (wireSlot >= 0 && wireSlot < HRFamilyListSize)
+        return { false, wireSlot };
+    if (wireSlot >= HRFamilyListSize && wireSlot < 2 * HRFamilyListSize)
+        return { true, wireSlot - HRFamilyListSize };
+    return {};
+}
+} // namespace
+
+SimulatedAnswers::SimulatedAnswers (SimulatedDeviceState& state, Actions actions)
+    : mState (state), mActions (std::move (actions))
+{
+    const auto factoryImpulse = mState.mCabinetSlots[0].getName();
+    for (auto& name : mPresetImpulseNames)
+        name = factoryImpulse;
+}
+
+void SimulatedAnswers::send (const HidReport& report, int delayMs)
+{
+    if (mActions.mSend)
+        mActions.mSend (report, delayMs);
+}
+
+void SimulatedAnswers::send (const std::vector<HidReport>& reports)
+{
+    for (const auto& report : reports)
+        send (report);
+}
+
+juce::String SimulatedAnswers::getPresetImpulseName (int slot) const
+{
+    return slot >= 0 && slot < (int) mPresetImpulseNames.size() ? mPresetImpulseNames[(size_t) slot] : juce::String();
+}
+
+//==============================================================================
+void SimulatedAnswers::hostReportTaken (const HidReport& report)
+{
+    const auto model = mState.mModel;
+
+    switch (report[1])
+    {
+        case (int) OutReport::Command:
+            if (const auto command = parseHostCommand (report))
+            {
+                if (isPelloFamily (model))
+                    answerPelloCommand (*command, report);
+                else if (isHRFamily (model))
+                    answerHRCommand (*command, report);
+            }
+            break;
+
+        case (int) OutReport::SetParameter:
+            if (const auto parameter = parseHostParameter (model, report);
+                parameter.has_value() && isPelloFamily (model) && parameter->mNumber == PelloPresetSelectionRow)
+                selectPelloPreset (parameter->mValue);
+            break;
+
+        case (int) OutReport::ParameterBlock:
+            // The impulse name the host sent ahead belongs to the preset it writes now.
+            if (mHasPendingImpulseName && report[2] <= PresetSlotCount)
+            {
+                mPresetImpulseNames[report[2]] = mPendingImpulseName;
+                mHasPendingImpulseName = false;
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+void SimulatedAnswers::answerPelloCommand (const HostCommand& command, const HidReport& report)
+{
+    const auto code = static_cast<DeviceCommand> (command.mCode);
+
+    if (code == DeviceCommand::RequestDeviceInfo)
+    {
+        send (SimulatedDeviceReports::deviceInfo (mState));
+        return;
+    }
+
+    // The loader answers nothing but its device information (its transfers aside).
+    if (mState.mMode != DeviceMode::Normal)
+        return;
+
+    const int first = command.argument (0);
+    const int second = command.argument (1);
+
+    switch (code)
+    {
+        case DeviceCommand::EnterFirmwareUpdate:
+            mState.mMode = DeviceMode::Update;
+            if (mActions.mRestart)
+                mActions.mRestart();
+            return;
+
+        case DeviceCommand::RequestList:
+            sendPelloLists (first);
+            return;
+
+        case DeviceCommand::RequestPresetNames:
+            send (SimulatedDeviceReports::presetNames (mState));
+            return;
+
+        case DeviceCommand::StartupQuery10:
+            send (SimulatedDeviceReports::parameterChanges (mState, SimulatedDeviceReports::presetRows (mState.mModel)));
+            return;
+
+        case DeviceCommand::StartupQuery11:
+            send (SimulatedDeviceReports::parameterChanges (mState, SimulatedDeviceReports::rowsOutsideBlocks (mState.mModel)));
+            return;
+
+        case DeviceCommand::PresetImpulseName:
+            mPendingImpulseName = parsePresetImpulseNameCommand (mState.mModel, report);
+            mHasPendingImpulseName = true;
+            return;
+
+        case DeviceCommand::RequestPreset:
+            if (isPresetSlot (first))
+            {
+                send (buildImpulseNameReply (mPresetImpulseNames[(size_t) first]));
+                send (SimulatedDeviceReports::parameterBlocks (mState, mState.mPresets[(size_t) first].mValues, first));
+            }
+            return;
+
+        case DeviceCommand::CopyPreset:
+            copyPreset (first, second);
+            break;
+
+        case DeviceCommand::MovePreset:
+            movePreset (first, second);
+            break;
+
+        case DeviceCommand::ResetPreset:
+            resetPreset (first);
+            break;
+
+        case DeviceCommand::EraseImpulse:
+            eraseImpulse (first, second);
+            break;
+
+        case DeviceCommand::MoveImpulse:
+            moveImpulse (first, second, command.argument (2));
+            break;
+
+        case DeviceCommand::Save:
+            if (isPresetSlot (first))
+            {
+                storeEditBufferIntoPreset (first);
+                mPresetImpulseNames[(size_t) first] = mPresetImpulseNames[PresetSlotCount];
+            }
+            break;
+
+        case DeviceCommand::FinishRun:
+            break;
+
+        case DeviceCommand::WriteSerial:
+            writeSerial (command);
+            return;
+
+        default:
+            // StartupQuery-like and HR-310/KS-640 commands: nothing to do, nothing to say.
+            return;
+    }
+
+    sendOperationDone();
+}
+
+void SimulatedAnswers::answerHRCommand (const HostCommand& command, const HidReport& report)
+{
+    const auto code = static_cast<DeviceCommand> (command.mCode);
+
+    if (code == DeviceCommand::RequestDeviceInfo)
+    {
+        send (SimulatedDeviceReports::deviceInfo (mState));
+        return;
+    }
+
+    if (mState.mMode != DeviceMode::Normal)
+        return;
+
+    const int first = command.argument (0);
+    const int second = command.argument (1);
+
+    switch (code)
+    {
+        case DeviceCommand::RequestDump:
+            sendDump();
+            break;
+
+        case DeviceCommand::SelectPreset:
+            selectHRPreset (first);
+            break;
+
+        case DeviceCommand::SetCompare:
+            setCompare (first);
+            break;
+
+        case DeviceCommand::SetSolo:
+            if (mState.mModel == DeviceModel::KS640 && first <= MaxSoloState)
+                send (buildReply (ReplyCode::SoloState, first));
+            break;
+
+        case DeviceCommand::HoldStore:
+            storeEditBufferIntoPreset (mState.mSelectedPreset);
+            break;
+
+        case DeviceCommand::RequestPreset:
+            if (isPresetSlot (first))
+                send (SimulatedDeviceReports::parameterBlocks (mState, mState.mPresets[(size_t) first].mValues, first));
+            break;
+
+        case DeviceCommand::PresetImpulseName:
+            mPendingImpulseName = parsePresetImpulseNameCommand (mState.mModel, report);
+            mHasPendingImpulseName = true;
+            break;
+
+        case DeviceCommand::CopyPreset:
+            copyPreset (first, second);
+            break;
+
+        case DeviceCommand::MovePreset:
+            movePreset (first, second);
+            break;
+
+        case DeviceCommand::ResetPreset:
+            resetPreset (first);
+            break;
+
+        case DeviceCommand::EraseImpulse:
+            eraseImpulse (first, second);
+            sendHRListAfterOperation();
+            break;
+
+        case DeviceCommand::MoveImpulse:
+            moveImpulse (first, second, 0);
+            sendHRListAfterOperation();
+            break;
+
+        case DeviceCommand::EnterManagerMode:
+            mState.mManagerMode = true;
+            break;
+
+        case DeviceCommand::LeaveManagerMode:
+            mState.mManagerMode = false;
+            break;
+
+        case DeviceCommand::Save:
+            sendOperationDone();
+            break;
+
+        case DeviceCommand::WriteSerial:
+            writeSerial (command);
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void SimulatedAnswers::transferFinished (TransferKind kind)
+{
+    if (isPelloFamily (mState.mModel))
+    {
+        if (kind == TransferKind::PelloFirmware)
+        {
+            for (int step = 1; step <= FirmwareProgressSteps; ++step)
+                send (buildProgress ({ ProgressGroup, PelloProgressSubCode, step, FirmwareProgressSteps }), step * FirmwareProgressStepMs);
+
+            // The new firmware starts and says so: the host then asks for everything again.
+            const int doneAtMs = (FirmwareProgressSteps + 1) * FirmwareProgressStepMs;
+            send (buildReply (ReplyCode::TransferFinished), doneAtMs);
+            mState.mMode = DeviceMode::Normal;
+            send (SimulatedDeviceReports::deviceInfo (mState), doneAtMs + FirmwareProgressStepMs);
+            return;
+        }
+
+        sendOperationDone();
+    }
+    else if (kind == TransferKind::HRImpulse)
+    {
+        sendHRListAfterOperation();
+    }
+    else if (kind == TransferKind::FirmwarePartB)
+    {
+        // The second half completes the firmware: the device restarts out of its loader.
+        mState.mMode = DeviceMode::Normal;
+        if (mActions.mRestart)
+            mActions.mRestart();
+    }
+}
+
+void SimulatedAnswers::changeParameterOnDevice (int row, int value)
+{
+    const auto model = mState.mModel;
+
+    if (isPelloFamily (model) && row == PelloPresetSelectionRow)
+    {
+        SimulatedDeviceReports::setValueOfRow (model, mState.mParameters, row, value);
+        send (SimulatedDeviceReports::parameterChange (model, row, value));
+        selectPelloPreset (value);
+        return;
+    }
+
+    if (isHRFamily (model) && row == presetRow (model))
+    {
+        selectHRPreset (value);
+        return;
+    }
+
+    SimulatedDeviceReports::setValueOfRow (model, mState.mParameters, row, value);
+    send (SimulatedDeviceReports::parameterChange (model, row, value));
+}
+
+HidReport SimulatedAnswers::nextStatusReport()
+{
+    return SimulatedDeviceReports::status (mState, mStatusPhase++);
+}
+
+//==============================================================================
+void SimulatedAnswers::sendPelloLists (int bank)
+{
+    if (bank == (int) DeviceBank::All)
+    {
+        for (int each = (int) DeviceBank::Cabinets; each <= (int) DeviceBank::User4; ++each)
+            send (SimulatedDeviceReports::pelloList (mState, each));
+    }
+    else if (bank >= (int) DeviceBank::Cabinets && bank <= (int) DeviceBank::User4)
+    {
+        send (SimulatedDeviceReports::pelloList (mState, bank));
+    }
+    else
+    {
+        return;
+    }
+
+    send (buildReply (ReplyCode::ListReady, bank));
+}
+
+void SimulatedAnswers::sendDump()
+{
+    sendEditBufferBlocks();
+    send (SimulatedDeviceReports::parameterChanges (mState, SimulatedDeviceReports::rowsOutsideBlocks (mState.mModel)));
+    send (SimulatedDeviceReports::presetNames (mState));
+    send (SimulatedDeviceReports::hrList (mState));
+}
+
+void SimulatedAnswers::sendEditBufferBlocks()
+{
+    send (SimulatedDeviceReports::parameterBlocks (mState, mState.mParameters, EditBufferBlockTarget));
+}
+
+void SimulatedAnswers::sendOperationDone()
+{
+    if (isPelloFamily (mState.mModel))
+        send (buildReply (ReplyCode::TransferFinished));
+    else
+        send (buildProgress ({ ProgressGroup, HROperationDoneSubCode, 0, 0 }));
+}
+
+void SimulatedAnswers::sendHRListAfterOperation()
+{
+    sendOperationDone();
+    send (SimulatedDeviceReports::hrList (mState));
+}
+
+void SimulatedAnswers::selectPelloPreset (int slot)
+{
+    if (! isPresetSlot (slot))
+        return;
+
+    mState.mSelectedPreset = slot;
+    loadPresetIntoEditBuffer (slot);
+    mPresetImpulseNames[PresetSlotCount] = mPresetImpulseNames[(size_t) slot];
+    send (SimulatedDeviceReports::parameterChanges (mState, SimulatedDeviceReports::presetRows (mState.mModel)));
+}
+
+void SimulatedAnswers::selectHRPreset (int slot)
+{
+    if (! isPresetSlot (slot))
+        return;
+
+    const auto model = mState.mModel;
+    mComparing = false;
+    mState.mSelectedPreset = slot;
+    loadPresetIntoEditBuffer (slot);
+    SimulatedDeviceReports::setValueOfRow (model, mState.mParameters, presetRow (model), slot);
+    SimulatedDeviceReports::setValueOfRow (model, mState.mParameters, compareRow (model), 0);
+
+    sendEditBufferBlocks();
+    send (buildReply (ReplyCode::PresetSelected, slot));
+}
+
+void SimulatedAnswers::setCompare (int value)
+{
+    const auto model = mState.mModel;
+    const bool on = value != 0;
+
+    if (on && ! mComparing)
+    {
+        mEditsDuringCompare = mState.mParameters;
+        loadPresetIntoEditBuffer (mState.mSelectedPreset);
+    }
+    else if (! on && mComparing)
+    {
+        for (int row : SimulatedDeviceReports::presetRows (model))
+            SimulatedDeviceReports::setValueOfRow (model, mState.mParameters, row, SimulatedDeviceReports::valueOfRow (model, mEditsDuringCompare, row));
+    }
+
+    mComparing = on;
+    SimulatedDeviceReports::setValueOfRow (model, mState.mParameters, compareRow (model), value);
+
+    sendEditBufferBlocks();
+    send (buildReply (ReplyCode::CompareState, value));
+}
+
+void SimulatedAnswers::loadPresetIntoEditBuffer (int slot)
+{
+    if (! isPresetSlot (slot))
+        return;
+
+    const auto model = mState.mModel;
+    const auto& preset = mState.mPresets[(size_t) slot].mValues;
+    for (int row : SimulatedDeviceReports::presetRows (model))
+        SimulatedDeviceReports::setValueOfRow (model, mState.mParameters, row, SimulatedDeviceReports::valueOfRow (model, preset, row));
+}
+
+void SimulatedAnswers::storeEditBufferIntoPreset (int slot)
+{
+    if (! isPresetSlot (slot))
+        return;
+
+    const auto model = mState.mModel;
+    auto& preset = mState.mPresets[(size_t) slot].mValues;
+    for (int row : SimulatedDeviceReports::presetRows (model))
+        SimulatedDeviceReports::setValueOfRow (model, preset, row, SimulatedDeviceReports::valueOfRow (model, mState.mParameters, row));
+}
+
+void SimulatedAnswers::resetPreset (int slot)
+{
+    const auto factory = SimulatedDeviceState::makeDefault (mState.mModel);
+    const auto factoryImpulse = mState.mCabinetSlots[0].getName();
+
+    for (int each = 0; each < PresetSlotCount; ++each)
+    {
+        if (slot == each || slot == AllPresetsSlot)
+        {
+            mState.mPresets[(size_t) each] = factory.mPresets[(size_t) each];
+            mPresetImpulseNames[(size_t) each] = factoryImpulse;
+        }
+    }
+}
+
+void SimulatedAnswers::copyPreset (int from, int to)
+{
+    if (! isPresetSlot (from) || ! isPresetSlot (to))
+        return;
+
+    mState.mPresets[(size_t) to] = mState.mPresets[(size_t) from];
+    mPresetImpulseNames[(size_t) to] = mPresetImpulseNames[(size_t) from];
+}
+
+void SimulatedAnswers::movePreset (int from, int to)
+{
+    // The edit buffer's entry (slot 100) stays where it is.
+    if (moveItem (mState.mPresets, from, to, PresetSlotCount))
+        moveItem (mPresetImpulseNames, from, to, PresetSlotCount);
+}
+
+void SimulatedAnswers::eraseImpulse (int slot, int bank)
+{
+    if (isHRFamily (mState.mModel))
+    {
+        const auto target = toHRSlot (slot);
+        if (target.mIndex < 0)
+            return;
+
+        if (target.mUser)
+            mState.mUserBanks[0][(size_t) target.mIndex] = UserImpulseRecord {};
+        else
+            mState.mCabinetSlots[(size_t) target.mIndex] = ImpulseRecord {};
+        return;
+    }
+
+    if (bank == (int) DeviceBank::Cabinets && slot >= 0 && slot < PelloCabinetSlotCount)
+        mState.mCabinetSlots[(size_t) slot] = ImpulseRecord {};
+    else if (bank >= (int) DeviceBank::User1 && bank <= (int) DeviceBank::User4 && slot >= 0 && slot < UserBankSize)
+        mState.mUserBanks[(size_t) bank - 1][(size_t) slot] = UserImpulseRecord {};
+}
+
+void SimulatedAnswers::moveImpulse (int from, int to, int bank)
+{
+    if (isHRFamily (mState.mModel))
+    {
+        const auto source = toHRSlot (from);
+        const auto target = toHRSlot (to);
+        if (source.mIndex < 0 || target.mIndex < 0 || source.mUser != target.mUser)
+            return;
+
+        if (source.mUser)
+            moveItem (mState.mUserBanks[0], source.mIndex, target.mIndex, HRFamilyListSize);
+        else
+            moveItem (mState.mCabinetSlots, source.mIndex, target.mIndex, HRFamilyListSize);
+        return;
+    }
+
+    if (bank == (int) DeviceBank::Cabinets)
+        moveItem (mState.mCabinetSlots, from, to, PelloCabinetSlotCount);
+    else if (bank >= (int) DeviceBank::User1 && bank <= (int) DeviceBank::User4)
+        moveItem (mState.mUserBanks[(size_t) bank - 1], from, to, UserBankSize);
+}
+
+bool SimulatedAnswers::writeSerial (const HostCommand& command)
+{
+    const auto serial = parseSerialCommand (command);
+    if (mState.mSerial != BlankSerial || serial.isEmpty())
+        return false;
+
+    mState.mSerial = serial;
+    if (mActions.mRestart)
+        mActions.mRestart();
+    return true;
+}
