@@ -32,7 +32,7 @@ void ReaderFixture::SetUp()
     CentralModelFixture::SetUp();
     mReader.useWriter (&mWriter);
     Clock::setSourcesForTests ([this]
-                               { return mNow; },
+                               { return mNow.load(); },
                                {});
 }
 

@@ -55,7 +55,7 @@ protected:
     /** One byte per character. */
     static std::vector<int> textBytes (const char* text);
 
-    juce::int64 mNow = 5000;
+    std::atomic<juce::int64> mNow { 5000 };
 
     WriterProbe mWriter;
     Win32USBThreadR mReader;
