@@ -1,0 +1,97 @@
+#pragma once
+
+#include "MainPage.h"
+#include "PageChoice.h"
+#include <functional>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <memory>
+#include <vector>
+
+class MainTraitement;
+
+/** The content of the main window: it shows one page at a time (an editor, a librarian, the
+    set-up or the firmware page of the connected model) or, when there is none, its background
+    picture with a status text. A 100 ms timer chooses the page from the connection state. It is
+    also the window's menu-bar model and handles Page Up and Page Down, which step through the
+    present devices. */
+class MainComponent : public juce::Component,
+                      public juce::MenuBarModel,
+                      private juce::Timer,
+                      private juce::KeyListener
+{
+public:
+    /** quitProgram is called by File > Quit. */
+    explicit MainComponent (std::function<void()> quitProgram);
+    ~MainComponent() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** Shows this page, building it when it is not the one shown (see PageFactory). */
+    void showPage (MainPage page);
+
+    /** Deletes the shown page and the serial form, and stops the timer: the first step of the
+        shut-down. */
+    void closeAllPages();
+
+    MainPage getShownPage() const { return mShownPage; }
+    juce::Component* getShownPageComponent() const { return mPage.get(); }
+    juce::String getStatusText() const { return mStatusLabel.getText(); }
+    /** The title last given to the window. */
+    juce::String getTitle() const { return mTitle; }
+
+    // Menu-bar model
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
+
+    using juce::Component::keyPressed;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+
+    void timerCallback() override;
+
+    /** The user manual: "Docs" beside the executable. The Help menu offers it when it exists. */
+    static juce::File getUserManualFile();
+
+    static constexpr int TimerIntervalMs = 100;
+
+private:
+    PageChoiceInput gatherConnectionState (MainTraitement& model) const;
+    void setWindowTitle (const juce::String& title);
+    void showStatus (StatusText status);
+    void openSerialForm();
+    void closeShownPage();
+    void takeSizeOf (const juce::Component& component);
+
+    juce::PopupMenu makeFileMenu() const;
+    juce::PopupMenu makeDeviceMenu();
+    juce::PopupMenu makeViewMenu() const;
+    juce::PopupMenu makeFoldersMenu() const;
+    juce::PopupMenu makeHelpMenu() const;
+    juce::PopupMenu makeUpdateMenu() const;
+
+    void selectDeviceFromMenu (int itemIndex);
+    void handleViewItem (int itemId);
+    void handleHelpItem (int itemId);
+    void handleUpdateItem (int itemId);
+    void showAboutBox();
+
+    std::function<void()> mQuitProgram;
+    juce::Image mBackground;
+    juce::Label mStatusLabel;
+    juce::String mTitle;
+    bool mStatusShown = false;
+
+    // The one owner of the shown page; mShownPage says which page was chosen even when it
+    // could not be built.
+    std::unique_ptr<juce::Component> mPage;
+    MainPage mShownPage = MainPage::None;
+
+    std::unique_ptr<juce::Component> mSerialForm;
+    bool mSerialFormRequested = false;
+
+    // The serial each Device menu item was built for, by item index.
+    std::vector<juce::String> mDeviceMenuSerials;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
+};

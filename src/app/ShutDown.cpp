@@ -1,0 +1,48 @@
+#include "ShutDown.h"
+#include "MainComponent.h"
+#include "device/Clock.h"
+#include "device/MainTraitement.h"
+#include "device/QuitFlag.h"
+#include "device/USBThread.h"
+#include "device/USBThreadR.h"
+#include "device/Win32USBList.h"
+
+namespace
+{
+constexpr int FlushPollMs = 1;
+
+bool hasPendingReports (const USBThread& writer)
+{
+    return writer.mCommandsPending || writer.mParametersPending || writer.mBlockPending
+           || writer.mPresetNamePending || writer.mSerialPending || writer.mRequestPending;
+}
+
+void letWriterFlush()
+{
+    auto* writer = Win32USBThread::getInstance (false);
+    if (writer == nullptr)
+        return;
+
+    const auto deadline = Clock::nowMs() + WriterFlushMs;
+    while (writer->mDeviceOpen && ! writer->mCloseRequested && hasPendingReports (*writer)
+           && Clock::nowMs() < deadline)
+        juce::Thread::sleep (FlushPollMs);
+}
+} // namespace
+
+void shutDownTelvo (MainComponent* mainComponent)
+{
+    // Only pages queue reports worth waiting for (a page in manager mode leaves it when deleted).
+    if (mainComponent != nullptr)
+    {
+        mainComponent->closeAllPages();
+        letWriterFlush();
+    }
+    gQuitRequested = true;
+
+    Win32USBThreadR::releaseAll (ThreadJoinMs);
+    Win32USBThread::releaseAll (ThreadJoinMs);
+    Win32USBList::deleteInstance();
+
+    MainTraitement::destroyInstance();
+}

@@ -1,0 +1,33 @@
+#include "TelvoWindow.h"
+#include "MainComponent.h"
+
+namespace
+{
+const juce::Colour WindowColour { 0xffd3d3d3 };
+}
+
+TelvoWindow::TelvoWindow (std::function<void()> quitProgram)
+    : DocumentWindow ("Telvo", WindowColour, DocumentWindow::allButtons, true),
+      mQuitProgram (std::move (quitProgram)),
+      mMainComponent (std::make_unique<MainComponent> (mQuitProgram))
+{
+    // The menu bar first, so that the window fits the content below it.
+    setMenuBar (mMainComponent.get());
+    setContentNonOwned (mMainComponent.get(), true);
+    centreWithSize (getWidth(), getHeight());
+    setVisible (true);
+    setUsingNativeTitleBar (true);
+    mMainComponent->grabKeyboardFocus();
+}
+
+TelvoWindow::~TelvoWindow()
+{
+    setMenuBar (nullptr);
+    clearContentComponent();
+}
+
+void TelvoWindow::closeButtonPressed()
+{
+    if (mQuitProgram)
+        mQuitProgram();
+}

@@ -1,0 +1,122 @@
+#include "device/sim/SimulatedDevice.h"
+#include "support/CentralModelFixture.h"
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+// The real program on a simulated HR-310, driven as a user would: it must name the device in
+// its title, and quit cleanly from its File menu, leaving its configuration behind.
+
+namespace
+{
+constexpr int WindowWaitMs = 20000;
+constexpr int ExitWaitMs = 15000;
+constexpr int PollMs = 100;
+constexpr int MenuOpenPauseMs = 700;
+
+juce::String run (const juce::StringArray& arguments)
+{
+    juce::ChildProcess process;
+    if (! process.start (arguments))
+        return {};
+    auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (5000);
+    return output.trim();
+}
+
+/** The id of the visible window whose title starts with prefix, or empty. */
+juce::String findWindow (const juce::String& prefix)
+{
+    return juce::StringArray::fromLines (run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + prefix }))[0].trim();
+}
+
+juce::String windowName (const juce::String& id)
+{
+    return run ({ "xdotool", "getwindowname", id });
+}
+
+juce::Point<int> windowOrigin (const juce::String& id)
+{
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines (run ({ "xdotool", "getwindowgeometry", "--shell", id })))
+        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+    return { values["X"].getIntValue(), values["Y"].getIntValue() };
+}
+
+/** The sanitizer runtime this test runs with, or empty in a plain build. */
+juce::String findSanitizerRuntime()
+{
+    for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/maps").loadFileAsString()))
+        if (line.contains ("/libasan.so"))
+            return line.fromFirstOccurrenceOf ("/", true, false).trim();
+    return {};
+}
+
+/** Under the sanitizers the toolkit unloads Xlib before the leak check runs, so Xlib's own
+    allocations show up as leaks from an unknown module that no suppression can name. Loading
+    Xlib up front keeps it mapped; the suppressions then cover it, and a leak of ours still
+    fails the run. */
+class ScopedXlibPreload
+{
+public:
+    ScopedXlibPreload()
+    {
+        const auto runtime = findSanitizerRuntime();
+        if (runtime.isNotEmpty())
+            setenv ("LD_PRELOAD", (runtime + " libX11.so.6").toRawUTF8(), 1);
+    }
+
+    ~ScopedXlibPreload() { unsetenv ("LD_PRELOAD"); }
+};
+
+void click (juce::Point<int> where)
+{
+    run ({ "xdotool", "mousemove", "--sync", juce::String (where.x), juce::String (where.y) });
+    run ({ "xdotool", "click", "1" });
+}
+} // namespace
+
+TEST (AppEndToEnd, RunsOnASimulatedHR310AndQuitsFromItsMenu)
+{
+    ASSERT_TRUE (juce::File (TELVO_APP_PATH).existsAsFile()) << TELVO_APP_PATH;
+    ASSERT_TRUE (run ({ "xdotool", "version" }).isNotEmpty()) << "xdotool is needed";
+
+    TemporaryFolder temporary;
+    const auto base = temporary.getFolder().getChildFile ("base");
+    const auto deviceName = SimulatedDevice::create (DeviceModel::HR310, 0)->getInfo().mName;
+    const auto expectedTitle = "Corvane HR-310 - " + deviceName;
+
+    juce::ChildProcess app;
+    {
+        ScopedXlibPreload preload;
+        ASSERT_TRUE (app.start (juce::StringArray { TELVO_APP_PATH, "--simulate", "hr310", "--base-folder", base.getFullPathName() }, 0));
+    }
+
+    juce::String window;
+    for (int waited = 0; waited < WindowWaitMs && window.isEmpty() && app.isRunning(); waited += PollMs)
+    {
+        juce::Thread::sleep (PollMs);
+        window = findWindow ("Corvane HR-310 - ");
+    }
+
+    ASSERT_TRUE (window.isNotEmpty()) << "no window named after the device";
+    EXPECT_EQ (windowName (window), expectedTitle);
+
+    const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("app-window.png");
+    screenshot.deleteFile();
+    run ({ "import", "-window", window, screenshot.getFullPathName() });
+    EXPECT_TRUE (screenshot.existsAsFile());
+
+    // File is the first menu of the bar, under the title; Quit is its only item.
+    const auto origin = windowOrigin (window);
+    click (origin + juce::Point<int> (18, 10));
+    juce::Thread::sleep (MenuOpenPauseMs);
+    click (origin + juce::Point<int> (30, 24 + 14));
+
+    EXPECT_TRUE (app.waitForProcessToFinish (ExitWaitMs)) << "still running after File > Quit";
+    if (app.isRunning())
+        app.kill();
+
+    EXPECT_EQ (app.getExitCode(), 0u);
+    EXPECT_TRUE (base.getChildFile ("Telvo.cfg").existsAsFile());
+}
