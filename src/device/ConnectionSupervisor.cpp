@@ -80,11 +80,17 @@ public:
 };
 
 template <typename DeviceThread>
+bool isLeaving (const DeviceThread& thread)
+{
+    return thread.mExitRequested || thread.threadShouldExit();
+}
+
+template <typename DeviceThread>
 void requestReconnectFor (const DeviceThread& thread)
 {
     std::lock_guard<std::mutex> lock (gRequestLock);
 
-    if (thread.mExitRequested || thread.threadShouldExit())
+    if (isLeaving (thread))
         return;
 
     if (auto* model = MainTraitement::getInstance())
@@ -262,6 +268,12 @@ void ConnectionSupervisor::requestReconnect (const USBThreadR& reader)
 void ConnectionSupervisor::requestReconnect (const USBThread& writer)
 {
     requestReconnectFor (writer);
+}
+
+USBThread* ConnectionSupervisor::getWriterFor (const USBThreadR& reader)
+{
+    std::lock_guard<std::mutex> lock (gRequestLock);
+    return isLeaving (reader) ? nullptr : Win32USBThread::getInstance (false);
 }
 
 void ConnectionSupervisor::setDeviceThreadsForTests (std::shared_ptr<DeviceThreads> threads, Sleep sleep)

@@ -55,6 +55,10 @@ public:
     static void requestReconnect (const USBThreadR& reader);
     static void requestReconnect (const USBThread& writer);
 
+    /** The writer a reader may act on: the current one, or none once that reader has been
+        told to leave, so a replaced reader never touches its successors' writer. */
+    static USBThread* getWriterFor (const USBThreadR& reader);
+
     /** Tests only: drive fake threads with a sleep that steps the test's clock. */
     static void setDeviceThreadsForTests (std::shared_ptr<DeviceThreads> threads, Sleep sleep);
     static void resetForTests();

@@ -1,5 +1,6 @@
 #include "Win32USBThread.h"
 #include "Clock.h"
+#include "ConnectionSupervisor.h"
 #include "MainTraitement.h"
 #include "ParameterStores.h"
 #include "QuitFlag.h"
@@ -288,8 +289,7 @@ bool Win32USBThread::checkWrite (bool written)
 {
     if (! written)
     {
-        if (auto* main = MainTraitement::getInstance())
-            main->mReconnectRequested = true;
+        ConnectionSupervisor::requestReconnect (*this);
         mCloseRequested = true;
         mEnabled = false;
     }
@@ -354,8 +354,7 @@ bool Win32USBThread::sendCommands (DeviceModel)
         // Leaving manager mode ends the connection, whether or not the write went through.
         if (code == (int) DeviceCommand::LeaveManagerMode)
         {
-            if (auto* main = MainTraitement::getInstance())
-                main->mReconnectRequested = true;
+            ConnectionSupervisor::requestReconnect (*this);
             mCloseRequested = true;
             return false;
         }

@@ -1,5 +1,6 @@
 #include "Win32USBThreadR.h"
 #include "Clock.h"
+#include "ConnectionSupervisor.h"
 #include "MainTraitement.h"
 #include "QuitFlag.h"
 #include "protocol/DeviceProtocol.h"
@@ -303,7 +304,7 @@ bool Win32USBThreadR::readAndHandle (int timeoutMs, void (Win32USBThreadR::*hand
         case ReadOutcome::Gone:
             // The device is gone: this reader leaves for good, the supervisor starts another.
             sleep (LinkLostSleepMs);
-            main->mReconnectRequested = true;
+            ConnectionSupervisor::requestReconnect (*this);
             mExitRequested = true;
             mEnabled = false;
             mCloseRequested = true;
@@ -315,6 +316,10 @@ bool Win32USBThreadR::readAndHandle (int timeoutMs, void (Win32USBThreadR::*hand
         case ReadOutcome::Report:
             break;
     }
+
+    // A report read while this reader was being replaced belongs to no connection.
+    if (mExitRequested || threadShouldExit())
+        return false;
 
     noteReportArrived (*main);
     (this->*handler) (buffer);
@@ -341,7 +346,7 @@ bool Win32USBThreadR::handleTimeout (MainTraitement& main)
     }
 
     sleep (LinkLostSleepMs);
-    main.mReconnectRequested = true;
+    ConnectionSupervisor::requestReconnect (*this);
     mEnabled = false;
     mCloseRequested = true;
     return false;

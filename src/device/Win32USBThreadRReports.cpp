@@ -1,5 +1,6 @@
 // How the reader applies each device report to the central model, the stores and the writer.
 #include "Clock.h"
+#include "ConnectionSupervisor.h"
 #include "MainTraitement.h"
 #include "ParameterBlockMap.h"
 #include "ParameterStores.h"
@@ -43,7 +44,7 @@ USBThread* Win32USBThreadR::getWriter() const
 {
     if (auto* writer = mWriterOverride.load())
         return writer;
-    return Win32USBThread::getInstance (false);
+    return ConnectionSupervisor::getWriterFor (*this);
 }
 
 void Win32USBThreadR::resetWriterHandshake()

@@ -524,7 +524,7 @@ TEST_F (SupervisorTest, QuitStopsTheTimerAndClosesTheThreads)
     EXPECT_EQ (mThreads->mCalls, std::vector<std::string> { "close" });
 }
 
-TEST_F (SupervisorTest, ReplacedThreadsCannotRaiseTheRequest)
+TEST_F (SupervisorTest, ReplacedThreadsCannotReachTheNewConnection)
 {
     auto& central = model();
     Win32USBThreadR reader;
@@ -536,10 +536,16 @@ TEST_F (SupervisorTest, ReplacedThreadsCannotRaiseTheRequest)
     ConnectionSupervisor::requestReconnect (writer);
     EXPECT_TRUE (central.mReconnectRequested);
     central.mReconnectRequested = false;
+    EXPECT_EQ (ConnectionSupervisor::getWriterFor (reader), Win32USBThread::getInstance (false));
 
+    // Told to leave: a late "device gone" or failed write asks for nothing, and the reader no
+    // longer reaches the current writer.
     reader.mExitRequested = true;
     writer.mExitRequested = true;
     ConnectionSupervisor::requestReconnect (reader);
     ConnectionSupervisor::requestReconnect (writer);
     EXPECT_FALSE (central.mReconnectRequested);
+    EXPECT_EQ (ConnectionSupervisor::getWriterFor (reader), nullptr);
+
+    Win32USBThread::releaseAll (2000);
 }
