@@ -10,6 +10,7 @@
 #include "support/RecordingMessageService.h"
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -209,6 +210,29 @@ TEST_F (MainComponentTest, StatusFollowsTheConnection)
     EXPECT_EQ (main.getShownPageComponent(), nullptr);
     EXPECT_TRUE (main.getChildComponent (0)->isVisible());
     EXPECT_EQ (main.getWidth(), 492);
+}
+
+TEST_F (MainComponentTest, HRFamilyLibrariansAskForTheDeviceInformationFirst)
+{
+    // A writer that is never enabled keeps what is queued, so the request stays visible.
+    auto* writer = Win32USBThread::getInstance (false);
+    const std::set<MainPage> asking { MainPage::HR310Impulses, MainPage::HR310Presets, MainPage::KS640Impulses, MainPage::KS640Presets };
+
+    for (int i = 1; i < MainPageCount; ++i)
+    {
+        const auto page = static_cast<MainPage> (i);
+        component().showPage (MainPage::None);
+        writer->mCommandsPending = false;
+
+        component().showPage (page);
+        EXPECT_EQ (writer->mCommandsPending.load(), asking.count (page) == 1) << i;
+        EXPECT_EQ (component().getShownPage(), page);
+
+        // Shown again on the next tick: nothing more is asked.
+        writer->mCommandsPending = false;
+        component().showPage (page);
+        EXPECT_FALSE (writer->mCommandsPending) << i;
+    }
 }
 
 TEST_F (MainComponentTest, MenusWalkedItemByItem)
