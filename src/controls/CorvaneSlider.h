@@ -19,16 +19,13 @@ public:
     void setValue (double value, bool sendUpdate, bool synchronous) override;
 
     void setDefaultValue (double value) { mDefaultValue = value; }
-    double getDefaultValue() const { return mDefaultValue; }
 
     /** Shows table[value] instead of the value; marker 8 shows "OFF" for 0 on an HR-310. A null
         table removes it. */
     void setDisplayTable (int marker, const double* table);
-    const double* getDisplayTable() const { return mDisplayTable; }
 
     /** Keeps the value label visible (for 15 editor ticks) or lets it hide. */
     void setValueShown (bool shown);
-    bool isValueShown() const { return mValueShown; }
 
     /** Lets the user type a new value into the value label, then applies it (enabled knobs
         with a value label only). */
