@@ -361,8 +361,11 @@ void SimulatedAnswers::changeParameterOnDevice (int row, int value)
     send (SimulatedDeviceReports::parameterChange (model, row, value));
 }
 
-HidReport SimulatedAnswers::nextStatusReport()
+std::optional<HidReport> SimulatedAnswers::nextStatusReport()
 {
+    if (mState.mMode != DeviceMode::Normal)
+        return std::nullopt;
+
     return SimulatedDeviceReports::status (mState, mStatusPhase++);
 }
 

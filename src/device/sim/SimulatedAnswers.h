@@ -3,6 +3,7 @@
 #include "SimulatedDeviceState.h"
 #include "device/protocol/DeviceProtocol.h"
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct HostCommand;
@@ -57,8 +58,8 @@ public:
     /** A control turned on the device itself: the row's new value, in device form. */
     void changeParameterOnDevice (int row, int value);
 
-    /** The next periodic status report. */
-    HidReport nextStatusReport();
+    /** The next periodic status report; none while the device runs its loader. */
+    std::optional<HidReport> nextStatusReport();
 
     /** The name of the impulse a preset uses, as the host last wrote it (or the factory one). */
     juce::String getPresetImpulseName (int slot) const;
