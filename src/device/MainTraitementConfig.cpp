@@ -1,6 +1,7 @@
 // Telvo.cfg and the folders of the central model.
 #include "MainTraitement.h"
 #include "data/AtomicFile.h"
+#include "data/SafeXml.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
