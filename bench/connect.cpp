@@ -19,9 +19,11 @@ namespace
 constexpr int ThreadStopWaitMs = 3000;
 constexpr int GiveUpMs = 20000;
 
-// The timers' own schedule: the first enumeration tick (1,000 ms) selects the device, and
-// the supervisor tick after it (200 ms later) reconnects.
-constexpr double TimerScheduleMinimumMs = 1000.0 + 200.0;
+// The timers' own schedule: the first enumeration tick (1,000 ms) selects the device and the
+// supervisor tick after it reconnects: at once when both fall due together, else up to 200 ms
+// later.
+constexpr double TimerScheduleMinimumMs = 1000.0;
+constexpr double TimerScheduleMaximumMs = 1000.0 + 200.0;
 
 struct Figures
 {
@@ -119,8 +121,10 @@ void report (benchmark::State& state, const std::vector<Figures>& runs, double r
     state.counters["first_report_ms"] = first / count;
     if (referenceMs > 0.0)
     {
-        state.counters["timer_minimum_ms"] = TimerScheduleMinimumMs;
-        state.counters["vs_minimum_plus_reference"] = (first / count) / (TimerScheduleMinimumMs + referenceMs);
+        state.counters["schedule_min_ms"] = TimerScheduleMinimumMs;
+        state.counters["schedule_max_ms"] = TimerScheduleMaximumMs;
+        state.counters["reference_ms"] = referenceMs;
+        state.counters["vs_schedule_min_plus_reference"] = (first / count) / (TimerScheduleMinimumMs + referenceMs);
     }
 }
 
