@@ -109,6 +109,14 @@ void MainComponent::closeAllPages()
     closeShownPage();
 }
 
+void MainComponent::restoreKeyboardFocus()
+{
+    if (mPage != nullptr)
+        mPage->grabKeyboardFocus();
+    else
+        grabKeyboardFocus();
+}
+
 void MainComponent::closeShownPage()
 {
     mPage = nullptr;
@@ -162,7 +170,7 @@ void MainComponent::showPage (MainPage page)
     if (mPage != nullptr)
     {
         addAndMakeVisible (*mPage);
-        mPage->grabKeyboardFocus();
+        restoreKeyboardFocus();
         takeSizeOf (*mPage);
     }
     else

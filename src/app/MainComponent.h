@@ -34,6 +34,9 @@ public:
         shut-down. */
     void closeAllPages();
 
+    /** Gives the keyboard focus to the shown page, or to this component when there is none. */
+    void restoreKeyboardFocus();
+
     MainPage getShownPage() const { return mShownPage; }
     juce::Component* getShownPageComponent() const { return mPage.get(); }
     juce::String getStatusText() const { return mStatusLabel.getText(); }

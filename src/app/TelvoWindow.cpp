@@ -17,7 +17,6 @@ TelvoWindow::TelvoWindow (std::function<void()> quitProgram)
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
     setUsingNativeTitleBar (true);
-    mMainComponent->grabKeyboardFocus();
 }
 
 TelvoWindow::~TelvoWindow()
@@ -30,4 +29,14 @@ void TelvoWindow::closeButtonPressed()
 {
     if (mQuitProgram)
         mQuitProgram();
+}
+
+void TelvoWindow::activeWindowStatusChanged()
+{
+    DocumentWindow::activeWindowStatusChanged();
+
+    // The Page keys reach the main component only when it or its page has the focus, which a
+    // window that was just put up or brought back does not give by itself.
+    if (isActiveWindow() && mMainComponent != nullptr && ! mMainComponent->hasKeyboardFocus (true))
+        mMainComponent->restoreKeyboardFocus();
 }

@@ -15,6 +15,7 @@ public:
     ~TelvoWindow() override;
 
     void closeButtonPressed() override;
+    void activeWindowStatusChanged() override;
 
     MainComponent* getMainComponent() const { return mMainComponent.get(); }
 

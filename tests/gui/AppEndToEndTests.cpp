@@ -76,47 +76,96 @@ void click (juce::Point<int> where)
 }
 } // namespace
 
-TEST (AppEndToEnd, RunsOnASimulatedHR310AndQuitsFromItsMenu)
+/** The built program started on simulated devices with a base folder of its own. */
+class AppEndToEnd : public ::testing::Test
 {
-    ASSERT_TRUE (juce::File (TELVO_APP_PATH).existsAsFile()) << TELVO_APP_PATH;
-    ASSERT_TRUE (run ({ "xdotool", "version" }).isNotEmpty()) << "xdotool is needed";
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (juce::File (TELVO_APP_PATH).existsAsFile()) << TELVO_APP_PATH;
+        ASSERT_TRUE (run ({ "xdotool", "version" }).isNotEmpty()) << "xdotool is needed";
+    }
 
-    TemporaryFolder temporary;
-    const auto base = temporary.getFolder().getChildFile ("base");
-    const auto deviceName = SimulatedDevice::create (DeviceModel::HR310, 0)->getInfo().mName;
-    const auto expectedTitle = "Corvane HR-310 - " + deviceName;
+    void TearDown() override
+    {
+        if (mApp.isRunning())
+            mApp.kill();
+    }
 
-    juce::ChildProcess app;
+    void start (const juce::String& models)
     {
         ScopedXlibPreload preload;
-        ASSERT_TRUE (app.start (juce::StringArray { TELVO_APP_PATH, "--simulate", "hr310", "--base-folder", base.getFullPathName() }, 0));
+        ASSERT_TRUE (mApp.start (juce::StringArray { TELVO_APP_PATH, "--simulate", models, "--base-folder", mBase.getFullPathName() }, 0));
     }
 
-    juce::String window;
-    for (int waited = 0; waited < WindowWaitMs && window.isEmpty() && app.isRunning(); waited += PollMs)
+    /** Waits until a window's title starts with prefix; its id, or empty. */
+    juce::String waitForWindow (const juce::String& prefix)
     {
-        juce::Thread::sleep (PollMs);
-        window = findWindow ("Corvane HR-310 - ");
+        juce::String window;
+        for (int waited = 0; waited < WindowWaitMs && window.isEmpty() && mApp.isRunning(); waited += PollMs)
+        {
+            juce::Thread::sleep (PollMs);
+            window = findWindow (prefix);
+        }
+        return window;
     }
 
+    /** File is the first menu of the bar, under the title; Quit is its only item. */
+    void quitFromMenu (const juce::String& window)
+    {
+        const auto origin = windowOrigin (window);
+        click (origin + juce::Point<int> (18, 10));
+        juce::Thread::sleep (MenuOpenPauseMs);
+        click (origin + juce::Point<int> (30, 24 + 14));
+
+        EXPECT_TRUE (mApp.waitForProcessToFinish (ExitWaitMs)) << "still running after File > Quit";
+        EXPECT_EQ (mApp.getExitCode(), 0u);
+        EXPECT_TRUE (mBase.getChildFile ("Telvo.cfg").existsAsFile());
+    }
+
+    static juce::String titleOf (DeviceModel model, const juce::String& modelName)
+    {
+        return "Corvane " + modelName + " - " + SimulatedDevice::create (model, 0)->getInfo().mName;
+    }
+
+    TemporaryFolder mTemporary;
+    juce::File mBase { mTemporary.getFolder().getChildFile ("base") };
+    juce::ChildProcess mApp;
+};
+
+TEST_F (AppEndToEnd, RunsOnASimulatedHR310AndQuitsFromItsMenu)
+{
+    start ("hr310");
+
+    const auto window = waitForWindow ("Corvane HR-310 - ");
     ASSERT_TRUE (window.isNotEmpty()) << "no window named after the device";
-    EXPECT_EQ (windowName (window), expectedTitle);
+    EXPECT_EQ (windowName (window), titleOf (DeviceModel::HR310, "HR-310"));
 
     const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("app-window.png");
     screenshot.deleteFile();
     run ({ "import", "-window", window, screenshot.getFullPathName() });
     EXPECT_TRUE (screenshot.existsAsFile());
 
-    // File is the first menu of the bar, under the title; Quit is its only item.
-    const auto origin = windowOrigin (window);
-    click (origin + juce::Point<int> (18, 10));
-    juce::Thread::sleep (MenuOpenPauseMs);
-    click (origin + juce::Point<int> (30, 24 + 14));
+    quitFromMenu (window);
+}
 
-    EXPECT_TRUE (app.waitForProcessToFinish (ExitWaitMs)) << "still running after File > Quit";
-    if (app.isRunning())
-        app.kill();
+TEST_F (AppEndToEnd, PageDownMovesToTheNextDeviceAndBack)
+{
+    start ("hr310,ks640");
 
-    EXPECT_EQ (app.getExitCode(), 0u);
-    EXPECT_TRUE (base.getChildFile ("Telvo.cfg").existsAsFile());
+    const auto window = waitForWindow ("Corvane HR-310 - ");
+    ASSERT_TRUE (window.isNotEmpty());
+
+    // A click on the panel gives the window the keyboard, as it would under a window manager.
+    click (windowOrigin (window) + juce::Point<int> (200, 200));
+
+    run ({ "xdotool", "key", "Next" });
+    ASSERT_TRUE (waitForWindow ("Corvane KS-640 - ").isNotEmpty()) << windowName (window);
+    EXPECT_EQ (windowName (window), titleOf (DeviceModel::KS640, "KS-640"));
+
+    // From the last device, Page Down wraps to the first.
+    run ({ "xdotool", "key", "Next" });
+    ASSERT_TRUE (waitForWindow ("Corvane HR-310 - ").isNotEmpty()) << windowName (window);
+
+    quitFromMenu (window);
 }
