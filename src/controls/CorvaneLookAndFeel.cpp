@@ -4,7 +4,6 @@
 #include "CorvaneToggleButton.h"
 #include "EmbeddedTypefaces.h"
 #include "data/EmbeddedImage.h"
-#include <BinaryData.h>
 
 namespace
 {
@@ -30,18 +29,13 @@ constexpr int scrollDown = 2;
 /** The picture of an up or down scroll-bar button; the sideways ones have none. */
 juce::Image loadScrollButtonPicture (int direction, bool buttonDown)
 {
-    const char* resource = nullptr;
-
     if (direction == scrollUp)
-        resource = buttonDown ? "scrollbar_up_pressed_png" : "scrollbar_up_png";
-    else if (direction == scrollDown)
-        resource = buttonDown ? "scrollbar_down_pressed_png" : "scrollbar_down_png";
-    else
-        return {};
+        return loadEmbeddedImage (getEmbeddedPicture (buttonDown ? "scrollbar_up_pressed" : "scrollbar_up"));
 
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource (resource, size);
-    return loadEmbeddedImage ({ data, data != nullptr ? size : 0 });
+    if (direction == scrollDown)
+        return loadEmbeddedImage (getEmbeddedPicture (buttonDown ? "scrollbar_down_pressed" : "scrollbar_down"));
+
+    return {};
 }
 } // namespace
 
