@@ -27,6 +27,18 @@ void SimulatedStatusSender::start()
 void SimulatedStatusSender::stop()
 {
     std::lock_guard<std::mutex> control (mControlLock);
+    stopLocked();
+}
+
+void SimulatedStatusSender::stopUnless (const std::function<bool()>& stillNeeded)
+{
+    std::lock_guard<std::mutex> control (mControlLock);
+    if (! stillNeeded())
+        stopLocked();
+}
+
+void SimulatedStatusSender::stopLocked()
+{
     if (! mThread.joinable())
         return;
 

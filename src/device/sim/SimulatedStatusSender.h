@@ -18,10 +18,13 @@ public:
 
     void start();
     void stop();
+    /** Stops unless stillNeeded, asked while no start or stop can run, says otherwise. */
+    void stopUnless (const std::function<bool()>& stillNeeded);
     bool isRunning() const;
 
 private:
     void run();
+    void stopLocked();
 
     const std::function<void()> mSendOne;
     const int mIntervalMs;
