@@ -8,6 +8,7 @@
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
 #include "support/RecordingMessageService.h"
+#include "updates/CorvaneUpdateComponent.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -210,6 +211,32 @@ TEST_F (MainComponentTest, StatusFollowsTheConnection)
     EXPECT_EQ (main.getShownPageComponent(), nullptr);
     EXPECT_TRUE (main.getChildComponent (0)->isVisible());
     EXPECT_EQ (main.getWidth(), 492);
+}
+
+TEST_F (MainComponentTest, ShowsOneBuiltPageAtATime)
+{
+    auto& main = component();
+    const DeviceEntry hr { DeviceModel::HR310, "01001001", "Studio" };
+
+    // The loader of the device: the firmware page is built and shown, alone with the label.
+    connect (hr, DeviceMode::Update, 2, 0);
+    main.timerCallback();
+    ASSERT_EQ (main.getShownPage(), MainPage::FirmwareUpdate);
+    juce::Component::SafePointer<juce::Component> page (main.getShownPageComponent());
+    ASSERT_NE (dynamic_cast<CorvaneUpdateComponent*> (page.getComponent()), nullptr);
+    EXPECT_EQ (main.getNumChildComponents(), 2);
+    EXPECT_EQ (main.getBounds().getWidth(), page->getWidth());
+
+    // Later ticks keep the same page.
+    main.timerCallback();
+    EXPECT_EQ (main.getShownPageComponent(), page.getComponent());
+
+    // Back in normal mode: the firmware page goes and nothing stands in for the editor.
+    connect (hr, DeviceMode::Normal, 2, 0);
+    main.timerCallback();
+    EXPECT_EQ (page.getComponent(), nullptr);
+    EXPECT_EQ (main.getShownPage(), MainPage::HR310Editor);
+    EXPECT_EQ (main.getNumChildComponents(), 1);
 }
 
 TEST_F (MainComponentTest, HRFamilyLibrariansAskForTheDeviceInformationFirst)
