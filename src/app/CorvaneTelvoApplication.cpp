@@ -47,6 +47,7 @@ void CorvaneTelvoApplication::initialise (const juce::String&)
     }
 
     applyCommandLine (options);
+    juce::LookAndFeel::setDefaultLookAndFeel (&mLookAndFeel);
 
     mWindow = nullptr;
     mWindow = std::make_unique<TelvoWindow> (requestQuit);
@@ -63,4 +64,5 @@ void CorvaneTelvoApplication::shutdown()
     // so the shut-down runs here for every path.
     shutDownTelvo (mWindow != nullptr ? mWindow->getMainComponent() : nullptr);
     mWindow = nullptr;
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/TelvoDefaultLookAndFeel.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 
@@ -24,6 +25,8 @@ public:
     void systemRequestedQuit() override;
 
 private:
+    // Declared first so that it outlives the window: every font is resolved through it.
+    TelvoDefaultLookAndFeel mLookAndFeel;
     std::unique_ptr<TelvoWindow> mWindow;
 
     JUCE_DECLARE_NON_COPYABLE (CorvaneTelvoApplication)
