@@ -70,7 +70,7 @@ std::optional<HostParameter> parseHostParameter (DeviceModel model, const HidRep
 
     HostParameter parameter;
     parameter.mNumber = report[2];
-    parameter.mValue = signedByte (report[3]);
+    parameter.mValue = isPelloFamily (model) ? signedByte (report[3]) : (int) report[3];
     parameter.mChannel = model == DeviceModel::KS640 ? report[4] : 0;
     return parameter;
 }
@@ -208,7 +208,8 @@ std::optional<HostParameterBlock> parseHostParameterBlock (DeviceModel model, co
 std::array<int, HostPresetNameLength> presetNameCharacters (const juce::String& name)
 {
     std::array<int, HostPresetNameLength> characters {};
-    auto character = name.toUpperCase().getCharPointer();
+    const auto upperCase = name.toUpperCase();
+    auto character = upperCase.getCharPointer();
     for (auto& c : characters)
         c = character.isEmpty() ? 0 : (int) character.getAndAdvance();
     return characters;

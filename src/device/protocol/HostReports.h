@@ -19,7 +19,7 @@ bool isAcknowledge (const HidReport& report);
 struct HostParameter
 {
     int mNumber = 0;
-    int mValue = 0; // the byte read as signed
+    int mValue = 0; // Pello/Orlo signed, others unsigned
     int mChannel = 0; // KS-640 only
 };
 

@@ -14,7 +14,8 @@ int clippedLength (int offset, int length)
 void ProtocolText::writeUtf8 (HidReport& report, int offset, int length, const juce::String& text, int maxCharacters)
 {
     const int room = clippedLength (offset, length);
-    const auto utf8 = text.substring (0, juce::jmax (0, maxCharacters)).toUTF8();
+    const auto kept = text.substring (0, juce::jmax (0, maxCharacters));
+    const auto utf8 = kept.toUTF8();
     const int byteCount = juce::jmin (room, (int) utf8.sizeInBytes() - 1);
 
     for (int i = 0; i < room; ++i)
