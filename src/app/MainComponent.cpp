@@ -54,6 +54,14 @@ constexpr float StatusFontHeight = 18.0f;
 const char* const ManualFolder = "Docs";
 const char* const ManualFileName = "EN_MANUAL_Corvane_Telvo.pdf";
 
+// The toolkit would open the file through a shell, which reads quotes and dollar signs in the
+// program's folder; the desktop's opener gets the path as an argument of its own instead.
+void openWithDefaultHandler (const juce::File& file)
+{
+    juce::ChildProcess opener;
+    opener.start (juce::StringArray { "xdg-open", file.getFullPathName() }, 0);
+}
+
 USBThread* getWriter()
 {
     return Win32USBThread::getInstance (false);
@@ -432,7 +440,7 @@ void MainComponent::handleViewItem (int itemId)
 void MainComponent::handleHelpItem (int itemId)
 {
     if (itemId == UserManualItem)
-        getUserManualFile().startAsProcess();
+        openWithDefaultHandler (getUserManualFile());
     else if (itemId == WebSiteItem)
         juce::URL (MakerWebSite).launchInDefaultBrowser();
     else if (itemId == AboutItem)
