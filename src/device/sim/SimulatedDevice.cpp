@@ -4,7 +4,11 @@ std::atomic<int> SimulatedDevice::sNextPathNumber { 1 };
 
 SimulatedDevice::SimulatedDevice (SimulatedDeviceState initialState)
     : mState (std::move (initialState)),
-      mPath ("sim:" + juce::String (sNextPathNumber++))
+      mAnswers (mState, makeAnswerActions()),
+      mPath ("sim:" + juce::String (sNextPathNumber++)),
+      mTransferReceiver (mState.mModel),
+      mStatusSender ([this]
+                     { sendStatus(); })
 {
 }
 
@@ -91,22 +95,37 @@ void SimulatedDevice::clearHostLog()
 
 int SimulatedDevice::openConnection()
 {
-    std::lock_guard<std::mutex> lock (mQueueLock);
-    if (! mPlugged)
-        return 0;
+    int connection = 0;
+    {
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        if (! mPlugged)
+            return 0;
 
-    const int connection = mNextConnection++;
-    mQueues[connection];
-    mConnectionGeneration[connection] = mGeneration;
+        connection = mNextConnection++;
+        mQueues[connection];
+        mConnectionGeneration[connection] = mGeneration;
+    }
+
+    // The device reports its status while anybody listens.
+    mStatusSender.start();
     return connection;
 }
 
 void SimulatedDevice::closeConnection (int connection)
 {
-    std::lock_guard<std::mutex> lock (mQueueLock);
-    mQueues.erase (connection);
-    mConnectionGeneration.erase (connection);
-    mQueueChanged.notify_all();
+    {
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        mQueues.erase (connection);
+        mConnectionGeneration.erase (connection);
+        mQueueChanged.notify_all();
+    }
+
+    // Counted again under the sender's own lock, so a connection opened meanwhile keeps it.
+    mStatusSender.stopUnless ([this]
+                              {
+                                  std::lock_guard<std::mutex> lock (mQueueLock);
+                                  return ! mConnectionGeneration.empty();
+                              });
 }
 
 HidReadResult SimulatedDevice::readReport (int connection, juce::uint8* buffer, int timeoutMs)
@@ -160,8 +179,37 @@ bool SimulatedDevice::writeReport (int connection, const juce::uint8* buffer)
     return true;
 }
 
-void SimulatedDevice::handleHostReport (const HidReport&)
+void SimulatedDevice::changeParameterOnDevice (int row, int value)
 {
+    std::lock_guard<std::recursive_mutex> lock (mStateLock);
+    mAnswers.changeParameterOnDevice (row, value);
+}
+
+void SimulatedDevice::restart()
+{
+    unplug();
+    replug();
+}
+
+SimulatedAnswers::Actions SimulatedDevice::makeAnswerActions()
+{
+    SimulatedAnswers::Actions actions;
+    actions.mSend = [this] (const HidReport& report, int delayMs)
+    { sendToHost (report, delayMs); };
+    actions.mRestart = [this]
+    { restart(); };
+    return actions;
+}
+
+void SimulatedDevice::sendStatus()
+{
+    std::optional<HidReport> report;
+    {
+        std::lock_guard<std::recursive_mutex> lock (mStateLock);
+        report = mAnswers.nextStatusReport();
+    }
+    if (report.has_value())
+        sendToHost (*report);
 }
 
 void SimulatedDevice::sendToHost (const HidReport& report, int extraDelayMs)

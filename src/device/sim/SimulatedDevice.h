@@ -1,6 +1,9 @@
 #pragma once
 
+#include "SimulatedAnswers.h"
 #include "SimulatedDeviceState.h"
+#include "SimulatedStatusSender.h"
+#include "SimulatedTransferReceiver.h"
 #include "device/hid/HidBackend.h"
 #include "device/protocol/DeviceProtocol.h"
 #include <array>
@@ -49,6 +52,21 @@ public:
     void injectReport (const HidReport& report);
     std::vector<HidReport> getHostLog() const;
     void clearHostLog();
+    /** A control turned on the device itself (row in device form): the device reports it. */
+    void changeParameterOnDevice (int row, int value);
+    /** The device restarts: open connections end, and it enumerates again. */
+    void restart();
+
+    // Test hooks for the host's transfers
+    /** Delay of each transfer acknowledgement; 0 answers from inside the host's write. */
+    void setAcknowledgeDelayMs (int delayMs);
+    /** While set, transfer reports are taken but never acknowledged. */
+    void setDroppingAcknowledgements (bool dropping);
+    /** After this many further transfer reports the device abandons the transfer (TransferReset);
+        -1 never. */
+    void setAbandoningTransferAfter (int transferReports);
+    /** Every transfer received whole, in order. */
+    std::vector<ReceivedTransfer> getReceivedTransfers() const;
 
     // The handle side, used by SimulatedHidBackend
     int openConnection();
@@ -65,6 +83,8 @@ protected:
 
     mutable std::recursive_mutex mStateLock;
     SimulatedDeviceState mState;
+    /** What the device sends back; called with the state lock held. */
+    SimulatedAnswers mAnswers;
 
 private:
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -76,6 +96,16 @@ private:
     };
 
     void deliverToConnections (const HidReport& report, TimePoint deliverAt);
+    SimulatedAnswers::Actions makeAnswerActions();
+    void sendStatus();
+
+    // Reception of host reports (SimulatedDeviceReception.cpp), with the state lock held
+    void receiveParameter (const HidReport& report);
+    void receiveParameterBlock (const HidReport& report);
+    void receivePresetName (const HidReport& report);
+    void receiveCommand (const HidReport& report);
+    void receiveTransferReport (const HidReport& report);
+    void storeReceivedTransfer (const ReceivedTransfer& transfer);
 
     static std::atomic<int> sNextPathNumber;
     const juce::String mPath;
@@ -91,4 +121,14 @@ private:
     bool mFailingWrites = false;
     int mLatencyMs = 0;
     std::vector<HidReport> mHostLog;
+    int mAckDelayMs = 0;
+    bool mDroppingAcks = false;
+    int mAbandonAfterReports = -1;
+    int mTransferReportCount = 0;
+    std::vector<ReceivedTransfer> mReceivedTransfers;
+
+    SimulatedTransferReceiver mTransferReceiver; // under the state lock
+
+    // Last, so that it stops before anything it uses goes.
+    SimulatedStatusSender mStatusSender;
 };

@@ -30,6 +30,7 @@ struct SimulatedDeviceState
 
     std::array<int, 256> mParameters {}; // edit buffer, in device form, by wire number
     std::array<SimulatedPreset, 100> mPresets;
+    juce::String mEditBufferName; // the name the host gave the edit buffer (preset name slot 100)
     int mSelectedPreset = 0;
     bool mManagerMode = false;
 
