@@ -39,8 +39,6 @@ constexpr int UpdateSerialItem = 12;
 constexpr int UserImpulseFolderChoice = 1;
 constexpr int PresetFolderChoice = 2;
 
-constexpr int InitialWidth = 777;
-constexpr int InitialHeight = 350;
 constexpr int InitialWidthMargin = 2;
 constexpr int InitialHeightMargin = 4;
 constexpr int DeviceInfoPauseMs = 5;
@@ -85,10 +83,10 @@ MainComponent::MainComponent (std::function<void()> quitProgram)
     gCurrentPage = MainPage::None;
 
     setWantsKeyboardFocus (true);
-    setSize (InitialWidth, InitialHeight);
     addKeyListener (this);
     startTimer (TimerIntervalMs);
 
+    // The first tick gives the picture's full size.
     setSize (mBackground.getWidth() - InitialWidthMargin, mBackground.getHeight() - InitialHeightMargin);
 }
 

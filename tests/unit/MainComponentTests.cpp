@@ -131,6 +131,8 @@ TEST_F (MainComponentTest, StartsWithTheBackgroundAndNoDevice)
     auto& main = component();
     EXPECT_EQ (windowTitle(), "Telvo");
     EXPECT_EQ (main.getShownPage(), MainPage::None);
+    EXPECT_EQ (main.getWidth(), 492 - 2);
+    EXPECT_EQ (main.getHeight(), 350 - 4);
 
     main.timerCallback();
 
