@@ -120,7 +120,7 @@ struct PelloTransferHeader
     juce::int64 mSize = 0;
     int mArg = 0;
     int mSlot = 0;
-    std::array<juce::uint8, FirstBytes> mBytes {}; // [10..64] of the first report
+    std::array<juce::uint8, ContinuationBytes> mBytes {}; // [10..64] of a first report, [4..64] of a continuation
 };
 
 std::optional<PelloTransferHeader> parsePelloTransferHeader (const HidReport& report);
