@@ -19,10 +19,7 @@ void requestQuit()
 
 CorvaneTelvoApplication::CorvaneTelvoApplication() = default;
 
-CorvaneTelvoApplication::~CorvaneTelvoApplication()
-{
-    mWindow = nullptr;
-}
+CorvaneTelvoApplication::~CorvaneTelvoApplication() = default;
 
 const juce::String CorvaneTelvoApplication::getApplicationName()
 {
@@ -49,6 +46,8 @@ void CorvaneTelvoApplication::initialise (const juce::String&)
     applyCommandLine (options);
     juce::LookAndFeel::setDefaultLookAndFeel (&mLookAndFeel);
 
+    mQuitSignals = std::make_unique<QuitSignals> (requestQuit);
+
     mWindow = nullptr;
     mWindow = std::make_unique<TelvoWindow> (requestQuit);
 }
@@ -64,5 +63,6 @@ void CorvaneTelvoApplication::shutdown()
     // so the shut-down runs here for every path.
     shutDownTelvo (mWindow != nullptr ? mWindow->getMainComponent() : nullptr);
     mWindow = nullptr;
+    mQuitSignals = nullptr;
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

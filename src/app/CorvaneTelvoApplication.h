@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QuitSignals.h"
 #include "controls/TelvoDefaultLookAndFeel.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
@@ -21,13 +22,15 @@ public:
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
 
-    /** Every quit request ends here: the close button, File > Quit and the system's. */
+    /** Every quit request ends here: the close button, File > Quit and the system's (from the
+        desktop, or a termination signal). */
     void systemRequestedQuit() override;
 
 private:
     // Declared first so that it outlives the window: every font is resolved through it.
     TelvoDefaultLookAndFeel mLookAndFeel;
     std::unique_ptr<TelvoWindow> mWindow;
+    std::unique_ptr<QuitSignals> mQuitSignals;
 
     JUCE_DECLARE_NON_COPYABLE (CorvaneTelvoApplication)
 };

@@ -110,17 +110,27 @@ protected:
         return window;
     }
 
+    /** Removes Telvo.cfg, so that only the save at the end of the shut-down can bring it back
+        (a process killed by a signal also reports exit code 0 here). */
+    void removeConfig() { ASSERT_TRUE (mBase.getChildFile ("Telvo.cfg").deleteFile()); }
+
+    /** The end of the shut-down: exit code 0 and Telvo.cfg saved again. */
+    void expectCleanExit (const char* how)
+    {
+        EXPECT_TRUE (mApp.waitForProcessToFinish (ExitWaitMs)) << "still running after " << how;
+        EXPECT_EQ (mApp.getExitCode(), 0u) << how;
+        EXPECT_TRUE (mBase.getChildFile ("Telvo.cfg").existsAsFile()) << how;
+    }
+
     /** File is the first menu of the bar, under the title; Quit is its only item. */
     void quitFromMenu (const juce::String& window)
     {
+        removeConfig();
         const auto origin = windowOrigin (window);
         click (origin + juce::Point<int> (18, 10));
         juce::Thread::sleep (MenuOpenPauseMs);
         click (origin + juce::Point<int> (30, 24 + 14));
-
-        EXPECT_TRUE (mApp.waitForProcessToFinish (ExitWaitMs)) << "still running after File > Quit";
-        EXPECT_EQ (mApp.getExitCode(), 0u);
-        EXPECT_TRUE (mBase.getChildFile ("Telvo.cfg").existsAsFile());
+        expectCleanExit ("File > Quit");
     }
 
     static juce::String titleOf (DeviceModel model, const juce::String& modelName)
@@ -168,4 +178,19 @@ TEST_F (AppEndToEnd, PageDownMovesToTheNextDeviceAndBack)
     ASSERT_TRUE (waitForWindow ("Corvane HR-310 - ").isNotEmpty()) << windowName (window);
 
     quitFromMenu (window);
+}
+
+TEST_F (AppEndToEnd, TerminationSignalShutsDownLikeTheMenu)
+{
+    start ("pello");
+
+    const auto window = waitForWindow ("Corvane Pello - ");
+    ASSERT_TRUE (window.isNotEmpty());
+
+    const auto pid = run ({ "xdotool", "getwindowpid", window });
+    ASSERT_GT (pid.getIntValue(), 0) << pid;
+    removeConfig();
+    run ({ "kill", "-TERM", pid });
+
+    expectCleanExit ("SIGTERM");
 }
