@@ -40,8 +40,6 @@ public:
     MainPage getShownPage() const { return mShownPage; }
     juce::Component* getShownPageComponent() const { return mPage.get(); }
     juce::String getStatusText() const { return mStatusLabel.getText(); }
-    /** The title last given to the window. */
-    juce::String getTitle() const { return mTitle; }
 
     // Menu-bar model
     juce::StringArray getMenuBarNames() override;
