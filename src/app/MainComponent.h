@@ -80,8 +80,8 @@ private:
     std::function<void()> mQuitProgram;
     juce::Image mBackground;
     juce::Label mStatusLabel;
-    juce::String mTitle;
-    bool mStatusShown = false;
+    juce::String mTitle; // the title last given to the window
+    bool mStatusShown = false; // "Waiting for connection..." was put up under the standing page
 
     // The one owner of the shown page; mShownPage says which page was chosen even when it
     // could not be built.
