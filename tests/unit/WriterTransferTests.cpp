@@ -2,6 +2,7 @@
 // the device's acknowledgements back.
 #include "WriterTestSupport.h"
 #include "device/MainTraitement.h"
+#include "device/QuitFlag.h"
 #include "device/Win32USBThread.h"
 #include "device/Win32USBThreadR.h"
 #include "device/protocol/DeviceProtocol.h"
@@ -40,6 +41,8 @@ class WriterLink : public WriterDeviceFixture
 protected:
     void TearDown() override
     {
+        // Quitting first keeps either thread from making a new partner while they stop.
+        gQuitRequested = true;
         Win32USBThread::releaseAll (ThreadWaitMs);
         Win32USBThreadR::releaseAll (ThreadWaitMs);
         WriterDeviceFixture::TearDown();

@@ -1,0 +1,193 @@
+// A 1 MiB transfer from the writer thread to a simulated HR-310, the reader thread handing the
+// acknowledgements back, with the device answering at once and 1 ms later. The reference,
+// measured in the same run on the same device, is the ceiling of one 60-byte chunk per device
+// round trip: a chunk written and its acknowledgement read back, with no writer in between.
+
+#include "device/MainTraitement.h"
+#include "device/QuitFlag.h"
+#include "device/Win32USBThread.h"
+#include "device/Win32USBThreadR.h"
+#include "device/hid/SimulatedHidBackend.h"
+#include "device/protocol/DeviceReports.h"
+#include "device/protocol/HostReports.h"
+#include "device/sim/SimulatedDevice.h"
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+constexpr int TransferBytes = 1024 * 1024;
+constexpr int RoundTripChunks = 2000;
+constexpr int ThreadStopWaitMs = 3000;
+constexpr int OpenWaitMs = 5000;
+constexpr int TransferWaitMs = 300000;
+constexpr int ReadSliceMs = 100;
+
+using BenchClock = std::chrono::steady_clock;
+
+double secondsSince (BenchClock::time_point start)
+{
+    return std::chrono::duration<double> (BenchClock::now() - start).count();
+}
+
+bool waitFor (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto start = BenchClock::now();
+    while (! condition())
+    {
+        if (secondsSince (start) * 1000.0 > timeoutMs)
+            return false;
+        juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+std::shared_ptr<SimulatedDevice> makeDevice (int acknowledgeDelayMs)
+{
+    auto device = SimulatedDevice::create (DeviceModel::HR310);
+    device->setAcknowledgeDelayMs (acknowledgeDelayMs);
+    return device;
+}
+
+/** Reads until the device's transfer acknowledgement arrives; false when the device is gone. */
+bool readAcknowledgement (HidHandle& handle)
+{
+    HidReport report {};
+    for (;;)
+    {
+        const auto result = handle.read (report.data(), ReadSliceMs);
+        if (result == HidReadResult::Gone)
+            return false;
+
+        if (result == HidReadResult::Report)
+            if (const auto reply = parseReply (report); reply.has_value() && reply->mCode == (int) ReplyCode::TransferAck)
+                return true;
+    }
+}
+
+/** Seconds per chunk when each chunk is written as soon as the last one is acknowledged. */
+double measureRoundTrip (int acknowledgeDelayMs)
+{
+    SimulatedHidBackend backend;
+    auto device = makeDevice (acknowledgeDelayMs);
+    backend.addDevice (device);
+    auto writer = backend.open (device->getPath());
+    auto reader = backend.open (device->getPath());
+
+    const std::vector<juce::uint8> data (TransferChunkSize, 0x5A);
+    const auto chunk = buildTransferChunk (data.data(), TransferChunkSize);
+    writer->write (buildHRTransferHeader (TransferKind::FirmwarePartA, TransferBytes, 0, "bench").data());
+    readAcknowledgement (*reader);
+
+    const auto start = BenchClock::now();
+    for (int i = 0; i < RoundTripChunks; ++i)
+    {
+        writer->write (chunk.data());
+        if (! readAcknowledgement (*reader))
+            return 0.0;
+    }
+    return secondsSince (start) / RoundTripChunks;
+}
+
+/** A central model in a temporary folder with the reader and writer threads on one simulated
+    HR-310, torn down at the end. */
+class Link
+{
+public:
+    explicit Link (int acknowledgeDelayMs)
+    {
+        MainTraitement::resetForTests();
+        MainTraitement::setOptions ({ mFolder, false });
+        mDevice = makeDevice (acknowledgeDelayMs);
+        mBackend->addDevice (mDevice);
+        HidBackend::install (mBackend);
+
+        auto* model = MainTraitement::getInstance();
+        model->setSerial (mDevice->getInfo().mSerial);
+        model->mDeviceModel = DeviceModel::HR310;
+
+        auto* reader = Win32USBThreadR::getInstance (false);
+        mWriter = Win32USBThread::getInstance (false);
+        reader->mEnabled = true;
+        mWriter->mEnabled = true;
+        mOpen = waitFor ([&]
+                         { return reader->mDeviceOpen && mWriter->mDeviceOpen; },
+                         OpenWaitMs);
+    }
+
+    ~Link()
+    {
+        // Quitting first keeps either thread from making a new partner while they stop.
+        gQuitRequested = true;
+        Win32USBThread::releaseAll (ThreadStopWaitMs);
+        Win32USBThreadR::releaseAll (ThreadStopWaitMs);
+        MainTraitement::resetForTests();
+        MainTraitement::setOptions ({});
+        HidBackend::install (nullptr);
+        mFolder.deleteRecursively();
+    }
+
+    /** Seconds from handing the transfer over to the device holding it whole; 0 on failure. */
+    double transfer()
+    {
+        const auto data = std::make_shared<juce::MemoryBlock> ((size_t) TransferBytes, true);
+        const auto start = BenchClock::now();
+        if (! mOpen || ! mWriter->startTransfer (TransferKind::FirmwarePartA, TransferBytes, 0, "bench", 0, data))
+            return 0.0;
+
+        if (! waitFor ([&]
+                       { return ! mDevice->getReceivedTransfers().empty(); },
+                       TransferWaitMs))
+            return 0.0;
+
+        const auto seconds = secondsSince (start);
+        return mDevice->getReceivedTransfers().front().mData == *data ? seconds : 0.0;
+    }
+
+private:
+    juce::File mFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                             .getNonexistentChildFile ("telvo-bench", "", false);
+    std::shared_ptr<SimulatedHidBackend> mBackend = std::make_shared<SimulatedHidBackend>();
+    std::shared_ptr<SimulatedDevice> mDevice;
+    Win32USBThread* mWriter = nullptr;
+    bool mOpen = false;
+};
+
+void BM_WriterTransfer1MiB (benchmark::State& state)
+{
+    const int acknowledgeDelayMs = (int) state.range (0);
+    const double roundTrip = measureRoundTrip (acknowledgeDelayMs);
+    double seconds = 0.0;
+
+    for (auto _ : state)
+    {
+        Link link (acknowledgeDelayMs);
+        seconds = link.transfer();
+        if (seconds <= 0.0)
+        {
+            state.SkipWithError ("the transfer did not arrive whole");
+            return;
+        }
+        state.SetIterationTime (seconds);
+    }
+
+    const double bytesPerSecond = TransferBytes / seconds;
+    const double ceiling = roundTrip > 0.0 ? TransferChunkSize / roundTrip : 0.0;
+    state.counters["bytes_per_s"] = bytesPerSecond;
+    state.counters["ceiling_bytes_per_s"] = ceiling;
+    state.counters["round_trip_us"] = roundTrip * 1.0e6;
+    state.counters["ratio_to_ceiling"] = ceiling > 0.0 ? bytesPerSecond / ceiling : 0.0;
+}
+} // namespace
+
+BENCHMARK (BM_WriterTransfer1MiB)->Arg (0)->Arg (1)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (1);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
