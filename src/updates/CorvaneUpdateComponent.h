@@ -25,6 +25,7 @@ public:
     void scanFirmwareFiles();
 
     juce::String getLabelText() const { return updateLabel.getText(); }
+    juce::Button& getUpdateButton() { return updateButton; }
     bool isUpdateButtonShown() const { return updateButton.isVisible(); }
     bool isUpdateButtonEnabled() const { return updateButton.isEnabled(); }
     bool isProgressBarShown() const { return mProgressBar.isVisible(); }

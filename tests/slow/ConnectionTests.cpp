@@ -5,94 +5,10 @@
 #include "device/Win32USBThreadR.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
-#include "support/CentralModelFixture.h"
+#include "support/LiveConnectionFixture.h"
 #include <juce_events/juce_events.h>
 
-namespace
-{
-constexpr int ThreadStopWaitMs = 3000;
-
-/** The program's supervisor, reader and writer on the message loop and in real time, against
-    simulated devices. */
-class ConnectionTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        MainTraitement::resetForTests();
-        MainTraitement::setOptions ({ mFolder.getFolder(), true });
-        HidBackend::install (mBackend);
-    }
-
-    void TearDown() override
-    {
-        Win32USBThreadR::releaseAll (ThreadStopWaitMs);
-        Win32USBThread::releaseAll (ThreadStopWaitMs);
-        Win32USBList::deleteInstance();
-        MainTraitement::resetForTests();
-        MainTraitement::setOptions ({});
-        HidBackend::install (nullptr);
-    }
-
-    std::shared_ptr<SimulatedDevice> plug (DeviceModel model, int index = 0)
-    {
-        auto device = SimulatedDevice::create (model, index);
-        mBackend->addDevice (device);
-        return device;
-    }
-
-    /** Runs the message loop (and so the supervisor's timers) until the condition holds. */
-    bool runUntil (const std::function<bool()>& condition, int timeoutMs)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
-    }
-
-    /** Both threads have this device open and the reader has had a report from it. */
-    bool isConnectedTo (const std::shared_ptr<SimulatedDevice>& device)
-    {
-        auto* model = MainTraitement::getInstance();
-        auto* reader = Win32USBThreadR::getInstance (false);
-        auto* writer = Win32USBThread::getInstance (false);
-
-        return model != nullptr && reader != nullptr && writer != nullptr
-               && model->getSerial() == device->getInfo().mSerial
-               && reader->mDeviceOpen && writer->mDeviceOpen && reader->mFirstReportTime != 0
-               && reader->getSerial() == device->getInfo().mSerial;
-    }
-
-    bool connects (const std::shared_ptr<SimulatedDevice>& device, int timeoutMs)
-    {
-        return runUntil ([&]
-                         { return isConnectedTo (device); },
-                         timeoutMs);
-    }
-
-    /** Lets the connection stand for a few supervisor ticks, so its last good time is fresh. */
-    void keepConnected (const std::shared_ptr<SimulatedDevice>& device)
-    {
-        const auto since = Clock::nowMs();
-        EXPECT_TRUE (runUntil ([&]
-                               { return model().mLastOkTime > since + 200; },
-                               2000));
-        EXPECT_TRUE (isConnectedTo (device));
-    }
-
-    MainTraitement& model() { return *MainTraitement::getInstance(); }
-
-    TemporaryFolder mFolder;
-    std::shared_ptr<SimulatedHidBackend> mBackend = std::make_shared<SimulatedHidBackend>();
-};
-} // namespace
+using ConnectionTest = LiveConnectionFixture;
 
 TEST_F (ConnectionTest, FirstConnectionToTheFirstDevice)
 {

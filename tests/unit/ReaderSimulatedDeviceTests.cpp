@@ -1,3 +1,4 @@
+#include "updates/FirmwareFiles.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
@@ -397,26 +398,43 @@ TEST (ReaderSimulatedDevice, OnlyABlankDeviceTakesASerialAndRestartsUnderIt)
     EXPECT_NE (device.mBackend.open (device.mDevice->getPath()), nullptr);
 }
 
-TEST (ReaderSimulatedDevice, NewFirmwareTakesTheDeviceOutOfItsLoader)
+TEST (ReaderSimulatedDevice, NewFirmwareRestartsTheDeviceWithItsVersion)
 {
-    // A Pello reports its progress, finishes, and runs the new firmware in normal mode.
-    DeviceUnderTest pello (DeviceModel::Pello, DeviceMode::Update);
+    constexpr int waitMs = 2000;
+    auto waitForReplug = [] (const std::shared_ptr<SimulatedDevice>& device)
+    {
+        for (int waited = 0; waited < waitMs && ! device->isPlugged(); waited += 10)
+            juce::Thread::sleep (10);
+        return device->isPlugged();
+    };
+
+    // An image for a Pello, version 2.07 in its masked header.
     std::vector<juce::uint8> firmware (19 + 60 + 7);
     for (size_t i = 0; i < firmware.size(); ++i)
         firmware[i] = (juce::uint8) i;
+    firmware[1] = (juce::uint8) (3 ^ FirmwareHeaderMask);
+    firmware[4] = (juce::uint8) (2 ^ FirmwareHeaderMask);
+    firmware[5] = (juce::uint8) (7 ^ FirmwareHeaderMask);
 
-    pello.write (buildPelloTransferHeader (0, TransferKind::PelloFirmware, (int) firmware.size(), 0, 0, firmware.data(), 19));
-    pello.write (buildTransferChunk (firmware.data() + 19, 60));
-    pello.write (buildTransferChunk (firmware.data() + 79, 7));
-    pello.write (buildTransferEnd());
+    auto sendPelloFirmware = [&firmware] (DeviceUnderTest& device)
+    {
+        device.write (buildPelloTransferHeader (0, TransferKind::PelloFirmware, (int) firmware.size(), 0, 0, firmware.data(), 19));
+        device.write (buildTransferChunk (firmware.data() + 19, 60));
+        device.write (buildTransferChunk (firmware.data() + 79, 7));
+        device.write (buildTransferEnd());
+    };
+
+    // The Pello reports its progress and finishes, then vanishes and comes back running it.
+    DeviceUnderTest pello (DeviceModel::Pello, DeviceMode::Update);
+    sendPelloFirmware (pello);
 
     std::vector<HidReport> reports;
     HidReport report {};
-    while (reports.size() < 15 && pello.mHandle->read (report.data(), 1000) == HidReadResult::Report)
+    while (reports.size() < 14 && pello.mHandle->read (report.data(), 1000) == HidReadResult::Report)
         if (report[1] != (int) InReport::Status)
             reports.push_back (report);
 
-    ASSERT_EQ (reports.size(), 15u);
+    ASSERT_EQ (reports.size(), 14u);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE (isReply (reports[(size_t) i], ReplyCode::TransferAck));
     for (int step = 1; step <= 10; ++step)
@@ -428,17 +446,35 @@ TEST (ReaderSimulatedDevice, NewFirmwareTakesTheDeviceOutOfItsLoader)
         EXPECT_EQ (progress->mTotal, 10);
     }
     EXPECT_TRUE (isReply (reports[13], ReplyCode::TransferFinished));
-    EXPECT_EQ (reports[14][1], (int) InReport::DeviceInfo);
-    EXPECT_EQ (reports[14][2], (int) DeviceMode::Normal);
+    EXPECT_EQ (pello.mHandle->read (report.data(), waitMs), HidReadResult::Gone);
+    ASSERT_TRUE (waitForReplug (pello.mDevice));
+    EXPECT_EQ (pello.mDevice->getState().mMode, DeviceMode::Normal);
+    EXPECT_EQ (pello.mDevice->getState().mFirmwareMajor, 2);
+    EXPECT_EQ (pello.mDevice->getState().mFirmwareMinor, 7);
 
-    // The second half of an HR-310 firmware restarts the device out of its loader.
+    // The same image is refused by an Orlo, which stays in its loader.
+    DeviceUnderTest orlo (DeviceModel::Orlo, DeviceMode::Update);
+    sendPelloFirmware (orlo);
+    reports = orlo.received();
+    ASSERT_FALSE (reports.empty());
+    EXPECT_TRUE (isReply (reports.back(), ReplyCode::TransferReset));
+    EXPECT_EQ (orlo.mDevice->getState().mMode, DeviceMode::Update);
+
+    // An HR-310 takes part A (its version in its first two bytes), then part B, and restarts.
     DeviceUnderTest hr (DeviceModel::HR310, DeviceMode::Update);
+    firmware[0] = 2;
+    firmware[1] = 11;
     for (auto kind : { TransferKind::FirmwarePartA, TransferKind::FirmwarePartB })
     {
         hr.write (buildHRTransferHeader (kind, 60, 0, "part"));
         hr.write (buildTransferChunk (firmware.data(), 60));
         hr.write (buildTransferEnd());
     }
+    EXPECT_EQ (hr.mHandle->read (report.data(), 0), HidReadResult::Report);
+    while (hr.mHandle->read (report.data(), waitMs) == HidReadResult::Report)
+        ;
+    ASSERT_TRUE (waitForReplug (hr.mDevice));
     EXPECT_EQ (hr.mDevice->getState().mMode, DeviceMode::Normal);
-    EXPECT_EQ (hr.mHandle->read (report.data(), 0), HidReadResult::Gone);
+    EXPECT_EQ (hr.mDevice->getState().mFirmwareMajor, 2);
+    EXPECT_EQ (hr.mDevice->getState().mFirmwareMinor, 11);
 }

@@ -16,6 +16,8 @@ constexpr int MaxSoloState = 2;
 
 constexpr int FirmwareProgressSteps = 10;
 constexpr int FirmwareProgressStepMs = 20;
+// Time for the host to read the last reports before the device restarts.
+constexpr int FirmwareRestartDelayMs = 200;
 
 int presetRow (DeviceModel model) { return model == DeviceModel::KS640 ? KS640PresetRow : HR310PresetRow; }
 int compareRow (DeviceModel model) { return model == DeviceModel::KS640 ? KS640CompareRow : HR310CompareRow; }
@@ -56,7 +58,7 @@ HRSlot toHRSlot (int wireSlot)
 } // namespace
 
 SimulatedAnswers::SimulatedAnswers (SimulatedDeviceState& state, Actions actions)
-    : mState (state), mActions (std::move (actions))
+    : mState (state), mActions (std::move (actions)), mFirmwareLoader (state.mModel)
 {
     const auto factoryImpulse = mState.mCabinetSlots[0].getName();
     for (auto& name : mPresetImpulseNames)
@@ -139,7 +141,7 @@ void SimulatedAnswers::answerPelloCommand (const HostCommand& command, const Hid
         case DeviceCommand::EnterFirmwareUpdate:
             mState.mMode = DeviceMode::Update;
             if (mActions.mRestart)
-                mActions.mRestart();
+                mActions.mRestart (0, {});
             return;
 
         case DeviceCommand::RequestList:
@@ -307,36 +309,56 @@ void SimulatedAnswers::answerHRCommand (const HostCommand& command, const HidRep
 }
 
 //==============================================================================
-void SimulatedAnswers::transferFinished (TransferKind kind)
+void SimulatedAnswers::transferFinished (const ReceivedTransfer& transfer)
 {
+    const auto kind = transfer.mKind;
+
+    if (kind == TransferKind::PelloFirmware || kind == TransferKind::FirmwarePartA || kind == TransferKind::FirmwarePartB)
+        firmwareReceived (transfer);
+    else if (isPelloFamily (mState.mModel))
+        sendOperationDone();
+    else if (kind == TransferKind::HRImpulse)
+        sendHRListAfterOperation();
+}
+
+void SimulatedAnswers::firmwareReceived (const ReceivedTransfer& transfer)
+{
+    switch (mFirmwareLoader.take (transfer.mKind, transfer.mData))
+    {
+        case SimulatedFirmwareLoader::Verdict::Refused:
+            send (buildReply (ReplyCode::TransferReset));
+            return;
+
+        case SimulatedFirmwareLoader::Verdict::Incomplete:
+            return;
+
+        case SimulatedFirmwareLoader::Verdict::Complete:
+            break;
+    }
+
+    int restartAfterMs = FirmwareRestartDelayMs;
+
+    // A Pello or Orlo reports its flashing as it goes; the host waits for it to reach the end.
     if (isPelloFamily (mState.mModel))
     {
-        if (kind == TransferKind::PelloFirmware)
-        {
-            for (int step = 1; step <= FirmwareProgressSteps; ++step)
-                send (buildProgress ({ ProgressGroup, PelloProgressSubCode, step, FirmwareProgressSteps }), step * FirmwareProgressStepMs);
+        for (int step = 1; step <= FirmwareProgressSteps; ++step)
+            send (buildProgress ({ ProgressGroup, PelloProgressSubCode, step, FirmwareProgressSteps }), step * FirmwareProgressStepMs);
 
-            // The new firmware starts and says so: the host then asks for everything again.
-            const int doneAtMs = (FirmwareProgressSteps + 1) * FirmwareProgressStepMs;
-            send (buildReply (ReplyCode::TransferFinished), doneAtMs);
-            mState.mMode = DeviceMode::Normal;
-            send (SimulatedDeviceReports::deviceInfo (mState), doneAtMs + FirmwareProgressStepMs);
-            return;
-        }
+        const int doneAtMs = (FirmwareProgressSteps + 1) * FirmwareProgressStepMs;
+        send (buildReply (ReplyCode::TransferFinished), doneAtMs);
+        restartAfterMs += doneAtMs;
+    }
 
-        sendOperationDone();
-    }
-    else if (kind == TransferKind::HRImpulse)
-    {
-        sendHRListAfterOperation();
-    }
-    else if (kind == TransferKind::FirmwarePartB)
-    {
-        // The second half completes the firmware: the device restarts out of its loader.
-        mState.mMode = DeviceMode::Normal;
-        if (mActions.mRestart)
-            mActions.mRestart();
-    }
+    // The new firmware starts: the device vanishes and comes back in normal mode.
+    const int major = mFirmwareLoader.getNewMajor();
+    const int minor = mFirmwareLoader.getNewMinor();
+    if (mActions.mRestart)
+        mActions.mRestart (restartAfterMs, [major, minor] (SimulatedDeviceState& state)
+                           {
+                               state.mMode = DeviceMode::Normal;
+                               state.mFirmwareMajor = major;
+                               state.mFirmwareMinor = minor;
+                           });
 }
 
 void SimulatedAnswers::changeParameterOnDevice (int row, int value)
@@ -570,6 +592,6 @@ bool SimulatedAnswers::writeSerial (const HostCommand& command)
 
     mState.mSerial = serial;
     if (mActions.mRestart)
-        mActions.mRestart();
+        mActions.mRestart (0, {});
     return true;
 }

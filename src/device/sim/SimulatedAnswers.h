@@ -1,6 +1,8 @@
 #pragma once
 
 #include "SimulatedDeviceState.h"
+#include "SimulatedFirmwareLoader.h"
+#include "SimulatedTransferReceiver.h"
 #include "device/protocol/DeviceProtocol.h"
 #include <functional>
 #include <optional>
@@ -43,8 +45,9 @@ public:
     {
         /** Queues a report for the host after the device's latency plus delayMs. */
         std::function<void (const HidReport& report, int delayMs)> mSend;
-        /** The device restarts: its connections end and it enumerates afresh. */
-        std::function<void()> mRestart;
+        /** The device restarts after delayMs: its connections end, change (when given) is
+            applied while it is gone, and it enumerates afresh. */
+        std::function<void (int delayMs, std::function<void (SimulatedDeviceState&)> change)> mRestart;
     };
 
     SimulatedAnswers (SimulatedDeviceState& state, Actions actions);
@@ -53,7 +56,7 @@ public:
     void hostReportTaken (const HidReport& report);
 
     /** A transfer was received whole; the device reports the operation done. */
-    void transferFinished (TransferKind kind);
+    void transferFinished (const ReceivedTransfer& transfer);
 
     /** A control turned on the device itself: the row's new value, in device form. */
     void changeParameterOnDevice (int row, int value);
@@ -87,8 +90,11 @@ private:
     void send (const HidReport& report, int delayMs = 0);
     void send (const std::vector<HidReport>& reports);
 
+    void firmwareReceived (const ReceivedTransfer& transfer);
+
     SimulatedDeviceState& mState;
     Actions mActions;
+    SimulatedFirmwareLoader mFirmwareLoader;
     std::array<juce::String, PresetSlotCount + 1> mPresetImpulseNames; // slot 100: edit buffer
     juce::String mPendingImpulseName;
     bool mHasPendingImpulseName = false;

@@ -1,5 +1,11 @@
 #include "SimulatedDevice.h"
 
+namespace
+{
+    // How long a restarting device stays off the bus.
+    constexpr int RestartAbsenceMs = 300;
+} // namespace
+
 std::atomic<int> SimulatedDevice::sNextPathNumber { 1 };
 
 SimulatedDevice::SimulatedDevice (SimulatedDeviceState initialState)
@@ -191,13 +197,44 @@ void SimulatedDevice::restart()
     replug();
 }
 
+void SimulatedDevice::restartLater (int delayMs, std::function<void (SimulatedDeviceState&)> change)
+{
+    // Called with the state lock held: an earlier restart may be waiting for it, so it is
+    // joined only when the device goes.
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mRestartThreads.emplace_back ([this, delayMs, change = std::move (change)]
+                                  {
+                                      std::this_thread::sleep_for (std::chrono::milliseconds (delayMs));
+                                      unplug();
+                                      if (change)
+                                      {
+                                          std::lock_guard<std::recursive_mutex> lock (mStateLock);
+                                          change (mState);
+                                      }
+                                      // Gone long enough for the host to notice, as a real restart.
+                                      std::this_thread::sleep_for (std::chrono::milliseconds (RestartAbsenceMs));
+                                      replug();
+                                  });
+}
+
+SimulatedDevice::~SimulatedDevice()
+{
+    for (auto& thread : mRestartThreads)
+        thread.join();
+}
+
 SimulatedAnswers::Actions SimulatedDevice::makeAnswerActions()
 {
     SimulatedAnswers::Actions actions;
     actions.mSend = [this] (const HidReport& report, int delayMs)
     { sendToHost (report, delayMs); };
-    actions.mRestart = [this]
-    { restart(); };
+    actions.mRestart = [this] (int delayMs, std::function<void (SimulatedDeviceState&)> change)
+    {
+        if (delayMs <= 0 && ! change)
+            restart();
+        else
+            restartLater (delayMs, std::move (change));
+    };
     return actions;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 /** A device of one model that answers the protocol from the device side.
@@ -26,7 +27,7 @@ class SimulatedDevice
 {
 public:
     explicit SimulatedDevice (SimulatedDeviceState initialState);
-    virtual ~SimulatedDevice() = default;
+    virtual ~SimulatedDevice();
 
     static std::shared_ptr<SimulatedDevice> create (DeviceModel model, int index = 0);
 
@@ -56,6 +57,9 @@ public:
     void changeParameterOnDevice (int row, int value);
     /** The device restarts: open connections end, and it enumerates again. */
     void restart();
+    /** The device restarts after delayMs, stays gone for a moment while change (when given)
+        is applied to its state, then enumerates again. */
+    void restartLater (int delayMs, std::function<void (SimulatedDeviceState&)> change);
 
     // Test hooks for the host's transfers
     /** Delay of each transfer acknowledgement; 0 answers from inside the host's write. */
@@ -131,4 +135,5 @@ private:
 
     // Last, so that it stops before anything it uses goes.
     SimulatedStatusSender mStatusSender;
+    std::vector<std::thread> mRestartThreads; // joined when the device is destroyed
 };

@@ -210,7 +210,7 @@ void SimulatedDevice::receiveTransferReport (const HidReport& report)
                 std::lock_guard<std::mutex> lock (mQueueLock);
                 mReceivedTransfers.push_back (transfer);
             }
-            mAnswers.transferFinished (transfer.mKind);
+            mAnswers.transferFinished (transfer);
             break;
         }
 

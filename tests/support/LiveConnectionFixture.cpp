@@ -1,0 +1,78 @@
+#include "LiveConnectionFixture.h"
+#include "device/Clock.h"
+#include "device/Win32USBList.h"
+#include "device/Win32USBThread.h"
+#include "device/Win32USBThreadR.h"
+#include <juce_events/juce_events.h>
+
+namespace
+{
+constexpr int ThreadStopWaitMs = 3000;
+} // namespace
+
+void LiveConnectionFixture::SetUp()
+{
+    MainTraitement::resetForTests();
+    MainTraitement::setOptions ({ mFolder.getFolder(), true });
+    HidBackend::install (mBackend);
+}
+
+void LiveConnectionFixture::TearDown()
+{
+    Win32USBThreadR::releaseAll (ThreadStopWaitMs);
+    Win32USBThread::releaseAll (ThreadStopWaitMs);
+    Win32USBList::deleteInstance();
+    MainTraitement::resetForTests();
+    MainTraitement::setOptions ({});
+    HidBackend::install (nullptr);
+}
+
+std::shared_ptr<SimulatedDevice> LiveConnectionFixture::plug (DeviceModel deviceModel, int index)
+{
+    auto device = SimulatedDevice::create (deviceModel, index);
+    mBackend->addDevice (device);
+    return device;
+}
+
+bool LiveConnectionFixture::runUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    return true;
+}
+
+bool LiveConnectionFixture::isConnectedTo (const std::shared_ptr<SimulatedDevice>& device)
+{
+    auto* central = MainTraitement::getInstance();
+    auto* reader = Win32USBThreadR::getInstance (false);
+    auto* writer = Win32USBThread::getInstance (false);
+
+    return central != nullptr && reader != nullptr && writer != nullptr
+           && central->getSerial() == device->getInfo().mSerial
+           && reader->mDeviceOpen && writer->mDeviceOpen && reader->mFirstReportTime != 0
+           && reader->getSerial() == device->getInfo().mSerial;
+}
+
+bool LiveConnectionFixture::connects (const std::shared_ptr<SimulatedDevice>& device, int timeoutMs)
+{
+    return runUntil ([&]
+                     { return isConnectedTo (device); },
+                     timeoutMs);
+}
+
+void LiveConnectionFixture::keepConnected (const std::shared_ptr<SimulatedDevice>& device)
+{
+    const auto since = Clock::nowMs();
+    EXPECT_TRUE (runUntil ([&]
+                           { return model().mLastOkTime > since + 200; },
+                           2000));
+    EXPECT_TRUE (isConnectedTo (device));
+}
