@@ -476,6 +476,8 @@ void Win32USBThread::sendPelloTransferStep()
             mTransfer = mTransferRequest;
         }
 
+        // An acknowledgement left over from the previous transfer must not advance this one.
+        mAckReceived = false;
         mHeaderPending = true;
         mHeaderSequence = 0;
 
@@ -568,6 +570,7 @@ void Win32USBThread::sendHRTransferStep()
 
         mChunkIndex = 0;
         mChunkCount = TransferFraming::planChunks (mTransfer.mSize, 0).mChunkCount;
+        mAckReceived = false; // a leftover acknowledgement must not advance this transfer
 
         // Marked first: the acknowledgement may arrive before the write returns.
         mAwaitingAck = true;

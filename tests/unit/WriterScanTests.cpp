@@ -502,3 +502,18 @@ TEST_F (WriterScan, AResetDropsTheTransfer)
     EXPECT_TRUE (mWriter->startTransfer (TransferKind::PelloFirmware, 19, 0, "", 0, makeData (19)));
     EXPECT_EQ (kinds (scan()), (std::vector<std::pair<int, int>> { { 110, 0 } }));
 }
+
+TEST_F (WriterScan, ALeftoverAcknowledgementDoesNotAdvanceTheNextTransfer)
+{
+    open (DeviceModel::HR310);
+    ASSERT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 10, 0, "a", 0, makeData (10)));
+    scan();
+    acknowledgeAndScan(); // the short chunk and the first end report
+
+    // The chunk's acknowledgement arrives, and a new transfer is handed over before the next scan.
+    mWriter->transferAcknowledged();
+    ASSERT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 120, 0, "b", 0, makeData (120)));
+    const auto reports = scan();
+    EXPECT_EQ (kinds (reports), (std::vector<std::pair<int, int>> { { 110, 3 } }));
+    EXPECT_TRUE (mWriter->mAwaitingAck);
+}
