@@ -11,6 +11,7 @@
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
 #include "device/sim/SimulatedDevice.h"
+#include "support/ChunkRoundTrip.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <juce_events/juce_events.h>
@@ -22,72 +23,16 @@ constexpr int RoundTripChunks = 2000;
 constexpr int ThreadStopWaitMs = 3000;
 constexpr int OpenWaitMs = 5000;
 constexpr int TransferWaitMs = 300000;
-constexpr int ReadSliceMs = 100;
 
-using BenchClock = std::chrono::steady_clock;
-
-double secondsSince (BenchClock::time_point start)
-{
-    return std::chrono::duration<double> (BenchClock::now() - start).count();
-}
-
-bool waitFor (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto start = BenchClock::now();
-    while (! condition())
-    {
-        if (secondsSince (start) * 1000.0 > timeoutMs)
-            return false;
-        juce::Thread::sleep (1);
-    }
-    return true;
-}
+using BenchLink::secondsSince;
+using BenchLink::waitFor;
+using BenchClock = BenchLink::Clock;
 
 std::shared_ptr<SimulatedDevice> makeDevice (int acknowledgeDelayMs)
 {
     auto device = SimulatedDevice::create (DeviceModel::HR310);
     device->setAcknowledgeDelayMs (acknowledgeDelayMs);
     return device;
-}
-
-/** Reads until the device's transfer acknowledgement arrives; false when the device is gone. */
-bool readAcknowledgement (HidHandle& handle)
-{
-    HidReport report {};
-    for (;;)
-    {
-        const auto result = handle.read (report.data(), ReadSliceMs);
-        if (result == HidReadResult::Gone)
-            return false;
-
-        if (result == HidReadResult::Report)
-            if (const auto reply = parseReply (report); reply.has_value() && reply->mCode == (int) ReplyCode::TransferAck)
-                return true;
-    }
-}
-
-/** Seconds per chunk when each chunk is written as soon as the last one is acknowledged. */
-double measureRoundTrip (int acknowledgeDelayMs)
-{
-    SimulatedHidBackend backend;
-    auto device = makeDevice (acknowledgeDelayMs);
-    backend.addDevice (device);
-    auto writer = backend.open (device->getPath());
-    auto reader = backend.open (device->getPath());
-
-    const std::vector<juce::uint8> data (TransferChunkSize, 0x5A);
-    const auto chunk = buildTransferChunk (data.data(), TransferChunkSize);
-    writer->write (buildHRTransferHeader (TransferKind::FirmwarePartA, TransferBytes, 0, "bench").data());
-    readAcknowledgement (*reader);
-
-    const auto start = BenchClock::now();
-    for (int i = 0; i < RoundTripChunks; ++i)
-    {
-        writer->write (chunk.data());
-        if (! readAcknowledgement (*reader))
-            return 0.0;
-    }
-    return secondsSince (start) / RoundTripChunks;
 }
 
 /** A central model in a temporary folder with the reader and writer threads on one simulated
@@ -157,7 +102,7 @@ private:
 void BM_WriterTransfer1MiB (benchmark::State& state)
 {
     const int acknowledgeDelayMs = (int) state.range (0);
-    const double roundTrip = measureRoundTrip (acknowledgeDelayMs);
+    const double roundTrip = BenchLink::measureChunkRoundTrip (acknowledgeDelayMs, RoundTripChunks);
     double seconds = 0.0;
 
     for (auto _ : state)

@@ -1,0 +1,136 @@
+// A whole firmware update of a simulated HR-310 in its loader, through the update page, the
+// supervisor and both device threads, with the device acknowledging each report 1 ms late.
+// The reference, measured in the same run, is the ceiling of one 60-byte chunk per device
+// round trip for both parts, plus the page's own pause between the parts.
+
+#include "device/MainTraitement.h"
+#include "device/QuitFlag.h"
+#include "device/Win32USBList.h"
+#include "device/Win32USBThread.h"
+#include "device/Win32USBThreadR.h"
+#include "device/hid/SimulatedHidBackend.h"
+#include "device/sim/SimulatedDevice.h"
+#include "support/ChunkRoundTrip.h"
+#include "updates/CorvaneUpdateComponent.h"
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int AnswerLatencyMs = 1;
+constexpr int PartABytes = 60 * 1000;
+constexpr int PartBBytes = 60 * 500 + 17;
+constexpr int RoundTripChunks = 1000;
+constexpr int OpenWaitMs = 10000;
+constexpr int UpdateWaitMs = 120000;
+constexpr int ThreadStopWaitMs = 3000;
+constexpr int NewMajor = 2;
+constexpr int NewMinor = 40;
+
+bool runMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto start = BenchLink::Clock::now();
+    while (! condition())
+    {
+        if (BenchLink::secondsSince (start) * 1000.0 > timeoutMs)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    return true;
+}
+
+bool writeFile (const juce::File& file, int size, int major, int minor)
+{
+    juce::MemoryBlock data ((size_t) size, true);
+    auto* bytes = static_cast<juce::uint8*> (data.getData());
+    bytes[0] = (juce::uint8) major; // the simulated loader's version bytes
+    bytes[1] = (juce::uint8) minor;
+    return file.replaceWithData (data.getData(), data.getSize());
+}
+
+/** Seconds from the request to the device running the new firmware; 0 on failure. */
+double updateOnce()
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("telvo-bench", "", false);
+    MainTraitement::resetForTests();
+    MainTraitement::setOptions ({ folder, true });
+
+    auto backend = std::make_shared<SimulatedHidBackend>();
+    auto device = SimulatedDevice::create (DeviceModel::HR310);
+    device->withState ([] (SimulatedDeviceState& state)
+                       { state.mMode = DeviceMode::Update; });
+    device->setAcknowledgeDelayMs (AnswerLatencyMs);
+    backend->addDevice (device);
+    HidBackend::install (backend);
+
+    auto* model = MainTraitement::getInstance();
+    const auto partA = model->mDownloadFolder.getChildFile ("Corvane_HR310_v2_40.fwa");
+    double seconds = 0.0;
+
+    const bool opened = writeFile (partA, PartABytes, NewMajor, NewMinor)
+                        && writeFile (partA.withFileExtension (".fwb"), PartBBytes, 0, 0)
+                        && runMessagesUntil ([]
+                                             {
+                                                 auto* reader = Win32USBThreadR::getInstance (false);
+                                                 auto* writer = Win32USBThread::getInstance (false);
+                                                 return reader != nullptr && writer != nullptr && reader->mDeviceOpen && writer->mDeviceOpen; },
+                                             OpenWaitMs);
+    if (opened)
+    {
+        const auto start = BenchLink::Clock::now();
+        model->mFirmwareUpdateRequested = true;
+        CorvaneUpdateComponent page;
+        if (runMessagesUntil ([&]
+                              {
+                                  const auto state = device->getState();
+                                  return state.mMode == DeviceMode::Normal && state.mFirmwareMinor == NewMinor; },
+                              UpdateWaitMs))
+            seconds = BenchLink::secondsSince (start);
+    }
+
+    gQuitRequested = true;
+    Win32USBThreadR::releaseAll (ThreadStopWaitMs);
+    Win32USBThread::releaseAll (ThreadStopWaitMs);
+    Win32USBList::deleteInstance();
+    MainTraitement::resetForTests();
+    MainTraitement::setOptions ({});
+    HidBackend::install (nullptr);
+    folder.deleteRecursively();
+    return seconds;
+}
+
+void BM_FirmwareUpdateHR310 (benchmark::State& state)
+{
+    const double roundTrip = BenchLink::measureChunkRoundTrip (AnswerLatencyMs, RoundTripChunks);
+    double seconds = 0.0;
+
+    for (auto _ : state)
+    {
+        seconds = updateOnce();
+        if (seconds <= 0.0)
+        {
+            state.SkipWithError ("the update did not complete");
+            return;
+        }
+        state.SetIterationTime (seconds);
+    }
+
+    const int chunks = (PartABytes + 59) / 60 + (PartBBytes + 59) / 60;
+    const double ceiling = chunks * roundTrip + CorvaneUpdateComponent::PauseBetweenPartsMs / 1000.0;
+    state.counters["update_s"] = seconds;
+    state.counters["ceiling_s"] = ceiling;
+    state.counters["round_trip_us"] = roundTrip * 1.0e6;
+    state.counters["ratio_to_ceiling"] = ceiling / seconds;
+}
+} // namespace
+
+BENCHMARK (BM_FirmwareUpdateHR310)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (1);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
