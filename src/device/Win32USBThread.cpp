@@ -119,16 +119,8 @@ void Win32USBThread::releaseAll (int timeoutMs)
             gRetiredWriters.push_back (std::move (writer));
 }
 
-void Win32USBThread::setReaderOpenCheckForTests (std::function<bool()> check)
-{
-    mReaderOpenCheck = std::move (check);
-}
-
 bool Win32USBThread::isReaderOpen() const
 {
-    if (mReaderOpenCheck != nullptr)
-        return mReaderOpenCheck();
-
     auto* reader = Win32USBThreadR::getInstance (false);
     return reader != nullptr && reader->mDeviceOpen;
 }
@@ -299,41 +291,37 @@ bool Win32USBThread::checkWrite (bool written)
 //==============================================================================
 void Win32USBThread::sendPelloReports()
 {
-    if (! sendCommands (mOpenModel))
-        return;
-    sendParameters (mOpenModel);
-    sendParameterBlock (mOpenModel);
-    sendPresetName();
-    sendSerial();
-    sendRequest (mOpenModel);
-    sendPelloTransferStep();
+    sendReports (mOpenModel == DeviceModel::Orlo ? DeviceModel::Orlo : DeviceModel::Pello);
 }
 
 void Win32USBThread::sendHR310Reports()
 {
-    if (! sendCommands (DeviceModel::HR310))
-        return;
-    sendParameters (DeviceModel::HR310);
-    sendParameterBlock (DeviceModel::HR310);
-    sendPresetName();
-    sendSerial();
-    sendRequest (DeviceModel::HR310);
-    sendHRTransferStep();
+    sendReports (DeviceModel::HR310);
 }
 
 void Win32USBThread::sendKS640Reports()
 {
-    if (! sendCommands (DeviceModel::KS640))
-        return;
-    sendParameters (DeviceModel::KS640);
-    sendParameterBlock (DeviceModel::KS640);
-    sendPresetName();
-    sendSerial();
-    sendRequest (DeviceModel::KS640);
-    sendHRTransferStep();
+    sendReports (DeviceModel::KS640);
 }
 
-bool Win32USBThread::sendCommands (DeviceModel)
+void Win32USBThread::sendReports (DeviceModel model)
+{
+    if (! sendCommands())
+        return;
+
+    sendParameters (model);
+    sendParameterBlock (model);
+    sendPresetName();
+    sendSerial();
+    sendRequest (model);
+
+    if (isPelloFamily (model))
+        sendPelloTransferStep();
+    else
+        sendHRTransferStep();
+}
+
+bool Win32USBThread::sendCommands()
 {
     if (! mCommandsPending.exchange (false))
         return true;

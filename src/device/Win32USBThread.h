@@ -2,7 +2,6 @@
 
 #include "USBThread.h"
 #include "device/hid/HidBackend.h"
-#include <functional>
 #include <memory>
 
 /** The writer thread ("USB Thread"): opens the selected device once the reader has it open,
@@ -34,18 +33,14 @@ public:
     void sendHR310Reports();
     void sendKS640Reports();
 
-    /** Tests only: replaces the check that the reader has the device open. */
-    void setReaderOpenCheckForTests (std::function<bool()> check);
-
 private:
-    struct ScanContext;
-
     bool isReaderOpen() const;
     bool shouldStop() const;
     void prepareOpenedDevice (DeviceModel model);
     void runScan (DeviceModel model);
 
-    bool sendCommands (DeviceModel model);
+    void sendReports (DeviceModel model);
+    bool sendCommands();
     void sendParameters (DeviceModel model);
     void sendParameterBlock (DeviceModel model);
     void sendPresetName();
@@ -62,7 +57,6 @@ private:
     void sleepMs (int milliseconds);
 
     std::unique_ptr<HidHandle> mWriteHandle;
-    std::function<bool()> mReaderOpenCheck;
     DeviceModel mOpenModel = DeviceModel::None;
 
     // The running transfer, owned by the writer thread.
