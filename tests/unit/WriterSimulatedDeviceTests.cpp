@@ -171,3 +171,24 @@ TEST (WriterSimulatedDevice, TheReceiverRefusesMalformedTransfers)
         EXPECT_EQ (outcomes, c.mExpected);
     }
 }
+
+TEST (WriterSimulatedDevice, AHandleNobodyReadsKeepsOnlyTheNewestReports)
+{
+    // The writer never reads its handle; the device must not queue for it without end.
+    DeviceUnderTest device (DeviceModel::HR310);
+    device.mDevice->setSilent (true); // no status in between
+    for (int i = 0; i < 5000; ++i)
+        device.mDevice->injectReport (bytes ({ 127, i & 0xFF, i >> 8 }));
+
+    int count = 0;
+    HidReport report {}, last {};
+    while (device.mHandle->read (report.data(), 0) == HidReadResult::Report)
+    {
+        last = report;
+        ++count;
+    }
+
+    EXPECT_LT (count, 5000);
+    EXPECT_GT (count, 1000);
+    EXPECT_EQ (last[2] + 256 * last[3], 4999);
+}

@@ -4,6 +4,10 @@ namespace
 {
     // How long a restarting device stays off the bus.
     constexpr int RestartAbsenceMs = 300;
+
+    // Reports an open handle holds before the oldest go, as a handle nobody reads (the
+    // writer's) would otherwise grow without end.
+    constexpr size_t MaxQueuedReports = 4096;
 } // namespace
 
 std::atomic<int> SimulatedDevice::sNextPathNumber { 1 };
@@ -275,6 +279,9 @@ void SimulatedDevice::deliverToConnections (const HidReport& report, TimePoint d
         while (position != queue.begin() && std::prev (position)->mDeliverAt > deliverAt)
             --position;
         queue.insert (position, PendingReport { deliverAt, report });
+
+        if (queue.size() > MaxQueuedReports)
+            queue.pop_front();
     }
 
     mQueueChanged.notify_all();
