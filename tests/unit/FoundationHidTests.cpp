@@ -1,3 +1,4 @@
+#include "device/hid/HidApiBackend.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include <gtest/gtest.h>
@@ -136,4 +137,15 @@ TEST (SimulatedHid, LatencyAndFailingWrites)
     EXPECT_FALSE (handle->write (report.data()));
     device->setFailingWrites (false);
     EXPECT_TRUE (handle->write (report.data()));
+}
+
+TEST (HidApi, EnumeratesWhateverIsPresentWithoutFailing)
+{
+    HidApiBackend backend;
+
+    // A machine may have any HID devices, or none: the call must simply work.
+    for (const auto& device : backend.enumerate())
+        EXPECT_TRUE (device.mPath.isNotEmpty());
+
+    EXPECT_EQ (backend.open ("/dev/hidraw-that-does-not-exist"), nullptr);
 }
