@@ -1,6 +1,6 @@
 #include "Win32USBThread.h"
-#include "Clock.h"
 #include "ConnectionSupervisor.h"
+#include "DeviceThreadRegistry.h"
 #include "MainTraitement.h"
 #include "ParameterStores.h"
 #include "QuitFlag.h"
@@ -8,7 +8,6 @@
 #include "protocol/HostReports.h"
 #include "protocol/TransferFraming.h"
 #include "protocol/WireNumbers.h"
-#include <vector>
 
 namespace
 {
@@ -28,25 +27,7 @@ constexpr int PelloBlockParameterCount = 25;
 constexpr int HR310BlockParameterCount = 70;
 constexpr int KS640BlockParameterCount = 49;
 
-std::mutex gWriterLock;
-Win32USBThread* gWriter = nullptr;
-// Writers told to leave; each is deleted once its thread has ended.
-std::vector<std::unique_ptr<Win32USBThread>> gRetiredWriters;
-
-void deleteEndedWriters()
-{
-    gRetiredWriters.erase (std::remove_if (gRetiredWriters.begin(),
-                                           gRetiredWriters.end(),
-                                           [] (const auto& writer)
-                                           { return ! writer->isThreadRunning(); }),
-                           gRetiredWriters.end());
-}
-
-void askToLeave (Win32USBThread& writer)
-{
-    writer.mExitRequested = true;
-    writer.signalThreadShouldExit();
-}
+DeviceThreadRegistry<Win32USBThread> gWriters;
 
 bool isCommandNumber (int number)
 {
@@ -66,57 +47,12 @@ Win32USBThread::~Win32USBThread()
 //==============================================================================
 Win32USBThread* Win32USBThread::getInstance (bool restart)
 {
-    if (gQuitRequested)
-        return nullptr;
-
-    std::lock_guard<std::mutex> lock (gWriterLock);
-
-    if (restart && gWriter != nullptr)
-    {
-        // Writers retired by an earlier restart go now, so a pointer handed out before this
-        // restart stays valid until the next one.
-        deleteEndedWriters();
-        askToLeave (*gWriter);
-        gRetiredWriters.emplace_back (gWriter);
-        gWriter = nullptr;
-    }
-
-    if (gWriter == nullptr)
-        gWriter = new Win32USBThread();
-
-    if (! gWriter->isThreadRunning())
-    {
-        gWriter->mExitRequested = false;
-        gWriter->startThread();
-    }
-
-    return gWriter;
+    return gWriters.getInstance (restart);
 }
 
 void Win32USBThread::releaseAll (int timeoutMs)
 {
-    std::vector<std::unique_ptr<Win32USBThread>> writers;
-    {
-        std::lock_guard<std::mutex> lock (gWriterLock);
-        writers = std::move (gRetiredWriters);
-        gRetiredWriters.clear();
-        if (gWriter != nullptr)
-            writers.emplace_back (gWriter);
-        gWriter = nullptr;
-    }
-
-    for (auto& writer : writers)
-        askToLeave (*writer);
-
-    const auto deadline = Clock::nowMs() + timeoutMs;
-    for (auto& writer : writers)
-        writer->waitForThreadToExit ((int) juce::jmax<juce::int64> (0, deadline - Clock::nowMs()));
-
-    // A thread that did not end in time keeps its object; it is retired, never deleted running.
-    std::lock_guard<std::mutex> lock (gWriterLock);
-    for (auto& writer : writers)
-        if (writer->isThreadRunning())
-            gRetiredWriters.push_back (std::move (writer));
+    gWriters.releaseAll (timeoutMs);
 }
 
 bool Win32USBThread::isReaderOpen() const

@@ -1,10 +1,10 @@
 #include "Win32USBThreadR.h"
 #include "Clock.h"
 #include "ConnectionSupervisor.h"
+#include "DeviceThreadRegistry.h"
 #include "MainTraitement.h"
 #include "QuitFlag.h"
 #include "protocol/DeviceProtocol.h"
-#include <vector>
 
 namespace
 {
@@ -20,25 +20,7 @@ constexpr int PelloBlockParameterCount = 25;
 constexpr int HR310BlockParameterCount = 70;
 constexpr int KS640BlockParameterCount = 49;
 
-std::mutex gReaderLock;
-Win32USBThreadR* gReader = nullptr;
-// Readers told to leave; each is deleted once its thread has ended.
-std::vector<std::unique_ptr<Win32USBThreadR>> gRetiredReaders;
-
-void deleteEndedReaders()
-{
-    gRetiredReaders.erase (std::remove_if (gRetiredReaders.begin(),
-                                           gRetiredReaders.end(),
-                                           [] (const auto& reader)
-                                           { return ! reader->isThreadRunning(); }),
-                           gRetiredReaders.end());
-}
-
-void askToLeave (Win32USBThreadR& reader)
-{
-    reader.mExitRequested = true;
-    reader.signalThreadShouldExit();
-}
+DeviceThreadRegistry<Win32USBThreadR> gReaders;
 
 int parameterCountFor (DeviceModel model)
 {
@@ -59,54 +41,12 @@ Win32USBThreadR::~Win32USBThreadR()
 
 Win32USBThreadR* Win32USBThreadR::getInstance (bool restart)
 {
-    if (gQuitRequested)
-        return nullptr;
-
-    std::lock_guard<std::mutex> lock (gReaderLock);
-
-    if (restart && gReader != nullptr)
-    {
-        // Readers retired by an earlier restart go now, so a pointer handed out before this
-        // restart stays valid until the next one.
-        deleteEndedReaders();
-        askToLeave (*gReader);
-        gRetiredReaders.emplace_back (gReader);
-        gReader = nullptr;
-    }
-
-    if (gReader == nullptr)
-        gReader = new Win32USBThreadR();
-
-    if (! gReader->isThreadRunning())
-        gReader->startThread();
-
-    return gReader;
+    return gReaders.getInstance (restart);
 }
 
 void Win32USBThreadR::releaseAll (int timeoutMs)
 {
-    std::vector<std::unique_ptr<Win32USBThreadR>> readers;
-    {
-        std::lock_guard<std::mutex> lock (gReaderLock);
-        readers = std::move (gRetiredReaders);
-        gRetiredReaders.clear();
-        if (gReader != nullptr)
-            readers.emplace_back (gReader);
-        gReader = nullptr;
-    }
-
-    for (auto& reader : readers)
-        askToLeave (*reader);
-
-    const auto deadline = Clock::nowMs() + timeoutMs;
-    for (auto& reader : readers)
-        reader->waitForThreadToExit ((int) juce::jmax<juce::int64> (0, deadline - Clock::nowMs()));
-
-    // A thread that did not end in time keeps its object; it is retired, never deleted running.
-    std::lock_guard<std::mutex> lock (gReaderLock);
-    for (auto& reader : readers)
-        if (reader->isThreadRunning())
-            gRetiredReaders.push_back (std::move (reader));
+    gReaders.releaseAll (timeoutMs);
 }
 
 bool Win32USBThreadR::shouldStopReading() const
