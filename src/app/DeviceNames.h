@@ -3,9 +3,6 @@
 #include "device/DeviceRecords.h"
 #include <juce_core/juce_core.h>
 
-/** How a model is named to the user: "Pello", "Orlo", "HR-310", "KS-640"; empty for None. */
-juce::String getModelDisplayName (DeviceModel model);
-
 /** The main window's title for the selected device: "Corvane " + model + " - " + name, or
     "Corvane Telvo " while no name is known. */
 juce::String makeWindowTitle (DeviceModel model, const juce::String& deviceName);

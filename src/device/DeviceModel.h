@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 /** The model of a device, as taken from its product string or its device information. */
 enum class DeviceModel : int
 {
@@ -41,3 +43,6 @@ inline bool isPelloFamily (DeviceModel model)
 {
     return model == DeviceModel::Pello || model == DeviceModel::Orlo;
 }
+
+/** How a model is named to the user: "Pello", "Orlo", "HR-310", "KS-640"; empty for None. */
+juce::String getModelDisplayName (DeviceModel model);

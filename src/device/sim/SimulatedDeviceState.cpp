@@ -3,20 +3,10 @@
 
 juce::String simulatedProductString (DeviceModel model)
 {
-    switch (model)
-    {
-        case DeviceModel::HR310:
-            return "Corvane HR-310";
-        case DeviceModel::KS640:
-            return "Corvane KS-640";
-        case DeviceModel::Pello:
-            return "Corvane Pello";
-        case DeviceModel::Orlo:
-            return "Corvane Orlo";
-        case DeviceModel::None:
-            break;
-    }
-    return "Unknown device";
+    if (model == DeviceModel::None)
+        return "Unknown device";
+
+    return "Corvane " + getModelDisplayName (model);
 }
 
 SimulatedDeviceState SimulatedDeviceState::makeDefault (DeviceModel model, int index)
