@@ -68,6 +68,8 @@ private:
 
     // Report handling shared by the models
     void handleHRFamilyReport (DeviceModel model, const HidReport& report);
+    /** The reports every model treats alike. */
+    void handleSharedReport (DeviceModel model, InReport type, const HidReport& report);
     void handleCommonReply (DeviceModel model, int code);
     void handlePresetName (DeviceModel model, const HidReport& report);
     void handleDeviceInfo (DeviceModel model, const HidReport& report);

@@ -156,20 +156,8 @@ void Win32USBThreadR::handlePelloReport (const HidReport& report)
             break;
         }
 
-        case InReport::PresetName:
-            handlePresetName (model, report);
-            break;
-
-        case InReport::Status:
-            handleStatus (model, report);
-            break;
-
-        case InReport::DeviceInfo:
-            handleDeviceInfo (model, report);
-            break;
-
-        case InReport::NoOp:
-            requestAcknowledge();
+        default:
+            handleSharedReport (model, *type, report);
             break;
     }
 }
@@ -275,6 +263,17 @@ void Win32USBThreadR::handleHRFamilyReport (DeviceModel model, const HidReport& 
             break;
         }
 
+        default:
+            handleSharedReport (model, *type, report);
+            break;
+    }
+}
+
+//==============================================================================
+void Win32USBThreadR::handleSharedReport (DeviceModel model, InReport type, const HidReport& report)
+{
+    switch (type)
+    {
         case InReport::PresetName:
             handlePresetName (model, report);
             break;
@@ -290,10 +289,12 @@ void Win32USBThreadR::handleHRFamilyReport (DeviceModel model, const HidReport& 
         case InReport::NoOp:
             requestAcknowledge();
             break;
+
+        default:
+            break;
     }
 }
 
-//==============================================================================
 void Win32USBThreadR::handleCommonReply (DeviceModel model, int code)
 {
     auto* writer = getWriter();
