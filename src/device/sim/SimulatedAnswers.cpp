@@ -91,12 +91,7 @@ void SimulatedAnswers::hostReportTaken (const HidReport& report)
     {
         case (int) OutReport::Command:
             if (const auto command = parseHostCommand (report))
-            {
-                if (isPelloFamily (model))
-                    answerPelloCommand (*command, report);
-                else if (isHRFamily (model))
-                    answerHRCommand (*command, report);
-            }
+                answerCommand (*command, report);
             break;
 
         case (int) OutReport::SetParameter:
@@ -119,11 +114,13 @@ void SimulatedAnswers::hostReportTaken (const HidReport& report)
     }
 }
 
-void SimulatedAnswers::answerPelloCommand (const HostCommand& command, const HidReport& report)
+void SimulatedAnswers::answerCommand (const HostCommand& command, const HidReport& report)
 {
-    const auto code = static_cast<DeviceCommand> (command.mCode);
+    const auto model = mState.mModel;
+    if (! isPelloFamily (model) && ! isHRFamily (model))
+        return;
 
-    if (code == DeviceCommand::RequestDeviceInfo)
+    if (command.mCode == (int) DeviceCommand::RequestDeviceInfo)
     {
         send (SimulatedDeviceReports::deviceInfo (mState));
         return;
@@ -133,6 +130,15 @@ void SimulatedAnswers::answerPelloCommand (const HostCommand& command, const Hid
     if (mState.mMode != DeviceMode::Normal)
         return;
 
+    if (isPelloFamily (model))
+        answerPelloCommand (command, report);
+    else
+        answerHRCommand (command, report);
+}
+
+void SimulatedAnswers::answerPelloCommand (const HostCommand& command, const HidReport& report)
+{
+    const auto code = static_cast<DeviceCommand> (command.mCode);
     const int first = command.argument (0);
     const int second = command.argument (1);
 
@@ -219,16 +225,6 @@ void SimulatedAnswers::answerPelloCommand (const HostCommand& command, const Hid
 void SimulatedAnswers::answerHRCommand (const HostCommand& command, const HidReport& report)
 {
     const auto code = static_cast<DeviceCommand> (command.mCode);
-
-    if (code == DeviceCommand::RequestDeviceInfo)
-    {
-        send (SimulatedDeviceReports::deviceInfo (mState));
-        return;
-    }
-
-    if (mState.mMode != DeviceMode::Normal)
-        return;
-
     const int first = command.argument (0);
     const int second = command.argument (1);
 
@@ -357,8 +353,7 @@ void SimulatedAnswers::firmwareReceived (const ReceivedTransfer& transfer)
                            {
                                state.mMode = DeviceMode::Normal;
                                state.mFirmwareMajor = major;
-                               state.mFirmwareMinor = minor;
-                           });
+                               state.mFirmwareMinor = minor; });
 }
 
 void SimulatedAnswers::changeParameterOnDevice (int row, int value)

@@ -68,6 +68,8 @@ public:
     juce::String getPresetImpulseName (int slot) const;
 
 private:
+    /** Device information in any mode; the rest only in normal operation. */
+    void answerCommand (const HostCommand& command, const HidReport& report);
     void answerPelloCommand (const HostCommand& command, const HidReport& report);
     void answerHRCommand (const HostCommand& command, const HidReport& report);
     void sendPelloLists (int bank);
