@@ -144,4 +144,19 @@ inline int signedByte (juce::uint8 byte) { return (int) (juce::int8) byte; }
 /** The low 8 bits of a value, as the protocol sends every int. */
 inline juce::uint8 lowByte (int value) { return (juce::uint8) (value & 0xFF); }
 
+/** A parameter report's body, either way: number, value and (KS-640 only) channel. */
+inline void writeParameterBytes (HidReport& report, DeviceModel model, int number, int value, int channel)
+{
+    report[2] = lowByte (number);
+    report[3] = lowByte (value);
+    if (model == DeviceModel::KS640)
+        report[4] = lowByte (channel);
+}
+
+/** The channel byte of a parameter report; only the KS-640 sends one. */
+inline int readParameterChannel (DeviceModel model, const HidReport& report)
+{
+    return model == DeviceModel::KS640 ? report[4] : 0;
+}
+
 inline bool isValidTransferKind (int kind) { return kind >= 1 && kind <= 6; }

@@ -49,10 +49,7 @@ std::optional<InReport> getInReportType (const HidReport& report)
 HidReport buildParameterChanged (DeviceModel model, const DeviceParameterChange& change)
 {
     auto report = makeReport (InReport::ParameterChanged);
-    report[2] = lowByte (change.mNumber);
-    report[3] = lowByte (change.mValue);
-    if (model == DeviceModel::KS640)
-        report[4] = lowByte (change.mChannel);
+    writeParameterBytes (report, model, change.mNumber, change.mValue, change.mChannel);
     return report;
 }
 
@@ -64,7 +61,7 @@ std::optional<DeviceParameterChange> parseParameterChanged (DeviceModel model, c
     DeviceParameterChange change;
     change.mNumber = report[2];
     change.mValue = signedByte (report[3]);
-    change.mChannel = model == DeviceModel::KS640 ? report[4] : 0;
+    change.mChannel = readParameterChannel (model, report);
     return change;
 }
 

@@ -56,10 +56,7 @@ HidReport buildPendingParameterReport (DeviceModel model, int pendingNumber, int
     const auto wire = WireNumbers::wireForPendingNumber (model, pendingNumber);
 
     auto report = makeReport (isCommand ? OutReport::Command : OutReport::SetParameter);
-    report[2] = lowByte (wire.mNumber);
-    report[3] = lowByte (value);
-    if (model == DeviceModel::KS640)
-        report[4] = lowByte (wire.mChannel);
+    writeParameterBytes (report, model, wire.mNumber, value, wire.mChannel);
     return report;
 }
 
@@ -71,7 +68,7 @@ std::optional<HostParameter> parseHostParameter (DeviceModel model, const HidRep
     HostParameter parameter;
     parameter.mNumber = report[2];
     parameter.mValue = isPelloFamily (model) ? signedByte (report[3]) : (int) report[3];
-    parameter.mChannel = model == DeviceModel::KS640 ? report[4] : 0;
+    parameter.mChannel = readParameterChannel (model, report);
     return parameter;
 }
 
