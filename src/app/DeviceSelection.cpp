@@ -26,10 +26,7 @@ int stepDevice (const std::vector<DeviceEntry>& devices, const juce::String& sel
 
 void selectDevice (MainTraitement& model, const DeviceEntry& device)
 {
-    model.resetDeviceState();
-    model.setSerial (device.mSerial);
-    model.mDeviceModel = device.mModel;
-    model.setDeviceName (device.mName);
+    model.resetAndSelect (device);
     model.mReconnectRequested = true;
 }
 

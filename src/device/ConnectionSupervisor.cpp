@@ -170,7 +170,6 @@ void ConnectionSupervisor::superviseConnection()
 
         if (mModel.getSerial().isEmpty())
         {
-            mModel.resetDeviceState();
             selectFirstDevice();
         }
 
@@ -203,7 +202,6 @@ void ConnectionSupervisor::searchDevices()
 
     if (mModel.mDeviceCount > 0)
     {
-        mModel.resetDeviceState();
         selectFirstDevice();
         raiseRequest();
     }
@@ -240,12 +238,9 @@ void ConnectionSupervisor::selectFirstDevice()
 {
     const auto devices = mModel.getDevices();
     if (devices.empty())
-        return;
-
-    const auto& first = devices.front();
-    mModel.setSerial (first.mSerial);
-    mModel.mDeviceModel = first.mModel;
-    mModel.setDeviceName (first.mName);
+        mModel.resetDeviceState();
+    else
+        mModel.resetAndSelect (devices.front());
 }
 
 void ConnectionSupervisor::waitWhile (const std::function<bool()>& condition, juce::int64 limitMs)

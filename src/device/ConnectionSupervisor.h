@@ -83,6 +83,7 @@ private:
     void searchDevices();
     void reconnect();
     void raiseRequest();
+    /** Forgets the connected device and selects the first one in the table, if any. */
     void selectFirstDevice();
     /** Waits in steps while the condition holds, for at most limitMs on the clock. */
     void waitWhile (const std::function<bool()>& condition, juce::int64 limitMs);

@@ -176,6 +176,14 @@ void MainTraitement::resetDeviceState()
     mManagerModeActive = 0;
 }
 
+void MainTraitement::resetAndSelect (const DeviceEntry& device)
+{
+    resetDeviceState();
+    setSerial (device.mSerial);
+    mDeviceModel = device.mModel;
+    setDeviceName (device.mName);
+}
+
 void MainTraitement::refreshList (int which)
 {
     const auto model = mDeviceModel.load();

@@ -45,6 +45,8 @@ public:
     void timerCallback (int timerId) override;
 
     void resetDeviceState();
+    /** Forgets the connected device, then takes this one as the selected device. */
+    void resetAndSelect (const DeviceEntry& device);
     void refreshList (int which);
     void markLocalListsDirty() { mLocalListsDirty = 1; }
 
