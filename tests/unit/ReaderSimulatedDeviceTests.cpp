@@ -1,63 +1,16 @@
-#include "updates/FirmwareFiles.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
 #include "device/sim/SimulatedDevice.h"
 #include "device/sim/SimulatedDeviceReports.h"
+#include "support/DeviceUnderTest.h"
+#include "updates/FirmwareFiles.h"
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
 namespace
 {
-/** One simulated device with a connection open, driven report by report. */
-class DeviceUnderTest
-{
-public:
-    explicit DeviceUnderTest (DeviceModel model, DeviceMode mode = DeviceMode::Normal)
-        : mModel (model), mDevice (SimulatedDevice::create (model))
-    {
-        mDevice->withState ([mode] (SimulatedDeviceState& state)
-                            { state.mMode = mode; });
-        mBackend.addDevice (mDevice);
-        mHandle = mBackend.open (mDevice->getPath());
-    }
-
-    void command (std::initializer_list<int> bytes)
-    {
-        std::vector<juce::uint8> command;
-        for (int byte : bytes)
-            command.push_back ((juce::uint8) byte);
-        write (buildCommand (command.data(), (int) command.size()));
-    }
-
-    void write (const HidReport& report) { EXPECT_TRUE (mHandle->write (report.data())); }
-
-    /** Everything the device has sent since the last call, periodic status left out. */
-    std::vector<HidReport> received()
-    {
-        std::vector<HidReport> reports;
-        HidReport report {};
-        while (mHandle->read (report.data(), 0) == HidReadResult::Report)
-            if (report[1] != (int) InReport::Status)
-                reports.push_back (report);
-        return reports;
-    }
-
-    std::vector<int> types (const std::vector<HidReport>& reports) const
-    {
-        std::vector<int> result;
-        for (const auto& report : reports)
-            result.push_back (report[1]);
-        return result;
-    }
-
-    DeviceModel mModel;
-    std::shared_ptr<SimulatedDevice> mDevice;
-    SimulatedHidBackend mBackend;
-    std::unique_ptr<HidHandle> mHandle;
-};
-
 bool isReply (const HidReport& report, ReplyCode code, int argument = -1)
 {
     return report[1] == (int) InReport::Reply && report[2] == (int) code && (argument < 0 || report[3] == argument);

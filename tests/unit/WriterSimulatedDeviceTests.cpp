@@ -6,6 +6,7 @@
 #include "device/protocol/WireNumbers.h"
 #include "device/sim/SimulatedDevice.h"
 #include "device/sim/SimulatedTransferReceiver.h"
+#include "support/DeviceUnderTest.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -28,66 +29,43 @@ std::vector<juce::uint8> counting (int count)
         data[(size_t) i] = (juce::uint8) (i * 3 + 1);
     return data;
 }
-
-/** A device of the model with one open handle that plays the writer. */
-struct DeviceUnderTest
-{
-    explicit DeviceUnderTest (DeviceModel model)
-        : mDevice (SimulatedDevice::create (model))
-    {
-        mBackend.addDevice (mDevice);
-        mHandle = mBackend.open (mDevice->getPath());
-    }
-
-    void send (const HidReport& report) { EXPECT_TRUE (mHandle->write (report.data())); }
-
-    int value (int row) const
-    {
-        const auto state = mDevice->getState();
-        return state.mParameters[(size_t) WireNumbers::pendingNumberForIndex (state.mModel, row)];
-    }
-
-    SimulatedHidBackend mBackend;
-    std::shared_ptr<SimulatedDevice> mDevice;
-    std::unique_ptr<HidHandle> mHandle;
-};
 } // namespace
 
 TEST (WriterSimulatedDevice, ParametersNamesAndBlocksChangeItsState)
 {
     DeviceUnderTest pello (DeviceModel::Pello);
-    pello.send (bytes ({ 1, 3, 0xF4 }));
+    pello.write (bytes ({ 1, 3, 0xF4 }));
     EXPECT_EQ (pello.value (3), -12);
 
     DeviceUnderTest hr (DeviceModel::HR310);
-    hr.send (bytes ({ 1, 130, 17 }));
+    hr.write (bytes ({ 1, 130, 17 }));
     EXPECT_EQ (hr.value (53), 17);
 
     DeviceUnderTest ks (DeviceModel::KS640);
-    ks.send (bytes ({ 1, 5, 33, 1 }));
-    ks.send (bytes ({ 1, 5, 44, 0 }));
+    ks.write (bytes ({ 1, 5, 33, 1 }));
+    ks.write (bytes ({ 1, 5, 44, 0 }));
     EXPECT_EQ (ks.value (46), 33);
     EXPECT_EQ (ks.value (5), 44);
 
     // A block to a slot: HR-310 position 33 holds row 8; KS-640 channel B position 10 row 48.
     int hrValues[61] {};
     hrValues[33] = 5;
-    hr.send (buildHostParameterBlock (DeviceModel::HR310, 4, 0, hrValues));
+    hr.write (buildHostParameterBlock (DeviceModel::HR310, 4, 0, hrValues));
     EXPECT_EQ (hr.mDevice->getState().mPresets[4].mValues[8], 5);
 
     int ksValues[49] {};
     ksValues[10] = 9;
-    ks.send (buildHostParameterBlock (DeviceModel::KS640, 100, 1, ksValues));
+    ks.write (buildHostParameterBlock (DeviceModel::KS640, 100, 1, ksValues));
     EXPECT_EQ (ks.value (48), 9);
-    ks.send (buildHostParameterBlock (DeviceModel::KS640, 100, 2, ksValues)); // no third channel
-    ks.send (buildHostParameterBlock (DeviceModel::KS640, 101, 0, ksValues)); // no slot 101
+    ks.write (buildHostParameterBlock (DeviceModel::KS640, 100, 2, ksValues)); // no third channel
+    ks.write (buildHostParameterBlock (DeviceModel::KS640, 101, 0, ksValues)); // no slot 101
     EXPECT_EQ (ks.value (7), 0);
 
     // Names: a slot, or the edit buffer's, which a Pello save stores with the values.
-    pello.send (buildHostPresetName (7, presetNameCharacters ("lead")));
+    pello.write (buildHostPresetName (7, presetNameCharacters ("lead")));
     EXPECT_EQ (pello.mDevice->getState().mPresets[7].mName, "LEAD");
-    pello.send (buildHostPresetName (100, presetNameCharacters ("crunch")));
-    pello.send (buildCommand (std::vector<juce::uint8> { 115, 9 }.data(), 2));
+    pello.write (buildHostPresetName (100, presetNameCharacters ("crunch")));
+    pello.write (buildCommand (std::vector<juce::uint8> { 115, 9 }.data(), 2));
     EXPECT_EQ (pello.mDevice->getState().mPresets[9].mName, "CRUNCH");
     EXPECT_EQ (pello.mDevice->getState().mPresets[9].mValues[3], -12);
 
@@ -101,10 +79,10 @@ TEST (WriterSimulatedDevice, ReceivedImpulsesAreInsertedIntoMemory)
     auto image = counting (6166);
 
     SimulatedTransferReceiver receiver (DeviceModel::HR310);
-    hr.send (buildHRTransferHeader (TransferKind::HRImpulse, 6166, 1, "New cab"));
+    hr.write (buildHRTransferHeader (TransferKind::HRImpulse, 6166, 1, "New cab"));
     for (int offset = 0; offset < 6166; offset += 60)
-        hr.send (buildTransferChunk (image.data() + offset, juce::jmin (60, 6166 - offset)));
-    hr.send (buildTransferEnd());
+        hr.write (buildTransferChunk (image.data() + offset, juce::jmin (60, 6166 - offset)));
+    hr.write (buildTransferEnd());
 
     // Slot 1 takes the new cabinet; the old one moves down a slot.
     const auto after = hr.mDevice->getState();
@@ -114,9 +92,9 @@ TEST (WriterSimulatedDevice, ReceivedImpulsesAreInsertedIntoMemory)
     ASSERT_EQ (hr.mDevice->getReceivedTransfers().size(), 1u);
 
     // A user slot past the last present one takes the first free one.
-    hr.send (buildHRTransferHeader (TransferKind::HRImpulse, 10, 99, "User"));
-    hr.send (buildTransferChunk (image.data(), 10));
-    hr.send (buildTransferEnd());
+    hr.write (buildHRTransferHeader (TransferKind::HRImpulse, 10, 99, "User"));
+    hr.write (buildTransferChunk (image.data(), 10));
+    hr.write (buildTransferEnd());
     EXPECT_EQ (hr.mDevice->getState().mUserBanks[0][4].getName(), "User");
 }
 
