@@ -23,7 +23,7 @@ std::vector<std::vector<int>> WriterProbe::takeCommands()
 bool WriterProbe::takeAcknowledge()
 {
     const bool pending = mParametersPending.exchange (false) && mPendingParameters[AcknowledgeNumber] == AcknowledgeValue;
-    mPendingParameters[AcknowledgeNumber] = -1;
+    mPendingParameters[AcknowledgeNumber] = NoPendingValue;
     return pending;
 }
 
