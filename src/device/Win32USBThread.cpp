@@ -134,28 +134,15 @@ bool Win32USBThread::openDevice()
     if (main == nullptr)
         return false;
 
-    const auto serial = main->getSerial();
-    if (serial.isEmpty())
+    HidDeviceInfo info;
+    auto handle = HidBackend::get()->openBySerial (main->getSerial(), info);
+    if (handle == nullptr)
         return false;
 
-    auto backend = HidBackend::get();
-
-    for (const auto& info : backend->enumerate())
-    {
-        if (info.mVendorId != CorvaneVendorId || info.mProductId != CorvaneProductId
-            || info.mSerial.isEmpty() || info.mSerial != serial)
-            continue;
-
-        if (auto handle = backend->open (info.mPath))
-        {
-            mWriteHandle = std::move (handle);
-            mOpenModel = main->mDeviceModel;
-            setDeviceStrings (info.mSerial, info.mName.isNotEmpty() ? info.mName : info.mSerial);
-            return true;
-        }
-    }
-
-    return false;
+    mWriteHandle = std::move (handle);
+    mOpenModel = main->mDeviceModel;
+    setDeviceStrings (info.mSerial, info.mName.isNotEmpty() ? info.mName : info.mSerial);
+    return true;
 }
 
 void Win32USBThread::closeDevice()

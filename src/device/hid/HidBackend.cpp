@@ -22,3 +22,23 @@ void HidBackend::install (std::shared_ptr<HidBackend> backend)
     std::lock_guard<std::mutex> lock (gBackendLock);
     gBackend = std::move (backend);
 }
+
+std::unique_ptr<HidHandle> HidBackend::openBySerial (const juce::String& serial, HidDeviceInfo& opened)
+{
+    if (serial.isEmpty())
+        return nullptr;
+
+    for (const auto& info : enumerate())
+    {
+        if (info.mVendorId != CorvaneVendorId || info.mProductId != CorvaneProductId || info.mSerial != serial)
+            continue;
+
+        if (auto handle = open (info.mPath))
+        {
+            opened = info;
+            return handle;
+        }
+    }
+
+    return nullptr;
+}

@@ -52,6 +52,10 @@ public:
     /** Null when the device cannot be opened. */
     virtual std::unique_ptr<HidHandle> open (const juce::String& path) = 0;
 
+    /** Opens the Corvane device (our vendor and product ids) whose serial is serial, telling
+        which one it was through opened; null when none is present or it cannot be opened. */
+    std::unique_ptr<HidHandle> openBySerial (const juce::String& serial, HidDeviceInfo& opened);
+
     /** The backend the program uses: the system's unless another was installed. */
     static std::shared_ptr<HidBackend> get();
     static void install (std::shared_ptr<HidBackend> backend);
