@@ -77,8 +77,9 @@ void CorvaneUpdateComponent::paint (juce::Graphics& g)
 
 void CorvaneUpdateComponent::resized()
 {
-    updateLabel.setBounds (24, 60, 246, 118);
-    updateButton.setBounds (updateLabel.getRight() + 40, updateLabel.getY() + 4, 95, 13);
+    // Inside the display window of the background picture.
+    updateLabel.setBounds (66, 136, 246, 118);
+    updateButton.setBounds (updateLabel.getRight() + 20, updateLabel.getY() + 4, 95, 13);
     mProgressBar.setBounds ((getWidth() - 332) / 2, getHeight() - 70, 332, 25);
 }
 
