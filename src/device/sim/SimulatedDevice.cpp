@@ -205,14 +205,14 @@ void SimulatedDevice::restartLater (int delayMs, std::function<void (SimulatedDe
 {
     // Called with the state lock held: an earlier restart may be waiting for it, so it is
     // joined only when the device goes.
-    std::lock_guard<std::mutex> lock (mQueueLock);
+    std::lock_guard<std::mutex> queueLock (mQueueLock);
     mRestartThreads.emplace_back ([this, delayMs, change = std::move (change)]
                                   {
                                       std::this_thread::sleep_for (std::chrono::milliseconds (delayMs));
                                       unplug();
                                       if (change)
                                       {
-                                          std::lock_guard<std::recursive_mutex> lock (mStateLock);
+                                          std::lock_guard<std::recursive_mutex> stateLock (mStateLock);
                                           change (mState);
                                       }
                                       // Gone long enough for the host to notice, as a real restart.
