@@ -2,8 +2,10 @@
 #include "device/Clock.h"
 
 TemporaryFolder::TemporaryFolder()
+    // Unique across processes: ctest runs tests side by side, and a name merely free at the
+    // time of asking could be taken by two of them at once.
     : mFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("telvo-test", "", false))
+                   .getChildFile ("telvo-test-" + juce::Uuid().toString()))
 {
     mFolder.createDirectory();
 }
