@@ -14,10 +14,12 @@ constexpr int ExitWaitMs = 15000;
 constexpr int PollMs = 100;
 constexpr int MenuOpenPauseMs = 700;
 
+/** What a command printed on its standard output; its error output is left out, so that an X
+    error printed while a window comes or goes is never taken for an answer. */
 juce::String run (const juce::StringArray& arguments)
 {
     juce::ChildProcess process;
-    if (! process.start (arguments))
+    if (! process.start (arguments, juce::ChildProcess::wantStdOut))
         return {};
     auto output = process.readAllProcessOutput();
     process.waitForProcessToFinish (5000);
@@ -27,7 +29,10 @@ juce::String run (const juce::StringArray& arguments)
 /** The id of the visible window whose title starts with prefix, or empty. */
 juce::String findWindow (const juce::String& prefix)
 {
-    return juce::StringArray::fromLines (run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + prefix }))[0].trim();
+    for (auto line : juce::StringArray::fromLines (run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + prefix })))
+        if (line.trim().containsOnly ("0123456789") && line.trim().isNotEmpty())
+            return line.trim();
+    return {};
 }
 
 juce::String windowName (const juce::String& id)
@@ -187,8 +192,9 @@ TEST_F (AppEndToEnd, TerminationSignalShutsDownLikeTheMenu)
     const auto window = waitForWindow ("Corvane Pello - ");
     ASSERT_TRUE (window.isNotEmpty());
 
-    const auto pid = run ({ "xdotool", "getwindowpid", window });
-    ASSERT_GT (pid.getIntValue(), 0) << pid;
+    // The base folder is this test's own, so it names the program's process alone.
+    const auto pid = run ({ "pgrep", "-f", "--", "--base-folder " + mBase.getFullPathName() });
+    ASSERT_TRUE (pid.containsOnly ("0123456789") && pid.getIntValue() > 0) << pid;
     removeConfig();
     run ({ "kill", "-TERM", pid });
 
