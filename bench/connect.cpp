@@ -4,12 +4,13 @@
 
 #include "device/Clock.h"
 #include "device/ConnectionSupervisor.h"
+#include "device/DeviceLink.h"
 #include "device/MainTraitement.h"
-#include "device/Win32USBList.h"
 #include "device/Win32USBThread.h"
 #include "device/Win32USBThreadR.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
+#include "support/BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 #include <map>
@@ -46,9 +47,7 @@ public:
 
     ~Session()
     {
-        Win32USBThreadR::releaseAll (ThreadStopWaitMs);
-        Win32USBThread::releaseAll (ThreadStopWaitMs);
-        Win32USBList::deleteInstance();
+        releaseDeviceLink (ThreadStopWaitMs);
         MainTraitement::resetForTests();
         MainTraitement::setOptions ({});
         HidBackend::install (nullptr);
@@ -183,9 +182,5 @@ BENCHMARK (BM_ConnectFromStart)->Arg (Pello)->Arg (HR310)->UseManualTime()->Unit
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks (argc, argv);
 }

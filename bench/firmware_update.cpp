@@ -3,13 +3,14 @@
 // The reference, measured in the same run, is the ceiling of one 60-byte chunk per device
 // round trip for both parts, plus the page's own pause between the parts.
 
+#include "device/DeviceLink.h"
 #include "device/MainTraitement.h"
 #include "device/QuitFlag.h"
-#include "device/Win32USBList.h"
 #include "device/Win32USBThread.h"
 #include "device/Win32USBThreadR.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
+#include "support/BenchMain.h"
 #include "support/ChunkRoundTrip.h"
 #include "updates/CorvaneUpdateComponent.h"
 #include <benchmark/benchmark.h>
@@ -89,9 +90,7 @@ double updateOnce()
     }
 
     gQuitRequested = true;
-    Win32USBThreadR::releaseAll (ThreadStopWaitMs);
-    Win32USBThread::releaseAll (ThreadStopWaitMs);
-    Win32USBList::deleteInstance();
+    releaseDeviceLink (ThreadStopWaitMs);
     MainTraitement::resetForTests();
     MainTraitement::setOptions ({});
     HidBackend::install (nullptr);
@@ -128,9 +127,5 @@ BENCHMARK (BM_FirmwareUpdateHR310)->UseManualTime()->Unit (benchmark::kMilliseco
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks (argc, argv);
 }

@@ -1,8 +1,8 @@
 // Reading and writing a full ".prs" file (100 instances), against the toolkit's own parse of the
 // same file as the reference.
 #include "data/PresetBlock.h"
+#include "support/BenchMain.h"
 #include <benchmark/benchmark.h>
-#include <map>
 
 namespace
 {
@@ -58,38 +58,11 @@ BENCHMARK (referenceToolkitParse)->Unit (benchmark::kMillisecond);
 BENCHMARK (loadPresetFile)->Unit (benchmark::kMillisecond);
 BENCHMARK (savePresetFile)->Unit (benchmark::kMillisecond);
 
-/** Prints each benchmark's time as a ratio of the reference's. */
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        for (const auto& run : runs)
-            mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double reference = mTimes["referenceToolkitParse"];
-        if (reference <= 0.0)
-            return;
-
-        for (const auto& [name, time] : mTimes)
-            std::printf ("%-24s %.2f x the toolkit's parse\n", name.c_str(), time / reference);
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 } // namespace
 
 int main (int argc, char** argv)
 {
-    benchmark::Initialize (&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
+    const auto result = runBenchmarks (argc, argv, { { "loadPresetFile", "referenceToolkitParse", "the toolkit's parse" }, { "savePresetFile", "referenceToolkitParse", "the toolkit's parse" } });
     fullPresetFile().deleteFile();
-    return 0;
+    return result;
 }

@@ -3,9 +3,9 @@
 // value, against the toolkit's own number formatting.
 #include "controls/EmbeddedTypefaces.h"
 #include "controls/SliderText.h"
+#include "support/BenchMain.h"
 #include <BinaryData.h>
 #include <benchmark/benchmark.h>
-#include <map>
 
 namespace
 {
@@ -60,40 +60,9 @@ BENCHMARK (sharedTypeface)->Unit (benchmark::kMicrosecond);
 BENCHMARK (referenceToolkitNumberText);
 BENCHMARK (sliderNumberText);
 
-/** Prints each benchmark's time as a ratio of the reference it is measured against. */
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        for (const auto& run : runs)
-            mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        printRatio ("sharedTypeface", "referenceFreshTypeface", "a typeface built anew");
-        printRatio ("sliderNumberText", "referenceToolkitNumberText", "the toolkit's number text");
-    }
-
-private:
-    void printRatio (const std::string& name, const std::string& reference, const char* what)
-    {
-        if (mTimes[reference] > 0.0)
-            std::printf ("%-18s %.3f x %s\n", name.c_str(), mTimes[name] / mTimes[reference], what);
-    }
-
-    std::map<std::string, double> mTimes;
-};
 } // namespace
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    return 0;
+    return runBenchmarks (argc, argv, { { "sharedTypeface", "referenceFreshTypeface", "a typeface built anew" }, { "sliderNumberText", "referenceToolkitNumberText", "the toolkit's number text" } });
 }

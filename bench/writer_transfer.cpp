@@ -11,6 +11,7 @@
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
 #include "device/sim/SimulatedDevice.h"
+#include "support/BenchMain.h"
 #include "support/ChunkRoundTrip.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -130,9 +131,5 @@ BENCHMARK (BM_WriterTransfer1MiB)->Arg (0)->Arg (1)->UseManualTime()->Unit (benc
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks (argc, argv);
 }

@@ -1,11 +1,10 @@
 #include "ShutDown.h"
 #include "MainComponent.h"
 #include "device/Clock.h"
+#include "device/DeviceLink.h"
 #include "device/MainTraitement.h"
 #include "device/QuitFlag.h"
 #include "device/USBThread.h"
-#include "device/USBThreadR.h"
-#include "device/Win32USBList.h"
 
 namespace
 {
@@ -40,9 +39,7 @@ void shutDownTelvo (MainComponent* mainComponent)
     }
     gQuitRequested = true;
 
-    Win32USBThreadR::releaseAll (ThreadJoinMs);
-    Win32USBThread::releaseAll (ThreadJoinMs);
-    Win32USBList::deleteInstance();
+    releaseDeviceLink (ThreadJoinMs);
 
     MainTraitement::destroyInstance();
 }

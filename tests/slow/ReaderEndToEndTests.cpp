@@ -1,4 +1,5 @@
 #include "device/Clock.h"
+#include "device/DeviceLink.h"
 #include "device/ParameterStores.h"
 #include "device/USBThread.h"
 #include "device/USBThreadR.h"
@@ -94,8 +95,7 @@ protected:
     void TearDown() override
     {
         Clock::resetForTests();
-        Win32USBThreadR::releaseAll (3000);
-        Win32USBThread::releaseAll (3000);
+        releaseDeviceLink (3000);
         HidBackend::install (nullptr);
         CentralModelFixture::TearDown();
     }
@@ -295,8 +295,7 @@ TEST_P (ReaderEndToEnd, ASilentDeviceIsReconnectedOnlyOutsideItsLoader)
     {
         SCOPED_TRACE ((int) mode);
         Clock::resetForTests();
-        Win32USBThreadR::releaseAll (2000);
-        Win32USBThread::releaseAll (2000);
+        releaseDeviceLink (2000);
         mDevice->withState ([mode] (SimulatedDeviceState& state)
                             { state.mMode = mode; });
         fastClock();

@@ -1,6 +1,6 @@
 #include "LiveConnectionFixture.h"
 #include "device/Clock.h"
-#include "device/Win32USBList.h"
+#include "device/DeviceLink.h"
 #include "device/Win32USBThread.h"
 #include "device/Win32USBThreadR.h"
 #include <juce_events/juce_events.h>
@@ -19,9 +19,7 @@ void LiveConnectionFixture::SetUp()
 
 void LiveConnectionFixture::TearDown()
 {
-    Win32USBThreadR::releaseAll (ThreadStopWaitMs);
-    Win32USBThread::releaseAll (ThreadStopWaitMs);
-    Win32USBList::deleteInstance();
+    releaseDeviceLink (ThreadStopWaitMs);
     MainTraitement::resetForTests();
     MainTraitement::setOptions ({});
     HidBackend::install (nullptr);

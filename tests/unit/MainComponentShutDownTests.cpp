@@ -1,10 +1,10 @@
 #include "app/DeviceSelection.h"
 #include "app/MainComponent.h"
 #include "app/ShutDown.h"
+#include "device/DeviceLink.h"
 #include "device/QuitFlag.h"
 #include "device/USBThread.h"
 #include "device/USBThreadR.h"
-#include "device/Win32USBList.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/protocol/DeviceProtocol.h"
 #include "device/sim/SimulatedDevice.h"
@@ -59,9 +59,7 @@ protected:
     void TearDown() override
     {
         mComponent = nullptr;
-        Win32USBThreadR::releaseAll (2000);
-        Win32USBThread::releaseAll (2000);
-        Win32USBList::deleteInstance();
+        releaseDeviceLink (2000);
         HidBackend::install (nullptr);
         CentralModelFixture::TearDown();
     }

@@ -1,5 +1,6 @@
 #include "app/MainComponent.h"
 #include "app/PageRequests.h"
+#include "device/DeviceLink.h"
 #include "device/QuitFlag.h"
 #include "device/USBThread.h"
 #include "device/USBThreadR.h"
@@ -60,9 +61,7 @@ protected:
     {
         mWindow = nullptr;
         mComponent = nullptr;
-        Win32USBThreadR::releaseAll (2000);
-        Win32USBThread::releaseAll (2000);
-        Win32USBList::deleteInstance();
+        releaseDeviceLink (2000);
         HidBackend::install (nullptr);
         clearPageRequests();
         CentralModelFixture::TearDown();
