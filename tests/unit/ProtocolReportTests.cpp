@@ -3,21 +3,12 @@
 #include "device/protocol/HostReports.h"
 #include "device/protocol/TransferFraming.h"
 #include "device/protocol/WireNumbers.h"
+#include "support/ReportBytes.h"
 #include <gtest/gtest.h>
 #include <numeric>
 
 namespace
 {
-/** A 65-byte report: report id 0, then the given bytes from byte 1, zeros after them. */
-HidReport bytes (std::initializer_list<int> fromByteOne)
-{
-    HidReport report {};
-    size_t i = 1;
-    for (int byte : fromByteOne)
-        report[i++] = (juce::uint8) byte;
-    return report;
-}
-
 HidReport withText (HidReport report, int offset, const char* text)
 {
     for (int i = 0; text[i] != 0; ++i)
@@ -55,57 +46,57 @@ TEST (ProtocolHostReports, EveryHostReportTypeHasTheTableLayout)
     const auto header = counting (64);
     const std::vector<juce::uint8> abc { 97, 98, 99 };
 
-    auto ks640Block = bytes ({ 2, 7, 1 });
+    auto ks640Block = reportBytes ({ 2, 7, 1 });
     ks640Block[52] = 127;
 
     const std::vector<HostReportCase> cases {
         { "HR-310 row 53 goes out as number 130",
           buildPendingParameterReport (DeviceModel::HR310, WireNumbers::pendingNumberForIndex (DeviceModel::HR310, 53), 17),
-          bytes ({ 1, 130, 17 }) },
+          reportBytes ({ 1, 130, 17 }) },
         { "KS-640 channel B row 46 is number 5 on channel 1",
           buildPendingParameterReport (DeviceModel::KS640, WireNumbers::pendingNumberForIndex (DeviceModel::KS640, 46), 33),
-          bytes ({ 1, 5, 33, 1 }) },
+          reportBytes ({ 1, 5, 33, 1 }) },
         { "KS-640 row 90 is number 136 on channel 0",
           buildPendingParameterReport (DeviceModel::KS640, WireNumbers::pendingNumberForIndex (DeviceModel::KS640, 90), 4),
-          bytes ({ 1, 136, 4, 0 }) },
-        { "a Pello value of -12 goes out as 0xF4", buildPendingParameterReport (DeviceModel::Pello, 3, -12), bytes ({ 1, 3, 0xF4 }) },
-        { "a value under number 105 is a command", buildPendingParameterReport (DeviceModel::Pello, 105, 2), bytes ({ 4, 105, 2 }) },
-        { "the acknowledgement", buildPendingParameterReport (DeviceModel::HR310, 126, 6), bytes ({ 126, 126, 6 }) },
-        { "a command with its arguments", buildCommand (std::vector<juce::uint8> { 8, 7 }.data(), 2), bytes ({ 4, 8, 7 }) },
+          reportBytes ({ 1, 136, 4, 0 }) },
+        { "a Pello value of -12 goes out as 0xF4", buildPendingParameterReport (DeviceModel::Pello, 3, -12), reportBytes ({ 1, 3, 0xF4 }) },
+        { "a value under number 105 is a command", buildPendingParameterReport (DeviceModel::Pello, 105, 2), reportBytes ({ 4, 105, 2 }) },
+        { "the acknowledgement", buildPendingParameterReport (DeviceModel::HR310, 126, 6), reportBytes ({ 126, 126, 6 }) },
+        { "a command with its arguments", buildCommand (std::vector<juce::uint8> { 8, 7 }.data(), 2), reportBytes ({ 4, 8, 7 }) },
         { "Pello block: target, 25 values from byte 3",
           buildHostParameterBlock (DeviceModel::Pello, 100, 0, pelloValues),
-          bytes ({ 2, 100, 0, 1, 0xF4, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24 }) },
-        { "HR-310 block part 0", buildHostParameterBlock (DeviceModel::HR310, 12, 0, hrValues), bytes ({ 2, 12, 0, 1, 2, 3 }) },
+          reportBytes ({ 2, 100, 0, 1, 0xF4, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24 }) },
+        { "HR-310 block part 0", buildHostParameterBlock (DeviceModel::HR310, 12, 0, hrValues), reportBytes ({ 2, 12, 0, 1, 2, 3 }) },
         { "HR-310 block part 1 carries 9 values",
           buildHostParameterBlock (DeviceModel::HR310, 12, 1, secondPart),
-          bytes ({ 2, 12, 1, 9, 8, 7, 6, 5, 4, 3, 2, 1 }) },
+          reportBytes ({ 2, 12, 1, 9, 8, 7, 6, 5, 4, 3, 2, 1 }) },
         { "KS-640 channel B block, 49 values to byte 52", buildHostParameterBlock (DeviceModel::KS640, 7, 1, ksValues), ks640Block },
         { "preset name: upper case, cut to 16, zero at 19",
           buildHostPresetName (4, presetNameCharacters ("clean tone with a long name")),
-          withText (bytes ({ 3, 4 }), 3, "CLEAN TONE WITH ") },
-        { "a short preset name is zero padded", buildHostPresetName (0, presetNameCharacters ("Ab")), withText (bytes ({ 3, 0 }), 3, "AB") },
-        { "serial, last character first", buildSerialCommand (serialCharacters ("AB12CD34")), withText (bytes ({ 4, 114 }), 3, "43DC21BA") },
-        { "a short serial leaves the first bytes 0", buildSerialCommand (serialCharacters ("AB")), withText (bytes ({ 4, 114 }), 9, "BA") },
-        { "Pello request: three arguments", buildRequest (DeviceModel::Pello, 103, { 5, 9, 2 }), bytes ({ 4, 103, 5, 9, 2 }) },
-        { "HR-310 request: two arguments", buildRequest (DeviceModel::HR310, 109, { 57, 50, 1 }), bytes ({ 4, 109, 57, 50 }) },
+          withText (reportBytes ({ 3, 4 }), 3, "CLEAN TONE WITH ") },
+        { "a short preset name is zero padded", buildHostPresetName (0, presetNameCharacters ("Ab")), withText (reportBytes ({ 3, 0 }), 3, "AB") },
+        { "serial, last character first", buildSerialCommand (serialCharacters ("AB12CD34")), withText (reportBytes ({ 4, 114 }), 3, "43DC21BA") },
+        { "a short serial leaves the first bytes 0", buildSerialCommand (serialCharacters ("AB")), withText (reportBytes ({ 4, 114 }), 9, "BA") },
+        { "Pello request: three arguments", buildRequest (DeviceModel::Pello, 103, { 5, 9, 2 }), reportBytes ({ 4, 103, 5, 9, 2 }) },
+        { "HR-310 request: two arguments", buildRequest (DeviceModel::HR310, 109, { 57, 50, 1 }), reportBytes ({ 4, 109, 57, 50 }) },
         { "preset impulse name, 10 bytes on an HR-310",
           buildPresetImpulseNameCommand (DeviceModel::HR310, "Greenback 4x12"),
-          withText (bytes ({ 4, 15 }), 3, "Greenback ") },
-        { "transfer name of a cabinet: 10 bytes", buildTransferName ("My Cabinet Number Two", 10), withText (bytes ({ 113, 0 }), 3, "My Cabinet") },
+          withText (reportBytes ({ 4, 15 }), 3, "Greenback ") },
+        { "transfer name of a cabinet: 10 bytes", buildTransferName ("My Cabinet Number Two", 10), withText (reportBytes ({ 113, 0 }), 3, "My Cabinet") },
         { "Pello firmware header: data bytes 0..18 from byte 10",
           buildPelloTransferHeader (0, TransferKind::PelloFirmware, 79, 0, 0, firmware.data(), 19),
-          bytes ({ 110, 0, 4, 0, 0, 0, 79, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 }) },
+          reportBytes ({ 110, 0, 4, 0, 0, 0, 79, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 }) },
         { "user impulse header: the checksum of \"abc\"",
           buildPelloTransferHeader (0, TransferKind::PelloUserImpulse, 3, 2, 17, TransferFraming::userImpulseChecksum (abc.data(), 3).data(), 5),
-          bytes ({ 110, 0, 6, 0, 0, 0, 3, 2, 17, 0, 6, 38, 74, 118 }) },
+          reportBytes ({ 110, 0, 6, 0, 0, 0, 3, 2, 17, 0, 6, 38, 74, 118 }) },
         { "a header continuation: sequence, kind, bytes from 4",
           buildPelloHeaderContinuation (2, TransferKind::PelloCabinet, header.data(), 3),
-          bytes ({ 110, 2, 5, 0, 1, 2 }) },
+          reportBytes ({ 110, 2, 5, 0, 1, 2 }) },
         { "HR-310 header: kind, big-endian size, slot, name",
           buildHRTransferHeader (TransferKind::HRImpulse, 0x01020304, 51, "Vintage 30 Closed"),
-          withText (bytes ({ 110, 3, 1, 2, 3, 4, 51 }), 8, "Vintage 30") },
-        { "a chunk carries its bytes from byte 2", buildTransferChunk (header.data(), 3), bytes ({ 111, 0, 1, 2 }) },
-        { "the end report", buildTransferEnd(), bytes ({ 112 }) },
+          withText (reportBytes ({ 110, 3, 1, 2, 3, 4, 51 }), 8, "Vintage 30") },
+        { "a chunk carries its bytes from byte 2", buildTransferChunk (header.data(), 3), reportBytes ({ 111, 0, 1, 2 }) },
+        { "the end report", buildTransferEnd(), reportBytes ({ 112 }) },
     };
 
     for (const auto& testCase : cases)
@@ -142,12 +133,12 @@ TEST (ProtocolHostReports, NamesKeepTheirCharactersAsLowBytesOrUtf8)
 
 TEST (ProtocolHostReports, TheDeviceSideReadsBackWhatTheHostBuilt)
 {
-    const auto parameter = parseHostParameter (DeviceModel::KS640, bytes ({ 1, 5, 200, 1 }));
+    const auto parameter = parseHostParameter (DeviceModel::KS640, reportBytes ({ 1, 5, 200, 1 }));
     ASSERT_TRUE (parameter.has_value());
     EXPECT_EQ (parameter->mValue, 200);
     EXPECT_EQ (WireNumbers::indexForWire (DeviceModel::KS640, parameter->mNumber, parameter->mChannel), 46);
-    EXPECT_EQ (parseHostParameter (DeviceModel::Pello, bytes ({ 1, 3, 0xF4 }))->mValue, -12);
-    EXPECT_FALSE (parseHostParameter (DeviceModel::Pello, bytes ({ 4, 3, 1 })).has_value());
+    EXPECT_EQ (parseHostParameter (DeviceModel::Pello, reportBytes ({ 1, 3, 0xF4 }))->mValue, -12);
+    EXPECT_FALSE (parseHostParameter (DeviceModel::Pello, reportBytes ({ 4, 3, 1 })).has_value());
 
     EXPECT_EQ (parseSerialCommand (*parseHostCommand (buildSerialCommand (serialCharacters ("AB12CD34")))), "AB12CD34");
     EXPECT_EQ (parseSerialCommand (*parseHostCommand (buildSerialCommand (serialCharacters ("AB")))), "AB");
@@ -157,7 +148,7 @@ TEST (ProtocolHostReports, TheDeviceSideReadsBackWhatTheHostBuilt)
     EXPECT_EQ (header->mSize, 6166);
     EXPECT_EQ (header->mName, "fw");
 
-    const auto pello = parsePelloTransferHeader (bytes ({ 110, 0, 5, 0xFF, 0, 0, 1, 3, 9, 42 }));
+    const auto pello = parsePelloTransferHeader (reportBytes ({ 110, 0, 5, 0xFF, 0, 0, 1, 3, 9, 42 }));
     EXPECT_EQ (pello->mSize, 0xFF000001);
     EXPECT_EQ (pello->mArg, 3);
     EXPECT_EQ (pello->mSlot, 9);
@@ -245,34 +236,34 @@ TEST (ProtocolTransferFraming, ChunkPlansAndHeaders)
 TEST (ProtocolDeviceReports, DeviceReportsReadFromTheirTableLayout)
 {
     // ParameterChanged: HR-310 number 130 names row 53; the KS-640 adds its channel byte.
-    const auto hr = parseParameterChanged (DeviceModel::HR310, bytes ({ 1, 130, 0xFE }));
+    const auto hr = parseParameterChanged (DeviceModel::HR310, reportBytes ({ 1, 130, 0xFE }));
     EXPECT_EQ (WireNumbers::indexForWire (DeviceModel::HR310, hr->mNumber, hr->mChannel), 53);
     EXPECT_EQ (hr->mValue, -2);
-    const auto ks = parseParameterChanged (DeviceModel::KS640, bytes ({ 1, 5, 3, 1 }));
+    const auto ks = parseParameterChanged (DeviceModel::KS640, reportBytes ({ 1, 5, 3, 1 }));
     EXPECT_EQ (WireNumbers::indexForWire (DeviceModel::KS640, ks->mNumber, ks->mChannel), 46);
 
     // Blocks: Pello values signed from byte 3; HR-310 part 1 nine unsigned values from byte 4.
-    const auto pello = parseDeviceParameterBlock (DeviceModel::Pello, bytes ({ 2, 99, 0xFF, 5 }));
+    const auto pello = parseDeviceParameterBlock (DeviceModel::Pello, reportBytes ({ 2, 99, 0xFF, 5 }));
     EXPECT_EQ (pello->mCount, 25);
     EXPECT_EQ (pello->mValues[0], -1);
     EXPECT_EQ (pello->mValues[1], 5);
-    const auto part1 = parseDeviceParameterBlock (DeviceModel::HR310, bytes ({ 2, 100, 1, 200, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+    const auto part1 = parseDeviceParameterBlock (DeviceModel::HR310, reportBytes ({ 2, 100, 1, 200, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
     EXPECT_EQ (part1->mTarget, 100);
     EXPECT_EQ (part1->mCount, 9);
     EXPECT_EQ (part1->mValues[0], 200);
     EXPECT_EQ (part1->mValues[8], 8);
-    EXPECT_EQ (parseDeviceParameterBlock (DeviceModel::KS640, bytes ({ 2, 3, 1 }))->mCount, 49);
+    EXPECT_EQ (parseDeviceParameterBlock (DeviceModel::KS640, reportBytes ({ 2, 3, 1 }))->mCount, 49);
 
     // Names: 12, 13 or 15 bytes from byte 3, up to the first zero; the slot is signed.
-    const auto nameReport = withText (bytes ({ 3, 0xFF }), 3, "ABCDEFGHIJKLMNOPQ");
+    const auto nameReport = withText (reportBytes ({ 3, 0xFF }), 3, "ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ (parseDevicePresetName (DeviceModel::Pello, nameReport)->mName, "ABCDEFGHIJKL");
     EXPECT_EQ (parseDevicePresetName (DeviceModel::HR310, nameReport)->mName, "ABCDEFGHIJKLM");
     EXPECT_EQ (parseDevicePresetName (DeviceModel::KS640, nameReport)->mName, "ABCDEFGHIJKLMNO");
     EXPECT_EQ (parseDevicePresetName (DeviceModel::KS640, nameReport)->mSlot, -1);
-    EXPECT_EQ (parseDevicePresetName (DeviceModel::Pello, withText (bytes ({ 3, 4 }), 3, "AB"))->mName, "AB");
+    EXPECT_EQ (parseDevicePresetName (DeviceModel::Pello, withText (reportBytes ({ 3, 4 }), 3, "AB"))->mName, "AB");
 
     // Status: the HR-310 version word sits at 14 and 15, low byte first.
-    auto status = bytes ({ 5, 0xFB });
+    auto status = reportBytes ({ 5, 0xFB });
     status[14] = 113;
     const auto hrStatus = parseStatus (DeviceModel::HR310, status);
     EXPECT_EQ (hrStatus->mCount, 12);
@@ -283,14 +274,14 @@ TEST (ProtocolDeviceReports, DeviceReportsReadFromTheirTableLayout)
     EXPECT_EQ (parseStatus (DeviceModel::KS640, status)->getVersionWord(), 456);
     EXPECT_FALSE (parseStatus (DeviceModel::Pello, status)->mHasVersionWord);
 
-    EXPECT_EQ (*parseListCount (bytes ({ 7, 100, 0x9C })), 0);
-    EXPECT_EQ (*parseListCount (bytes ({ 7, 127, 3 })), 130);
+    EXPECT_EQ (*parseListCount (reportBytes ({ 7, 100, 0x9C })), 0);
+    EXPECT_EQ (*parseListCount (reportBytes ({ 7, 127, 3 })), 130);
 
-    const auto progress = parseProgress (bytes ({ 8, 1, 5, 3, 0 }));
+    const auto progress = parseProgress (reportBytes ({ 8, 1, 5, 3, 0 }));
     EXPECT_EQ (progress->mSubCode, 5);
     EXPECT_EQ (progress->mTotal, 0);
 
-    auto info = bytes ({ 11, 2, 1, 0, 2, 14, 3 });
+    auto info = reportBytes ({ 11, 2, 1, 0, 2, 14, 3 });
     info[16] = 1;
     const auto pelloInfo = parseDeviceInfo (DeviceModel::Pello, info);
     EXPECT_EQ (pelloInfo->mMode, 2);
@@ -300,12 +291,12 @@ TEST (ProtocolDeviceReports, DeviceReportsReadFromTheirTableLayout)
     EXPECT_EQ (pelloInfo->mManagerMode, 0);
     EXPECT_EQ (parseDeviceInfo (DeviceModel::HR310, info)->mManagerMode, 1);
 
-    const auto reply = parseReply (bytes ({ 4, 16, 0xF9 }));
+    const auto reply = parseReply (reportBytes ({ 4, 16, 0xF9 }));
     EXPECT_EQ (reply->mCode, 16);
     EXPECT_EQ (reply->mSignedArgument, -7);
     EXPECT_EQ (reply->mArgument, 249);
 
-    auto entry = withText (bytes ({ 6, 0xCE }), 3, "Cab Nine");
+    auto entry = withText (reportBytes ({ 6, 0xCE }), 3, "Cab Nine");
     entry[13] = 4;
     entry[15] = 1;
     const auto hrEntry = parseHRListEntry (entry);
@@ -314,7 +305,7 @@ TEST (ProtocolDeviceReports, DeviceReportsReadFromTheirTableLayout)
     EXPECT_EQ (hrEntry->mLayoutCode, 4);
     EXPECT_EQ (hrEntry->mInstrument, 1);
 
-    auto pelloEntry = bytes ({ 6, 2, 0x85, 1, 7 });
+    auto pelloEntry = reportBytes ({ 6, 2, 0x85, 1, 7 });
     pelloEntry[64] = 9;
     const auto parsedPelloEntry = parsePelloListEntry (pelloEntry);
     EXPECT_EQ (parsedPelloEntry->mBank, 2);
@@ -322,10 +313,10 @@ TEST (ProtocolDeviceReports, DeviceReportsReadFromTheirTableLayout)
     EXPECT_EQ (parsedPelloEntry->mBytes[0], 7);
     EXPECT_EQ (parsedPelloEntry->mBytes[59], 9);
 
-    EXPECT_EQ (getInReportType (bytes ({ 127 })), InReport::NoOp);
-    EXPECT_FALSE (getInReportType (bytes ({ 9 })).has_value());
-    EXPECT_FALSE (getInReportType (bytes ({ 128 })).has_value());
-    EXPECT_FALSE (parseReply (bytes ({ 5 })).has_value());
+    EXPECT_EQ (getInReportType (reportBytes ({ 127 })), InReport::NoOp);
+    EXPECT_FALSE (getInReportType (reportBytes ({ 9 })).has_value());
+    EXPECT_FALSE (getInReportType (reportBytes ({ 128 })).has_value());
+    EXPECT_FALSE (parseReply (reportBytes ({ 5 })).has_value());
 }
 
 TEST (ProtocolDeviceReports, BuildersAndParsersAgree)

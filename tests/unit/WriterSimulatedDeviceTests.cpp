@@ -7,20 +7,12 @@
 #include "device/sim/SimulatedDevice.h"
 #include "device/sim/SimulatedTransferReceiver.h"
 #include "support/DeviceUnderTest.h"
+#include "support/ReportBytes.h"
 #include <gtest/gtest.h>
 
 namespace
 {
 using Outcome = SimulatedTransferReceiver::Outcome;
-
-HidReport bytes (std::initializer_list<int> fromByteOne)
-{
-    HidReport report {};
-    size_t i = 1;
-    for (int byte : fromByteOne)
-        report[i++] = (juce::uint8) byte;
-    return report;
-}
 
 std::vector<juce::uint8> counting (int count)
 {
@@ -34,16 +26,16 @@ std::vector<juce::uint8> counting (int count)
 TEST (WriterSimulatedDevice, ParametersNamesAndBlocksChangeItsState)
 {
     DeviceUnderTest pello (DeviceModel::Pello);
-    pello.write (bytes ({ 1, 3, 0xF4 }));
+    pello.write (reportBytes ({ 1, 3, 0xF4 }));
     EXPECT_EQ (pello.value (3), -12);
 
     DeviceUnderTest hr (DeviceModel::HR310);
-    hr.write (bytes ({ 1, 130, 17 }));
+    hr.write (reportBytes ({ 1, 130, 17 }));
     EXPECT_EQ (hr.value (53), 17);
 
     DeviceUnderTest ks (DeviceModel::KS640);
-    ks.write (bytes ({ 1, 5, 33, 1 }));
-    ks.write (bytes ({ 1, 5, 44, 0 }));
+    ks.write (reportBytes ({ 1, 5, 33, 1 }));
+    ks.write (reportBytes ({ 1, 5, 44, 0 }));
     EXPECT_EQ (ks.value (46), 33);
     EXPECT_EQ (ks.value (5), 44);
 
@@ -156,7 +148,7 @@ TEST (WriterSimulatedDevice, AHandleNobodyReadsKeepsOnlyTheNewestReports)
     DeviceUnderTest device (DeviceModel::HR310);
     device.mDevice->setSilent (true); // no status in between
     for (int i = 0; i < 5000; ++i)
-        device.mDevice->injectReport (bytes ({ 127, i & 0xFF, i >> 8 }));
+        device.mDevice->injectReport (reportBytes ({ 127, i & 0xFF, i >> 8 }));
 
     int count = 0;
     HidReport report {}, last {};
