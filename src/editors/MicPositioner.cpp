@@ -49,26 +49,12 @@ MicPositioner::MicPositioner()
 
 void MicPositioner::setDistance (int percent, bool noEcho)
 {
-    if (percent == mDistance)
-        return;
-
-    mDistance = percent;
-    updateMicPosition();
-
-    if (mDistanceSlider != nullptr && ! noEcho)
-        static_cast<CorvaneEditorComponent&> (*mDistanceSlider).setValue (percent, true, false);
+    setPercentage (mDistance, percent, noEcho ? nullptr : mDistanceSlider.getComponent());
 }
 
 void MicPositioner::setCenter (int percent, bool noEcho)
 {
-    if (percent == mCenter)
-        return;
-
-    mCenter = percent;
-    updateMicPosition();
-
-    if (mCenterSlider != nullptr && ! noEcho)
-        static_cast<CorvaneEditorComponent&> (*mCenterSlider).setValue (percent, true, false);
+    setPercentage (mCenter, percent, noEcho ? nullptr : mCenterSlider.getComponent());
 }
 
 void MicPositioner::setMicModel (int model)
@@ -166,6 +152,18 @@ void MicPositioner::paint (juce::Graphics& g)
     }
 
     g.drawImageAt (mOverlay, 0, 0);
+}
+
+void MicPositioner::setPercentage (int& stored, int percent, CorvaneSlider* echoTo)
+{
+    if (percent == stored)
+        return;
+
+    stored = percent;
+    updateMicPosition();
+
+    if (echoTo != nullptr)
+        static_cast<CorvaneEditorComponent&> (*echoTo).setValue (percent, true, false);
 }
 
 void MicPositioner::updateMicPosition()

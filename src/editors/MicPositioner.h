@@ -54,6 +54,8 @@ public:
     juce::Component::SafePointer<CorvaneSlider> mCenterSlider;
 
 private:
+    /** Stores a changed percentage, moves the microphone and tells the knob, when given one. */
+    void setPercentage (int& stored, int percent, CorvaneSlider* echoTo);
     void updateMicPosition();
     void moveMicTo (int y, int x);
     void loadCabinetImage();

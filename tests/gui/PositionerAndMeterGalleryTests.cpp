@@ -1,8 +1,7 @@
 #include "controls/CorvaneVUMeter.h"
-#include "controls/TelvoDefaultLookAndFeel.h"
 #include "device/ParameterStores.h"
 #include "editors/MicPositioner.h"
-#include "support/CentralModelFixture.h"
+#include "support/GalleryFixture.h"
 
 namespace
 {
@@ -59,25 +58,14 @@ int countRedPixels (const juce::Image& image, juce::Rectangle<int> area)
 }
 
 /** "Futura" texts take the embedded face from the program's default look. */
-class PositionerGalleryTest : public CentralModelFixture
+class PositionerGalleryTest : public GalleryFixture
 {
 protected:
-    void SetUp() override
-    {
-        CentralModelFixture::SetUp();
-        juce::LookAndFeel::setDefaultLookAndFeel (&mDefaultLookAndFeel);
-        juce::Typeface::clearTypefaceCache();
-    }
-
     void TearDown() override
     {
         gParameters[previewParameter] = -1;
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        juce::Typeface::clearTypefaceCache();
-        CentralModelFixture::TearDown();
+        GalleryFixture::TearDown();
     }
-
-    TelvoDefaultLookAndFeel mDefaultLookAndFeel;
 };
 } // namespace
 
@@ -120,14 +108,7 @@ TEST_F (PositionerGalleryTest, PaintsPositionersAndMeters)
         }
     }
 
-    const auto file = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("positioner-meter-gallery.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (gallery, stream));
-    }
-    EXPECT_GT (file.getSize(), 0);
+    EXPECT_TRUE (writeScreenshot (gallery, "positioner-meter-gallery.png"));
 
     // "Quick Preview" is written in red from (85, 32) only while a Pello or Orlo previews.
     const juce::Rectangle<int> previewText { 85, 16, 140, 20 };
