@@ -7,9 +7,8 @@
 #include "controls/CorvaneToggleButton.h"
 #include "controls/EmbeddedTypefaces.h"
 #include "controls/HideComponent.h"
-#include "controls/TelvoDefaultLookAndFeel.h"
 #include "data/ValueTables.h"
-#include "support/CentralModelFixture.h"
+#include "support/GalleryFixture.h"
 
 namespace
 {
@@ -172,26 +171,8 @@ private:
     juce::TextEditor mEditor, mDisabledEditor;
 };
 
-/** The program's default look for the span of a test. The widgets are painted into images:
-    without a window manager the toolkit cannot put windows on the virtual display. */
-class WidgetGalleryTest : public CentralModelFixture
+class WidgetGalleryTest : public GalleryFixture
 {
-protected:
-    void SetUp() override
-    {
-        CentralModelFixture::SetUp();
-        juce::LookAndFeel::setDefaultLookAndFeel (&mDefaultLookAndFeel);
-        juce::Typeface::clearTypefaceCache();
-    }
-
-    void TearDown() override
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        juce::Typeface::clearTypefaceCache();
-        CentralModelFixture::TearDown();
-    }
-
-    TelvoDefaultLookAndFeel mDefaultLookAndFeel;
 };
 
 /** A knob beside another component, for the in-place edit. */
@@ -262,14 +243,7 @@ TEST_F (WidgetGalleryTest, PaintsEveryWidgetInItsStates)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // text editors lay out their text
 
     const auto snapshot = gallery.createComponentSnapshot (gallery.getLocalBounds());
-    const auto file = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("widget-gallery.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (snapshot, stream));
-    }
-    EXPECT_GT (file.getSize(), 0);
+    EXPECT_TRUE (writeScreenshot (snapshot, "widget-gallery.png"));
 
     // The button of a 140 x 20 box spans x 125..140; the upper arrow covers its middle at y 7.
     // The disabled box draws no arrows there.
