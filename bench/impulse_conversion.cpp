@@ -51,13 +51,13 @@ MainTraitement& centralModel()
 void referenceFileCopy (benchmark::State& state)
 {
     const auto target = benchFolder().getChildFile ("Bench copy.spk48");
-    juce::MemoryBlock source, image;
+    juce::MemoryBlock source ((size_t) CabinetFile::CompleteSize), image ((size_t) ImageSize);
 
     for (auto _ : state)
     {
-        cabinetFile().loadFileAsData (source);
+        juce::FileInputStream (cabinetFile()).read (source.getData(), CabinetFile::CompleteSize);
         AtomicFile::write (target, source.getData(), ImageSize);
-        target.loadFileAsData (image);
+        juce::FileInputStream (target).read (image.getData(), ImageSize);
         AtomicFile::write (target, image);
         benchmark::DoNotOptimize (image.getData());
     }
