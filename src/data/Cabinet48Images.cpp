@@ -10,16 +10,15 @@ constexpr int SourceCarriedCount = 8;
 constexpr int SampleBytes = 3;
 constexpr int PieceBytes = CabinetFile::PieceSamples * SampleBytes;
 
-/** Appends piece A then piece B of a block. */
-void copyBlockData (const CabinetFile& source, int block, juce::uint8* destination)
+/** Copies a block's sample S into the header's table and its pieces A then B into the data,
+    at the image's position n of kept blocks. */
+void copyBlock (const CabinetFile& source, int block, juce::uint8* image, int sampleTableOffset, int headerSize, int position)
 {
-    std::memcpy (destination, source.bytesAt (CabinetFile::sampleOffset (block, CabinetFile::PieceAStart)), PieceBytes);
-    std::memcpy (destination + PieceBytes, source.bytesAt (CabinetFile::sampleOffset (block, CabinetFile::PieceBStart)), PieceBytes);
-}
+    std::memcpy (image + sampleTableOffset + position * SampleBytes, source.bytesAt (CabinetFile::sampleOffset (block, CabinetFile::SampleS)), SampleBytes);
 
-void copySampleS (const CabinetFile& source, int block, juce::uint8* destination)
-{
-    std::memcpy (destination, source.bytesAt (CabinetFile::sampleOffset (block, CabinetFile::SampleS)), SampleBytes);
+    auto* data = image + headerSize + position * CabinetFile::KeptBlockBytes;
+    std::memcpy (data, source.bytesAt (CabinetFile::sampleOffset (block, CabinetFile::PieceAStart)), PieceBytes);
+    std::memcpy (data + PieceBytes, source.bytesAt (CabinetFile::sampleOffset (block, CabinetFile::PieceBStart)), PieceBytes);
 }
 
 /** Writes s1 and s2 of the data, then the sum of every header byte before the header sum. */
@@ -49,10 +48,7 @@ juce::MemoryBlock Cabinet48File::build (const CabinetFile& source)
     std::memcpy (bytes + SourceHeaderOffset, source.bytesAt (SourceCarriedStart), SourceCarriedCount);
 
     for (int block = 0; block < CabinetFile::BlockCount; ++block)
-    {
-        copySampleS (source, block, bytes + SampleTableOffset + block * SampleBytes);
-        copyBlockData (source, block, bytes + HeaderSize + block * CabinetFile::KeptBlockBytes);
-    }
+        copyBlock (source, block, bytes, SampleTableOffset, HeaderSize, block);
 
     return image;
 }
@@ -88,11 +84,7 @@ juce::MemoryBlock SingleImpulse48File::build (const CabinetFile& source, int mic
     bytes[1] = (juce::uint8) HeaderSize;
 
     for (int part = 0; part < CabinetFile::PartCount; ++part)
-    {
-        const int block = CabinetFile::blockNumber (microphone, side, part);
-        copySampleS (source, block, bytes + SampleTableOffset + part * SampleBytes);
-        copyBlockData (source, block, bytes + HeaderSize + part * CabinetFile::KeptBlockBytes);
-    }
+        copyBlock (source, CabinetFile::blockNumber (microphone, side, part), bytes, SampleTableOffset, HeaderSize, part);
 
     return image;
 }

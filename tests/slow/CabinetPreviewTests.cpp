@@ -35,12 +35,14 @@ protected:
                          TransferMs);
     }
 
-    int transferReportsSent() const
+    /** No transfer report reaches the device for a while. */
+    void expectNothingSent()
     {
-        int count = 0;
+        runUntil ([]
+                  { return false; },
+                  QuietMs);
         for (const auto& report : mDevice->getHostLog())
-            count += report[1] >= (int) OutReport::TransferHeader && report[1] <= (int) OutReport::TransferName ? 1 : 0;
-        return count;
+            EXPECT_FALSE (report[1] >= (int) OutReport::TransferHeader && report[1] <= (int) OutReport::TransferName);
     }
 
     juce::File image() const { return mSource.getSiblingFile ("Green 4x12.spk48"); }
@@ -86,10 +88,7 @@ TEST_F (CabinetPreview, AWriterBusyPastTheBoundedWaitSendsNothing)
     mWriter->mTransferBusy = true;
 
     model().sendCabinetImpulse (mSource, 0, 0);
-    runUntil ([]
-              { return false; },
-              QuietMs);
-    EXPECT_EQ (transferReportsSent(), 0);
+    expectNothingSent();
     EXPECT_FALSE (image().exists());
 
     // A writer that frees itself within the wait gets the preview.
@@ -115,10 +114,7 @@ TEST_F (CabinetPreview, AnIncompleteSourceSendsNothingNotEvenAStaleImage)
     ASSERT_TRUE (mSource.replaceWithData (shortened.getData(), shortened.getSize()));
 
     model().sendCabinetImpulse (mSource, 1, 1);
-    runUntil ([]
-              { return false; },
-              QuietMs);
-    EXPECT_EQ (transferReportsSent(), 0);
+    expectNothingSent();
     EXPECT_TRUE (image().existsAsFile());
 }
 

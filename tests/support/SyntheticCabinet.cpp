@@ -40,6 +40,17 @@ int sumOf (const std::vector<juce::uint8>& bytes, size_t begin, size_t end)
         sum += bytes[i];
     return sum % 256;
 }
+
+/** Appends s1, s2 and the header sum to the header, then the data. */
+std::vector<juce::uint8> finishImage (std::vector<juce::uint8> header, const std::vector<juce::uint8>& data)
+{
+    const auto [s1, s2] = fletcherSums (data);
+    header.push_back ((juce::uint8) s1);
+    header.push_back ((juce::uint8) s2);
+    header.push_back ((juce::uint8) sumOf (header, 0, header.size()));
+    header.insert (header.end(), data.begin(), data.end());
+    return header;
+}
 } // namespace
 
 juce::uint8 SyntheticCabinet::fileByte (int offset)
@@ -82,12 +93,7 @@ std::vector<juce::uint8> SyntheticCabinet::expectedFullImage()
     for (int group = 0; group < 16; ++group)
         image.push_back ((juce::uint8) sumOf (data, (size_t) group * 12288, (size_t) (group + 1) * 12288));
 
-    const auto [s1, s2] = fletcherSums (data);
-    image.push_back ((juce::uint8) s1);
-    image.push_back ((juce::uint8) s2);
-    image.push_back ((juce::uint8) sumOf (image, 0, image.size()));
-    image.insert (image.end(), data.begin(), data.end());
-    return image;
+    return finishImage (image, data);
 }
 
 std::vector<juce::uint8> SyntheticCabinet::expectedSingleImage (int microphone, int side)
@@ -98,12 +104,7 @@ std::vector<juce::uint8> SyntheticCabinet::expectedSingleImage (int microphone, 
 
     std::vector<juce::uint8> image { 3, 17 };
     image.insert (image.end(), sTable.begin(), sTable.end());
-    const auto [s1, s2] = fletcherSums (data);
-    image.push_back ((juce::uint8) s1);
-    image.push_back ((juce::uint8) s2);
-    image.push_back ((juce::uint8) sumOf (image, 0, image.size()));
-    image.insert (image.end(), data.begin(), data.end());
-    return image;
+    return finishImage (image, data);
 }
 
 juce::File SyntheticCabinet::writeFile (const juce::File& folder, const juce::String& fileName)
