@@ -97,6 +97,18 @@ public:
     juce::String getCabinetSelection (int index) const;
     void setCabinetSelection (int index, const juce::String& item);
 
+    // Impulse files and device impulse images (message thread). The images are written beside
+    // the source, named like it with ".spk48"; the operations return 0, or 1 on failure (a
+    // source that cannot be read or is incomplete, an image that cannot be written or is not
+    // the program's own), and then write nothing.
+    int convertCabinetFileTo48k (const juce::File& source);
+    int writeCabinet48Checksums (const juce::File& source);
+    int extractSingleImpulse48k (const juce::File& source, int microphone, int side);
+    int writeSingleImpulse48Checksums (const juce::File& source);
+    /** Sends one microphone position of a cabinet file to a Pello or Orlo, unless the writer
+        stays busy with a transfer for about half a second. */
+    void sendCabinetImpulse (const juce::File& source, int microphone, int side);
+
     /** Firmware version as major * 100 + minor, or -1 when not reported yet. */
     int getFirmwareVersion() const;
 
