@@ -1,5 +1,4 @@
 #include "PresetFileReading.h"
-#include "controls/MessageService.h"
 
 bool PresetFileBytes::read (const juce::File& file, size_t maxBytes)
 {
@@ -38,9 +37,4 @@ juce::uint32 PresetFileBytes::intAt (size_t index) const
 juce::String PresetFileBytes::asText() const
 {
     return juce::String::createStringFromData (mData.getData(), (int) mData.getSize());
-}
-
-void showCannotReadPresetFile (const juce::File& file)
-{
-    MessageService::get().showMessage ("Preset", "Cannot read file: " + file.getFullPathName());
 }

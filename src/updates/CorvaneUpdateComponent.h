@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FirmwareFiles.h"
+#include "data/FirmwareFiles.h"
 #include "device/protocol/DeviceProtocol.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>

@@ -2,7 +2,7 @@
 #include "device/Win32USBThreadR.h"
 #include "support/LiveConnectionFixture.h"
 #include "updates/CorvaneUpdateComponent.h"
-#include "updates/FirmwareFiles.h"
+#include "data/FirmwareFiles.h"
 
 namespace
 {
