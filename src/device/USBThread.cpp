@@ -251,6 +251,12 @@ void USBThread::transferReset (bool clearBusy)
         mTransferBusy = false;
 }
 
+void USBThread::requestClose()
+{
+    mCloseRequested = true;
+    notify();
+}
+
 //==============================================================================
 juce::String USBThread::getSerial() const
 {

@@ -80,6 +80,9 @@ public:
     /** The device abandoned the transfer; clearBusy on a Pello/Orlo. */
     void transferReset (bool clearBusy);
 
+    /** Ends the connection at the end of the current scan, waking a writer that waits for work. */
+    void requestClose();
+
     void setDeviceOpen (bool open) { mDeviceOpen = open; }
     void setProgress (float progress) { mProgress = progress; }
 

@@ -55,10 +55,9 @@ void Win32USBThread::releaseAll (int timeoutMs)
     gWriters.releaseAll (timeoutMs);
 }
 
-bool Win32USBThread::isReaderOpen() const
+void Win32USBThread::useCurrent (const std::function<void (USBThread&)>& use)
 {
-    auto* reader = Win32USBThreadR::getInstance (false);
-    return reader != nullptr && reader->mDeviceOpen;
+    gWriters.useCurrent (use);
 }
 
 bool Win32USBThread::shouldStop() const
@@ -98,7 +97,7 @@ void Win32USBThread::run()
         {
             sleepMs (IdleRetrySleepMs);
         }
-        else if (! isReaderOpen())
+        else if (! Win32USBThreadR::isCurrentDeviceOpen())
         {
             sleepMs (ReaderWaitSleepMs);
         }

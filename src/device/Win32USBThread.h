@@ -2,6 +2,7 @@
 
 #include "USBThread.h"
 #include "device/hid/HidBackend.h"
+#include <functional>
 #include <memory>
 
 /** The writer thread ("USB Thread"): opens the selected device once the reader has it open,
@@ -22,6 +23,10 @@ public:
         ones that ended. Used by the shut-down and by tests. */
     static void releaseAll (int timeoutMs);
 
+    /** Calls use with the current writer under the registry's lock, creating nothing. For the
+        reader thread, which must not keep a pointer to a writer. */
+    static void useCurrent (const std::function<void (USBThread&)>& use);
+
     void run() override;
 
     /** Opens the device whose serial is MainTraitement's. */
@@ -34,7 +39,6 @@ public:
     void sendKS640Reports();
 
 private:
-    bool isReaderOpen() const;
     bool shouldStop() const;
     void prepareOpenedDevice (DeviceModel model);
     void runScan (DeviceModel model);
