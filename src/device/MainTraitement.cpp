@@ -12,8 +12,6 @@ MainTraitementOptions gOptions;
 
 constexpr int SupervisorTimerId = ConnectionSupervisor::SupervisorTimerId;
 constexpr int EnumerationTimerId = ConnectionSupervisor::EnumerationTimerId;
-constexpr int SupervisorIntervalMs = 200;
-constexpr int EnumerationIntervalMs = 1000;
 constexpr juce::int64 FirstEnumerationDelayMs = 5000;
 constexpr int FactoryImpulseHeaderSize = 225;
 constexpr int MaxFactoryImpulseNameLength = 10;
@@ -109,8 +107,8 @@ MainTraitement::MainTraitement (const MainTraitementOptions& options)
 
     if (options.mStartTimers)
     {
-        startTimer (SupervisorTimerId, SupervisorIntervalMs);
-        startTimer (EnumerationTimerId, EnumerationIntervalMs);
+        startTimer (SupervisorTimerId, ConnectionSupervisor::SupervisorIntervalMs);
+        startTimer (EnumerationTimerId, ConnectionSupervisor::EnumerationIntervalMs);
     }
 }
 
