@@ -22,10 +22,11 @@ RowList<Row> listOf (const std::array<Row, Size>& rows)
     return { rows.data(), (int) Size };
 }
 
-ModelProfile makePelloFamily (DeviceModel model, PresetProduct product)
+ModelProfile makePelloFamily (DeviceModel model, const char* name, PresetProduct product)
 {
     ModelProfile profile;
     profile.mModel = model;
+    profile.mDisplayName = name;
     profile.mParameters = { PelloParameters.data(), PelloParameterCount };
     profile.mBlockValueCount = PelloBlockSize;
     profile.mFirstPartValues = PelloBlockSize;
@@ -53,6 +54,7 @@ ModelProfile makeHR310()
 {
     ModelProfile profile;
     profile.mModel = DeviceModel::HR310;
+    profile.mDisplayName = "HR-310";
     profile.mParameters = { HR310Parameters.data(), HR310ParameterCount };
     profile.mBlockValueCount = HR310BlockSize;
     profile.mFirstPartValues = HR310BlockFirstPartSize;
@@ -87,6 +89,7 @@ ModelProfile makeKS640()
 {
     ModelProfile profile;
     profile.mModel = DeviceModel::KS640;
+    profile.mDisplayName = "KS-640";
     profile.mParameters = { KS640Parameters.data(), KS640ParameterCount };
     profile.mBlockValueCount = KS640BlockSize;
     profile.mFirstPartValues = KS640BlockSize;
@@ -151,8 +154,8 @@ const ModelProfile& getModelProfile (DeviceModel model)
         ModelProfile {},
         makeHR310(),
         makeKS640(),
-        makePelloFamily (DeviceModel::Pello, PresetProduct::Pello),
-        makePelloFamily (DeviceModel::Orlo, PresetProduct::Orlo),
+        makePelloFamily (DeviceModel::Pello, "Pello", PresetProduct::Pello),
+        makePelloFamily (DeviceModel::Orlo, "Orlo", PresetProduct::Orlo),
     };
 
     const auto index = (size_t) model;

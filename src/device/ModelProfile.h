@@ -28,6 +28,7 @@ struct RowList
 struct ModelProfile
 {
     DeviceModel mModel = DeviceModel::None;
+    const char* mDisplayName = ""; // as the user reads it: "Pello", "Orlo", "HR-310", "KS-640"
     ParameterTable mParameters;
 
     // Parameter blocks
@@ -37,7 +38,8 @@ struct ModelProfile
     int mChannelCount = 0; // edited channels; the KS-640 sends a channel byte with parameters
     int mChannelRows = 0; // rows per channel: channel B's rows are channel A's plus this
 
-    // Parameter rows of the edit buffer (-1: the model has none)
+    // Rows of the parameter stores (-1: the model has none); the Pello and Orlo keep set-up
+    // value n at row 25 + n
     int mPresetRow = -1; // the current preset; 100 when the edit buffer differs from it
     int mSourceRow = -1; // the preset the edit buffer came from
     int mModifiedRow = -1; // whether the edit buffer was changed since

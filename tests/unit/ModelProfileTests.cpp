@@ -10,6 +10,7 @@ namespace
 struct ProfileCase
 {
     DeviceModel mModel;
+    const char* mName;
     const ParameterRow* mTable;
     int mTableRows;
     int mBlockValues;
@@ -17,10 +18,10 @@ struct ProfileCase
 };
 
 const ProfileCase cases[] {
-    { DeviceModel::Pello, PelloParameters.data(), 39, 25, 26, 28, 29, 30, -1, 14, 15 },
-    { DeviceModel::Orlo, PelloParameters.data(), 39, 25, 26, 28, 29, 30, -1, 14, 15 },
-    { DeviceModel::HR310, HR310Parameters.data(), 68, 70, 33, 64, 65, 66, 67, 5, 6 },
-    { DeviceModel::KS640, KS640Parameters.data(), 98, 49, 39, 94, 95, 96, 97, 11, 12 },
+    { DeviceModel::Pello, "Pello", PelloParameters.data(), 39, 25, 26, 28, 29, 30, -1, 14, 15 },
+    { DeviceModel::Orlo, "Orlo", PelloParameters.data(), 39, 25, 26, 28, 29, 30, -1, 14, 15 },
+    { DeviceModel::HR310, "HR-310", HR310Parameters.data(), 68, 70, 33, 64, 65, 66, 67, 5, 6 },
+    { DeviceModel::KS640, "KS-640", KS640Parameters.data(), 98, 49, 39, 94, 95, 96, 97, 11, 12 },
 };
 
 /** The table row that describes a store row: on the Pello and Orlo, store row 25 + n is the
@@ -57,6 +58,7 @@ TEST (ModelProfile, EachProfileMatchesItsModelTable)
         const auto& profile = getModelProfile (c.mModel);
 
         EXPECT_EQ (profile.mModel, c.mModel);
+        EXPECT_EQ (getModelDisplayName (c.mModel), c.mName);
         EXPECT_EQ (profile.mParameters.mRows, c.mTable);
         EXPECT_EQ (profile.mParameters.mCount, c.mTableRows);
         EXPECT_EQ (profile.mBlockValueCount, c.mBlockValues);
@@ -127,6 +129,7 @@ TEST (ModelProfile, NoModelHasAnEmptyProfile)
 {
     const auto& profile = getModelProfile (DeviceModel::None);
     EXPECT_EQ (profile.mParameters.mCount, 0);
+    EXPECT_EQ (getModelDisplayName (DeviceModel::None), "");
     EXPECT_EQ (profile.mBlockValueCount, 0);
     EXPECT_EQ (profile.mPresetRow, -1);
     EXPECT_EQ (profile.mCabinetListSize, 0);
