@@ -40,5 +40,5 @@ TEST_P (FuzzCorpus, EveryInputIsHandled)
 INSTANTIATE_TEST_SUITE_P (Targets,
                           FuzzCorpus,
                           ::testing::ValuesIn (FuzzTargets::all()),
-                          [] (const auto& info)
-                          { return std::string (info.param.mName); });
+                          [] (const auto& paramInfo)
+                          { return std::string (paramInfo.param.mName); });
