@@ -238,8 +238,8 @@ void LibrarianFrame::runEngine()
 {
     juce::Component::SafePointer<LibrarianFrame> alive (this);
 
-    takeListDrops();
-    if (alive == nullptr)
+    const bool dropTaken = takeListDrops();
+    if (alive == nullptr || dropTaken)
         return;
 
     showDragAction();
@@ -274,12 +274,14 @@ LibrarianDrop LibrarianFrame::takeDrop (CorvaneListBox& list)
     return drop;
 }
 
-void LibrarianFrame::takeListDrops()
+bool LibrarianFrame::takeListDrops()
 {
     juce::Component::SafePointer<LibrarianFrame> alive (this);
+    bool taken = false;
 
     if (mFileList.mDropPending)
     {
+        taken = true;
         const auto drop = takeDrop (mFileList);
         mFileList.mDropRows.clear();
         mDeviceList.mDropRows.clear();
@@ -289,13 +291,14 @@ void LibrarianFrame::takeListDrops()
         {
             mPage.fileListDropped (drop);
             if (alive == nullptr)
-                return;
+                return true;
             startQueued();
         }
     }
 
     if (mDeviceList.mDropPending)
     {
+        taken = true;
         const auto drop = takeDrop (mDeviceList);
 
         if (mRun.isIdle())
@@ -303,13 +306,15 @@ void LibrarianFrame::takeListDrops()
             mRun.clearQueue();
             mPage.deviceListDropped (drop);
             if (alive == nullptr)
-                return;
+                return true;
             startQueued();
         }
 
         mDeviceList.mDropRows.clear();
         mDeviceList.repaint();
     }
+
+    return taken;
 }
 
 bool LibrarianFrame::startQueued()

@@ -89,7 +89,8 @@ private:
     void buttonClicked (juce::Button*) override;
 
     void runEngine();
-    void takeListDrops();
+    /** Acts on a drop on either list; true when one was taken (the run starts next tick). */
+    bool takeListDrops();
     LibrarianDrop takeDrop (CorvaneListBox& list);
     void showDragAction();
     void refreshFromDevice();

@@ -34,8 +34,12 @@ public:
     LibrarianRun (LibrarianSteps& steps, ReaderAccess reader);
 
     void add (const TransferOperation& step) { mOperations.add (step); }
-    /** Empties the queue without ending a run under way (the gestures start afresh). */
-    void clearQueue() { mOperations.clearQuick(); }
+    /** Empties the queue: a gesture starts afresh. */
+    void clearQueue()
+    {
+        mOperations.clearQuick();
+        mStepReady = false;
+    }
     /** Lets the queued steps start on the next tick. */
     void start() { mStepReady = mOperations.size() > 0; }
 
