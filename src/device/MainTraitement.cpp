@@ -9,6 +9,7 @@ namespace
 std::mutex gInstanceLock;
 std::atomic<MainTraitement*> gInstance { nullptr };
 MainTraitementOptions gOptions;
+FolderChooser gFolderChooser;
 
 constexpr int SupervisorTimerId = ConnectionSupervisor::SupervisorTimerId;
 constexpr int EnumerationTimerId = ConnectionSupervisor::EnumerationTimerId;
@@ -64,6 +65,18 @@ void MainTraitement::setOptions (const MainTraitementOptions& options)
 {
     std::lock_guard<std::mutex> lock (gInstanceLock);
     gOptions = options;
+}
+
+void MainTraitement::setFolderChooser (FolderChooser chooser)
+{
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    gFolderChooser = std::move (chooser);
+}
+
+FolderChooser MainTraitement::getFolderChooser()
+{
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    return gFolderChooser;
 }
 
 void MainTraitement::destroyInstance()

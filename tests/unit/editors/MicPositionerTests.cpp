@@ -1,5 +1,5 @@
-#include "RepaintRecorder.h"
-#include "WidgetTestEvents.h"
+#include "support/RepaintRecorder.h"
+#include "support/WidgetTestEvents.h"
 #include "data/ModelCatalogue.h"
 #include "editors/MicPositioner.h"
 #include "support/CentralModelFixture.h"

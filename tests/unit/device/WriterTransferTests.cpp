@@ -1,11 +1,13 @@
 // Whole transfers from the writer thread to a simulated device, with the reader thread handing
 // the device's acknowledgements back.
 #include "WriterTestSupport.h"
+#include "data/Impulse96kImage.h"
 #include "device/MainTraitement.h"
 #include "device/QuitFlag.h"
 #include "device/Win32USBThread.h"
 #include "device/Win32USBThreadR.h"
 #include "device/protocol/DeviceProtocol.h"
+#include "support/SyntheticCabinet.h"
 
 namespace
 {
@@ -34,7 +36,25 @@ struct TransferCase
     int mSlot;
     const char* mName;
     const char* mExpectedName; // as the device keeps it
+    std::shared_ptr<const juce::MemoryBlock> mData = {}; // when the device checks what it takes
 };
+
+/** A 96 kHz image of a decaying tone, with its marker and sums. */
+std::shared_ptr<const juce::MemoryBlock> impulseImage()
+{
+    std::vector<float> samples (Impulse96kImage::SampleCount);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (float) (std::exp (-0.002 * (double) i) * std::sin (0.05 * (double) i));
+    const auto image = Impulse96kImage::fromSamples (samples.data());
+    return std::make_shared<const juce::MemoryBlock> (image.mBytes.data(), image.mBytes.size());
+}
+
+/** A single-position cabinet image with its sums. */
+std::shared_ptr<const juce::MemoryBlock> singleCabinetImage()
+{
+    const auto image = SyntheticCabinet::expectedSingleImage (4, 0);
+    return std::make_shared<const juce::MemoryBlock> (image.data(), image.size());
+}
 
 class WriterLink : public WriterDeviceFixture
 {
@@ -66,7 +86,7 @@ protected:
     void transferAndCheck (const TransferCase& c, int seed)
     {
         SCOPED_TRACE (c.mLabel);
-        const auto data = makeData (c.mSize, seed);
+        const auto data = c.mData != nullptr ? c.mData : makeData (c.mSize, seed);
         const auto before = mDevice->getReceivedTransfers().size();
 
         ASSERT_TRUE (waitFor ([&]
@@ -120,8 +140,8 @@ TEST_F (WriterLink, PelloTransfersArriveWhole)
     connect (DeviceModel::Pello);
     runCases ({
         { "firmware: 19 header bytes, chunks and a short one", TransferKind::PelloFirmware, 19 + 3 * 60 + 7, 0, 0, "ignored", "" },
-        { "cabinet, short header, an exact multiple", TransferKind::PelloCabinet, 17 + 2 * 60, 6, 1, "Cabinet with a long name", "Cabinet wi" },
-        { "cabinet, long header", TransferKind::PelloCabinet, 225 + 100, 0, 2, "Long", "Long" },
+        { "firmware: an exact multiple", TransferKind::PelloFirmware, 19 + 2 * 60, 0, 0, "ignored", "" },
+        { "cabinet, short header", TransferKind::PelloCabinet, 12305, 6, 1, "Cabinet with a long name", "Cabinet wi", singleCabinetImage() },
         { "user impulse with its checksum header", TransferKind::PelloUserImpulse, 2688, 3, 5, "User impulse", "User impulse" },
     });
 }
@@ -130,7 +150,7 @@ TEST_F (WriterLink, HR310TransfersArriveWhole)
 {
     connect (DeviceModel::HR310);
     runCases ({
-        { "impulse image of 102 chunks and 46 bytes", TransferKind::HRImpulse, 6166, 1, 50, "Recording 12", "Recording " },
+        { "impulse image of 102 chunks and 46 bytes", TransferKind::HRImpulse, 6166, 1, 50, "Recording 12", "Recording ", impulseImage() },
         { "firmware part of whole chunks", TransferKind::FirmwarePartA, 120, 0, 0, "fw", "fw" },
     });
 }

@@ -68,12 +68,14 @@ TEST (WriterSimulatedDevice, ReceivedImpulsesAreInsertedIntoMemory)
 {
     DeviceUnderTest hr (DeviceModel::HR310);
     const auto before = hr.mDevice->getState();
-    auto image = counting (6166);
+    // A cabinet file goes to the device as it is stored.
+    constexpr int fileSize = 6100;
+    auto image = counting (fileSize);
 
     SimulatedTransferReceiver receiver (DeviceModel::HR310);
-    hr.write (buildHRTransferHeader (TransferKind::HRImpulse, 6166, 1, "New cab"));
-    for (int offset = 0; offset < 6166; offset += 60)
-        hr.write (buildTransferChunk (image.data() + offset, juce::jmin (60, 6166 - offset)));
+    hr.write (buildHRTransferHeader (TransferKind::HRImpulse, fileSize, 1, "New cab"));
+    for (int offset = 0; offset < fileSize; offset += 60)
+        hr.write (buildTransferChunk (image.data() + offset, juce::jmin (60, fileSize - offset)));
     hr.write (buildTransferEnd());
 
     // Slot 1 takes the new cabinet; the old one moves down a slot.
