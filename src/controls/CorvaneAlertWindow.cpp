@@ -1,5 +1,5 @@
 #include "CorvaneAlertWindow.h"
-#include "data/EmbeddedImage.h"
+#include "controls/EmbeddedImageLoading.h"
 
 namespace
 {

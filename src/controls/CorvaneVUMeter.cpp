@@ -1,6 +1,6 @@
 #include "CorvaneVUMeter.h"
 #include "VUMeterLevels.h"
-#include "data/EmbeddedImage.h"
+#include "controls/EmbeddedImageLoading.h"
 
 namespace
 {

@@ -1,9 +1,10 @@
 #include "LibrarianFrame.h"
 #include "LibrarianTrashZone.h"
+#include "controls/EmbeddedImageLoading.h"
 #include "controls/EmbeddedTypefaces.h"
 #include "controls/MessageService.h"
-#include "data/EmbeddedImage.h"
 #include "device/Clock.h"
+#include "device/MainTraitement.h"
 
 namespace
 {
@@ -35,11 +36,11 @@ void styleCaption (juce::Label& label, juce::Colour colour)
 }
 } // namespace
 
-LibrarianFrame::LibrarianFrame (LibrarianPage& page, LibrarianRun::ReaderAccess reader, MessageService& messages)
+LibrarianFrame::LibrarianFrame (LibrarianPage& page, const PageContext& context)
     : mPage (page),
-      mReader (reader),
-      mMessages (messages),
-      mRun (page, std::move (reader)),
+      mContext (context),
+      mRun (page, [context]
+            { return context.getReader(); }),
       mBackground (loadPicture ("librarian_background")),
       mActionFrame (loadPicture ("librarian_action_frame")),
       mDragHint (loadPicture ("librarian_drag_hint")),
@@ -158,6 +159,7 @@ void LibrarianFrame::refreshDeviceList()
 {
     juce::Array<LibraryItem> rows;
     mEmptySlotCount = mPage.fillDeviceList (rows);
+    mDeviceList.setDeviceModel (mContext.getModel().mDeviceModel);
     mDeviceList.mItems = rows;
     mRefreshTimes[(size_t) mListMode] = Clock::nowMs();
     mDeviceList.mListMode = mListMode;
@@ -190,7 +192,7 @@ bool LibrarianFrame::confirm (const juce::String& title, const juce::String& que
     juce::Component::SafePointer<LibrarianFrame> alive (this);
     const bool wasBusy = mBusy;
     mBusy = true;
-    const int answer = mMessages.showAlertWindow (title, question, CorvaneAlertWindow::ButtonSet::YesNo, this);
+    const int answer = mContext.getMessages().showAlertWindow (title, question, CorvaneAlertWindow::ButtonSet::YesNo, this);
 
     if (alive == nullptr)
         return false;
@@ -204,7 +206,7 @@ void LibrarianFrame::refuse (const juce::String& text)
     juce::Component::SafePointer<LibrarianFrame> alive (this);
     const bool wasBusy = mBusy;
     mBusy = true;
-    mMessages.showAlertWindow ("Warning", text, CorvaneAlertWindow::ButtonSet::Ok, this);
+    mContext.getMessages().showAlertWindow ("Warning", text, CorvaneAlertWindow::ButtonSet::Ok, this);
 
     if (alive != nullptr)
         mBusy = wasBusy;
@@ -346,7 +348,7 @@ void LibrarianFrame::showDragAction()
 
 void LibrarianFrame::refreshFromDevice()
 {
-    auto* reader = mReader();
+    auto* reader = mContext.getReader();
     if (reader == nullptr)
         return;
 
@@ -512,7 +514,7 @@ void LibrarianFrame::buttonClicked (juce::Button* button)
     if (button == &mFolderButton)
     {
         juce::Component::SafePointer<LibrarianFrame> alive (this);
-        mPage.chooseFolder();
+        mContext.getModel().chooseFolder (mPage.getFolderChoice());
         if (alive != nullptr)
         {
             refreshDeviceList();

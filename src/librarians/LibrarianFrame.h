@@ -3,11 +3,10 @@
 #include "LibrarianPage.h"
 #include "LibrarianRun.h"
 #include "controls/CorvaneListBox.h"
+#include "controls/PageContext.h"
 #include "device/USBThreadR.h"
 #include <array>
 #include <juce_gui_basics/juce_gui_basics.h>
-
-class MessageService;
 
 /** The frame every librarian page holds: the file list on the left, the device list on the
     right, the action display, the trash, the list-mode, folder and Close buttons, the progress
@@ -31,7 +30,7 @@ public:
     static constexpr int RowHeight = 16;
     static constexpr int BankCount = 4;
 
-    LibrarianFrame (LibrarianPage& page, LibrarianRun::ReaderAccess reader, MessageService& messages);
+    LibrarianFrame (LibrarianPage& page, const PageContext& context);
     ~LibrarianFrame() override;
 
     /** Starts the engine and, when the page shows it, the time-left timer. */
@@ -105,8 +104,7 @@ private:
     void updateListModeButtons();
 
     LibrarianPage& mPage;
-    LibrarianRun::ReaderAccess mReader;
-    MessageService& mMessages;
+    PageContext mContext;
     LibrarianRun mRun;
 
     CorvaneListBox mFileList, mDeviceList;

@@ -2,6 +2,7 @@
 
 #include "LibrarianSteps.h"
 #include "controls/LibraryItem.h"
+#include "device/FolderChoice.h"
 
 /** A drop on one of the frame's lists, copied before the page acts on it. */
 struct LibrarianDrop
@@ -37,8 +38,8 @@ public:
 
     /** A list-mode button was clicked (0 cabinets, 1..4 a user bank). */
     virtual void listModeChosen (int mode) = 0;
-    /** The folder button: ask for the folder of the file list. */
-    virtual void chooseFolder() = 0;
+    /** The folder the folder button asks for. */
+    virtual FolderChoice getFolderChoice() const = 0;
     /** The Close button, or the end of a run that closes the page: clear the page request. */
     virtual void closePage() = 0;
 

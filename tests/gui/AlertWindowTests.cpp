@@ -2,7 +2,7 @@
 // buttons sit where they belong and dragging keeps the window on the screen.
 #include "controls/CorvaneAlertWindow.h"
 #include "support/DesktopWindowScope.h"
-#include "unit/WidgetTestEvents.h"
+#include "support/WidgetTestEvents.h"
 #include <gtest/gtest.h>
 
 class AlertWindowTest : public ::testing::Test

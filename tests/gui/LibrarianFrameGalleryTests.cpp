@@ -34,11 +34,13 @@ protected:
 
 TEST_F (LibrarianGalleryTest, PaintsTheFrameIdleAndRunning)
 {
-    TestLibrarianPage page ([this]
-                            { return &mWriter; },
-                            [this]
-                            { return &mReader; },
-                            mMessages,
+    model().mDeviceModel = DeviceModel::Pello;
+    TestLibrarianPage page (PageContext (
+                                model(), [this]
+                                { return &mWriter; },
+                                [this]
+                                { return &mReader; },
+                                mMessages),
                             mFolder.getFolder(),
                             9);
     page.setLookAndFeel (CorvaneLookAndFeel::getInstance());

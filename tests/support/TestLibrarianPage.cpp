@@ -2,14 +2,10 @@
 #include "device/DeviceRecords.h"
 #include "device/USBThread.h"
 
-TestLibrarianPage::TestLibrarianPage (WriterAccess writer,
-                                      LibrarianRun::ReaderAccess reader,
-                                      MessageService& messages,
-                                      const juce::File& folder,
-                                      int usedSlots)
+TestLibrarianPage::TestLibrarianPage (const PageContext& context, const juce::File& folder, int usedSlots)
     : mFolder (folder),
-      mWriter (std::move (writer)),
-      mFrame (*this, std::move (reader), messages)
+      mContext (context),
+      mFrame (*this, context)
 {
     for (int slot = 0; slot < usedSlots; ++slot)
         mSlotNames.add ("Cabinet " + juce::String (slot));
@@ -17,7 +13,6 @@ TestLibrarianPage::TestLibrarianPage (WriterAccess writer,
     addAndMakeVisible (mFrame);
     setSize (LibrarianFrame::Width, LibrarianFrame::Height);
     mFrame.getFileList().mListMode = CorvaneListBox::FileListMode;
-    mFrame.getDeviceList().setDeviceModel (DeviceModel::Pello);
     mFrame.setListMode (0);
 }
 
@@ -109,7 +104,7 @@ LibrarianSteps::Outcome TestLibrarianPage::sendStep (TransferOperation& step)
         return Outcome::Complete;
     }
 
-    auto* writer = mWriter();
+    auto* writer = mContext.getWriter();
     if (writer == nullptr)
         return Outcome::NothingSent;
 

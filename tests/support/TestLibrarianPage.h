@@ -1,10 +1,7 @@
 #pragma once
 
 #include "librarians/LibrarianFrame.h"
-#include <functional>
 #include <vector>
-
-class USBThread;
 
 /** A small librarian page for the frame's tests: a Pello cabinet list of named slots, the
     files of a folder, and erase, move and write steps. Erases and moves go to the writer (the
@@ -14,8 +11,6 @@ class TestLibrarianPage : public juce::Component,
                           public LibrarianPage
 {
 public:
-    using WriterAccess = std::function<USBThread*()>;
-
     struct Sent
     {
         int mKind;
@@ -27,11 +22,9 @@ public:
         }
     };
 
-    TestLibrarianPage (WriterAccess writer,
-                       LibrarianRun::ReaderAccess reader,
-                       MessageService& messages,
-                       const juce::File& folder,
-                       int usedSlots);
+    /** The central model's Pello, its writer and reader and the messages as the context
+        gives them; the files of the folder, and usedSlots named device slots. */
+    TestLibrarianPage (const PageContext& context, const juce::File& folder, int usedSlots);
 
     int fillDeviceList (juce::Array<LibraryItem>& rows) override;
     void fillFileList (juce::Array<LibraryItem>& rows) override;
@@ -41,7 +34,7 @@ public:
     void queueDeviceErase (const juce::Array<LibraryItem>& rows) override;
     juce::String getFileEraseQuestion() const override;
     void listModeChosen (int mode) override { mFrame.setListMode (mode); }
-    void chooseFolder() override {}
+    FolderChoice getFolderChoice() const override { return FolderChoice::UserImpulses; }
     void closePage() override { ++mCloseRequests; }
     juce::String getTitle() const override { return "MEMORY MANAGER"; }
     bool showsTimeLeft() const override { return true; }
@@ -62,6 +55,6 @@ public:
     int mClosingTicks = 0; // ticks of the closing phase so far
     float mProgress = 0.0f;
     int mDefaultDurationMs = 4000;
-    WriterAccess mWriter;
+    PageContext mContext;
     LibrarianFrame mFrame;
 };

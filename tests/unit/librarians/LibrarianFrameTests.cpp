@@ -41,6 +41,7 @@ protected:
                                    { return mNow; },
                                    {});
         mReader.mDeviceOpen = true;
+        model().mDeviceModel = DeviceModel::Pello;
         for (auto name : { "Cabinet 1", "Cabinet 3", "Greenback" })
             mFolder.getFolder().getChildFile (juce::String (name) + ".spk").replaceWithText ("impulse");
         makePage (10);
@@ -54,13 +55,16 @@ protected:
 
     void makePage (int usedSlots)
     {
-        mPage = std::make_unique<TestLibrarianPage> ([this]
-                                                     { return &mWriter; },
-                                                     [this]
-                                                     { return &mReader; },
-                                                     mMessages,
-                                                     mFolder.getFolder(),
-                                                     usedSlots);
+        mPage = std::make_unique<TestLibrarianPage> (context(), mFolder.getFolder(), usedSlots);
+    }
+
+    PageContext context()
+    {
+        return { model(), [this]
+                 { return &mWriter; },
+                 [this]
+                 { return &mReader; },
+                 mMessages };
     }
 
     LibrarianFrame& frame() { return mPage->mFrame; }
