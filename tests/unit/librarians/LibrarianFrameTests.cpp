@@ -1,5 +1,6 @@
 // The librarian frame with a small test page: trash, Delete key, questions and the run.
 #include "device/Clock.h"
+#include "device/DeviceRecords.h"
 #include "device/Win32USBThread.h"
 #include "device/Win32USBThreadR.h"
 #include "librarians/LibrarianTrashZone.h"
@@ -434,4 +435,58 @@ TEST_F (LibrarianFrameTest, TimeLeftCountsMeasuredStepsAndTheMeansOfTheirKind)
     run.clearQueue();
     EXPECT_TRUE (run.updateTimeLeft());
     EXPECT_FALSE (run.showsTimeLeft());
+}
+
+TEST_F (LibrarianFrameTest, ANewerDeviceListRebuildsBothLists)
+{
+    mPage->mSlotNames.add ("Fresh");
+    tick();
+    EXPECT_EQ (deviceList().mItems[10].mText, "empty slot");
+
+    // A list received for another bank changes nothing here.
+    mReader.mListTimes[1] = mNow + 10;
+    tick();
+    EXPECT_EQ (deviceList().mItems[10].mText, "empty slot");
+
+    mReader.mListTimes[0] = mNow + 10;
+    mNow += 20;
+    tick();
+    EXPECT_EQ (deviceList().mItems[10].mText, "Fresh");
+    EXPECT_EQ (frame().getEmptySlotCount(), PelloCabinetSlotCount - 11);
+
+    // Until the next list, nothing more is rebuilt.
+    mPage->mSlotNames.add ("Later");
+    tick();
+    EXPECT_EQ (deviceList().mItems[11].mText, "empty slot");
+}
+
+TEST_F (LibrarianFrameTest, TheBarsFollowTheStepsAndARunCanCloseThePage)
+{
+    select (deviceList(), { 1, 2 });
+    pressDelete();
+    frame().mCloseAfterRun = true;
+
+    mPage->mProgress = 0.5f;
+    tick();
+    EXPECT_DOUBLE_EQ (frame().getRun().getFileProgress(), 0.5);
+    EXPECT_DOUBLE_EQ (frame().getRun().getTotalProgress(), 0.25);
+
+    // The total never goes back.
+    mPage->mProgress = 0.1f;
+    tick();
+    EXPECT_DOUBLE_EQ (frame().getRun().getTotalProgress(), 0.25);
+
+    mReader.mOperationDone = true;
+    tick(); // the first step ends
+    EXPECT_EQ (mPage->mProgress, 0.0f); // reset as the step ended
+    tick(); // the second starts
+    EXPECT_DOUBLE_EQ (frame().getRun().getTotalProgress(), 0.5);
+    mPage->mProgress = 0.25f;
+    tick();
+    EXPECT_DOUBLE_EQ (frame().getRun().getTotalProgress(), 0.625);
+
+    EXPECT_EQ (mPage->mCloseRequests, 0);
+    runToTheEnd();
+    EXPECT_EQ (mPage->mCloseRequests, 1);
+    EXPECT_FALSE (frame().mCloseAfterRun);
 }
