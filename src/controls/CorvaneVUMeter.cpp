@@ -1,6 +1,6 @@
 #include "CorvaneVUMeter.h"
 #include "VUMeterLevels.h"
-#include "controls/EmbeddedImageLoading.h"
+#include "EmbeddedImageLoading.h"
 
 namespace
 {
