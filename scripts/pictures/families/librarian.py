@@ -38,10 +38,7 @@ def _well(ctx, x, y, w, h, radius=3.0, depth=3.0):
 
 
 def _page_panel(ctx, w, h):
-    ctx.rectangle(0, 0, w, h)
-    ctx.set_source(style.brushed(0, 0, w, h, style.ALUMINIUM))
-    ctx.fill()
-    style.grain(ctx, 0, 0, w, h, seed=57, density=0.3, alpha=0.05)
+    style.plate(ctx, 0, 0, w, h, style.ALUMINIUM, seed=57, density=0.3)
 
 
 def _page_band(ctx, w):
@@ -266,10 +263,7 @@ def draw_alert_background(ctx, picture):
     ctx.fill()
 
     x, y, pw, ph = 50, 50, 350, 150
-    ctx.rectangle(x, y, pw, ph)
-    ctx.set_source(style.brushed(x, y, pw, ph, style.ALUMINIUM))
-    ctx.fill()
-    style.grain(ctx, x, y, pw, ph, seed=91, density=0.35, alpha=0.05)
+    style.plate(ctx, x, y, pw, ph, style.ALUMINIUM, seed=91)
 
     # A dark strip at the top with two screws, and the amber rule under it.
     ctx.rectangle(x, y, pw, 18)
