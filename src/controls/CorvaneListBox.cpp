@@ -1,5 +1,6 @@
 #include "CorvaneListBox.h"
 #include "device/DeviceRecords.h"
+#include "device/ModelProfile.h"
 
 namespace
 {
@@ -7,6 +8,22 @@ const juce::Colour selectionColour { 0xFFADD8E6 };
 const juce::Colour insertMarkColour { 0xFF008000 };
 const juce::Colour replaceColour { 0xFF90EE90 };
 const juce::Colour gridColour { 0xFF555555 };
+
+/** The name from left (in the current colour) and, when there is one, the detail in the right
+    half. */
+void drawRowTexts (juce::Graphics& g, const LibraryItem& item, int left, int width, int height)
+{
+    const int half = width / 2;
+    if (item.mDetail.isEmpty())
+    {
+        g.drawText (item.mText, left, 0, width, height, juce::Justification::centredLeft, true);
+        return;
+    }
+
+    g.drawText (item.mText, left, 0, half, height, juce::Justification::centredLeft, true);
+    g.setColour (gridColour);
+    g.drawText (item.mDetail, half, 0, half, height, juce::Justification::centredRight, true);
+}
 
 int countDraggedRows (const juce::var& description)
 {
@@ -50,10 +67,11 @@ int CorvaneListBox::getDropCapacity() const
     if (mHoldsPresets == 1)
         return PresetSlotCount;
 
-    if (mDeviceModel == DeviceModel::Pello || mDeviceModel == DeviceModel::Orlo)
-        return mListMode == 0 ? PelloCabinetSlotCount : UserBankSize;
+    const auto& profile = getModelProfile (mDeviceModel);
+    const int size = mListMode == 0 ? profile.mCabinetListSize : profile.mUserListSize;
 
-    return HRFamilyListSize;
+    // With no model known, the sizes of the HR-310 and KS-640.
+    return size > 0 ? size : HRFamilyListSize;
 }
 
 void CorvaneListBox::clearDropState()
@@ -102,7 +120,6 @@ void CorvaneListBox::paintListBoxItem (int row, juce::Graphics& g, int width, in
         g.fillAll (replaceColour);
 
     g.setFont ((float) height * 0.7f);
-    const int half = width / 2;
 
     if (mIsDeviceList)
     {
@@ -113,16 +130,7 @@ void CorvaneListBox::paintListBoxItem (int row, juce::Graphics& g, int width, in
         g.setColour (juce::Colours::black);
         g.drawText (juce::String (row), 3, 0, 17, height, juce::Justification::centredRight, true);
 
-        if (item.mDetail.isNotEmpty())
-        {
-            g.drawText (item.mText, 30, 0, half, height, juce::Justification::centredLeft, true);
-            g.setColour (gridColour);
-            g.drawText (item.mDetail, half, 0, half, height, juce::Justification::centredRight, true);
-        }
-        else
-        {
-            g.drawText (item.mText, 30, 0, width, height, juce::Justification::centredLeft, true);
-        }
+        drawRowTexts (g, item, 30, width, height);
 
         if (row == getNumRows() - 1)
         {
@@ -134,16 +142,7 @@ void CorvaneListBox::paintListBoxItem (int row, juce::Graphics& g, int width, in
 
     g.setColour (item.mOnDevice == 1 ? gridColour : textColour);
 
-    if (item.mDetail.isNotEmpty())
-    {
-        g.drawText (item.mText, 5, 0, half, height, juce::Justification::centredLeft, true);
-        g.setColour (gridColour);
-        g.drawText (item.mDetail, half, 0, half, height, juce::Justification::centredRight, true);
-    }
-    else
-    {
-        g.drawText (item.mText, 5, 0, width, height, juce::Justification::centredLeft, true);
-    }
+    drawRowTexts (g, item, 5, width, height);
 }
 
 juce::var CorvaneListBox::getDragSourceDescription (const juce::SparseSet<int>& rows)

@@ -2,47 +2,23 @@
 // run, and the alert window's three button sets: screenshots to look at.
 #include "controls/CorvaneAlertWindow.h"
 #include "controls/CorvaneLookAndFeel.h"
-#include "device/Clock.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
 #include "support/DesktopWindowScope.h"
 #include "support/GalleryFixture.h"
+#include "support/LibrarianTestBench.h"
 #include "support/RecordingMessageService.h"
 #include "support/TestLibrarianPage.h"
 
 class LibrarianGalleryTest : public GalleryFixture
 {
 protected:
-    void SetUp() override
-    {
-        GalleryFixture::SetUp();
-        Clock::setSourcesForTests ([this]
-                                   { return mNow; },
-                                   {});
-        mReader.mDeviceOpen = true;
-        for (auto name : { "Cabinet 1", "Cabinet 4", "Greenback 25W closed back 4x12 (SM57 off axis)", "Alnico Blue 2x12", "Jazz 1x15" })
-            mFolder.getFolder().getChildFile (juce::String (name) + ".spk").replaceWithText ("impulse");
-    }
-
     DesktopWindowScope mDesktop;
-    juce::int64 mNow = 100000;
-    TemporaryFolder mFolder;
     RecordingMessageService mMessages;
-    Win32USBThread mWriter;
-    Win32USBThreadR mReader;
 };
 
 TEST_F (LibrarianGalleryTest, PaintsTheFrameIdleAndRunning)
 {
-    model().mDeviceModel = DeviceModel::Pello;
-    TestLibrarianPage page (PageContext (
-                                model(), [this]
-                                { return &mWriter; },
-                                [this]
-                                { return &mReader; },
-                                mMessages),
-                            mFolder.getFolder(),
-                            9);
+    LibrarianTestBench bench { "Cabinet 1", "Cabinet 4", "Greenback 25W closed back 4x12 (SM57 off axis)", "Alnico Blue 2x12", "Jazz 1x15" };
+    TestLibrarianPage page (bench.makeContext (mMessages), bench.mFolder.getFolder(), 9);
     page.setLookAndFeel (CorvaneLookAndFeel::getInstance());
     auto& frame = page.mFrame;
 
@@ -64,8 +40,8 @@ TEST_F (LibrarianGalleryTest, PaintsTheFrameIdleAndRunning)
     devices.selectRow (6, false, false);
     frame.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey), &devices);
     frame.timerCallback (LibrarianFrame::EngineTimer);
-    mNow += 40000;
-    mReader.mOperationDone = true;
+    bench.mNow += 40000;
+    bench.mReader.mOperationDone = true;
     frame.timerCallback (LibrarianFrame::EngineTimer);
     frame.timerCallback (LibrarianFrame::EngineTimer);
     page.mProgress = 0.5f;

@@ -1,10 +1,9 @@
 // The librarian frame with a small test page: trash, Delete key, questions and the run.
 #include "device/Clock.h"
 #include "device/DeviceRecords.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
 #include "librarians/LibrarianTrashZone.h"
 #include "support/CentralModelFixture.h"
+#include "support/LibrarianTestBench.h"
 #include "support/RecordingMessageService.h"
 #include "support/TestLibrarianPage.h"
 #include <functional>
@@ -38,34 +37,20 @@ protected:
     void SetUp() override
     {
         CentralModelFixture::SetUp();
-        Clock::setSourcesForTests ([this]
-                                   { return mNow; },
-                                   {});
-        mReader.mDeviceOpen = true;
-        model().mDeviceModel = DeviceModel::Pello;
-        for (auto name : { "Cabinet 1", "Cabinet 3", "Greenback" })
-            mFolder.getFolder().getChildFile (juce::String (name) + ".spk").replaceWithText ("impulse");
+        mBench = std::make_unique<LibrarianTestBench> (std::initializer_list<const char*> { "Cabinet 1", "Cabinet 3", "Greenback" });
         makePage (10);
     }
 
     void TearDown() override
     {
         mPage.reset();
+        mBench.reset();
         CentralModelFixture::TearDown();
     }
 
     void makePage (int usedSlots)
     {
-        mPage = std::make_unique<TestLibrarianPage> (context(), mFolder.getFolder(), usedSlots);
-    }
-
-    PageContext context()
-    {
-        return { model(), [this]
-                 { return &mWriter; },
-                 [this]
-                 { return &mReader; },
-                 mMessages };
+        mPage = std::make_unique<TestLibrarianPage> (mBench->makeContext (mMessages), mBench->mFolder.getFolder(), usedSlots);
     }
 
     LibrarianFrame& frame() { return mPage->mFrame; }
@@ -102,16 +87,13 @@ protected:
         for (int i = 0; i < 100 && ! frame().getRun().isIdle(); ++i)
         {
             tick();
-            mReader.mOperationDone = true;
+            mBench->mReader.mOperationDone = true;
         }
         ASSERT_TRUE (frame().getRun().isIdle());
     }
 
-    juce::int64 mNow = 100000;
-    TemporaryFolder mFolder;
     HookedMessageService mMessages;
-    Win32USBThread mWriter;
-    Win32USBThreadR mReader;
+    std::unique_ptr<LibrarianTestBench> mBench;
     std::unique_ptr<TestLibrarianPage> mPage;
 };
 
@@ -204,7 +186,7 @@ TEST_F (LibrarianFrameTest, NoLeavesQueueListsAndFilesAsTheyWere)
     EXPECT_FALSE (frame().getRun().isStepReady());
     EXPECT_EQ (deviceList().mItems.size(), devicesBefore);
     EXPECT_EQ (fileList().mItems.size(), filesBefore);
-    EXPECT_EQ (mFolder.getFolder().getNumberOfChildFiles (juce::File::findFiles), 3);
+    EXPECT_EQ (mBench->mFolder.getFolder().getNumberOfChildFiles (juce::File::findFiles), 3);
     EXPECT_TRUE (mPage->mSent.empty());
     EXPECT_FALSE (deviceList().mDropPending);
 }
@@ -214,9 +196,9 @@ TEST_F (LibrarianFrameTest, YesToTheFileTrashDeletesTheSelectedFiles)
     select (fileList(), { 0, 2 });
     dropOnPage (fileList(), { 640, 240 });
 
-    EXPECT_FALSE (mFolder.getFolder().getChildFile ("Cabinet 1.spk").exists());
-    EXPECT_TRUE (mFolder.getFolder().getChildFile ("Cabinet 3.spk").exists());
-    EXPECT_FALSE (mFolder.getFolder().getChildFile ("Greenback.spk").exists());
+    EXPECT_FALSE (mBench->mFolder.getFolder().getChildFile ("Cabinet 1.spk").exists());
+    EXPECT_TRUE (mBench->mFolder.getFolder().getChildFile ("Cabinet 3.spk").exists());
+    EXPECT_FALSE (mBench->mFolder.getFolder().getChildFile ("Greenback.spk").exists());
     ASSERT_EQ (fileList().mItems.size(), 1);
     EXPECT_EQ (fileList().mItems[0].mText, "Cabinet 3");
     EXPECT_TRUE (frame().getRun().isIdle());
@@ -242,11 +224,11 @@ TEST_F (LibrarianFrameTest, AStepWaitsForTheDevicesAnswer)
     EXPECT_EQ (frame().getRun().getCurrentStep(), 0);
 
     // The flag ends the step; the next one starts on the following tick without waiting.
-    mReader.mOperationDone = true;
+    mBench->mReader.mOperationDone = true;
     tick();
     EXPECT_EQ (frame().getRun().getCurrentStep(), 1);
     EXPECT_EQ (frame().getRun().getOperations()[0].mState, TransferState::Done);
-    EXPECT_FALSE (mReader.mOperationDone);
+    EXPECT_FALSE (mBench->mReader.mOperationDone);
     tick();
     EXPECT_EQ (mPage->mSent.size(), 2u);
 
@@ -255,7 +237,7 @@ TEST_F (LibrarianFrameTest, AStepWaitsForTheDevicesAnswer)
     EXPECT_TRUE (pressDelete());
     EXPECT_TRUE (mMessages.getCalls().empty());
 
-    mReader.mOperationDone = true;
+    mBench->mReader.mOperationDone = true;
     tick(); // the last step ends
     tick(); // closing: "BUSY"
     EXPECT_EQ (frame().getActionText(), "BUSY");
@@ -272,7 +254,7 @@ TEST_F (LibrarianFrameTest, AStepWaitsForTheDevicesAnswer)
 
 TEST_F (LibrarianFrameTest, AStepWithAMissingFileEndsAtOnceAndIsReportedOnce)
 {
-    const auto missing = mFolder.getFolder().getChildFile ("Greenback.spk");
+    const auto missing = mBench->mFolder.getFolder().getChildFile ("Greenback.spk");
     select (fileList(), { 0, 2 });
     missing.deleteFile();
 
@@ -372,9 +354,9 @@ TEST_F (LibrarianFrameTest, CloseDuringARunLeavesAtOnceAndSendsNothingMore)
     // The main component then deletes the page: its timers go with it.
     frame().startTimers();
     mPage.reset();
-    mReader.mOperationDone = true;
+    mBench->mReader.mOperationDone = true;
     juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
-    EXPECT_TRUE (mReader.mOperationDone);
+    EXPECT_TRUE (mBench->mReader.mOperationDone);
 }
 
 TEST_F (LibrarianFrameTest, TimeLeftCountsMeasuredStepsAndTheMeansOfTheirKind)
@@ -386,7 +368,7 @@ TEST_F (LibrarianFrameTest, TimeLeftCountsMeasuredStepsAndTheMeansOfTheirKind)
     {
         mPage->mDefaultDurationMs = defaultMs;
         LibrarianRun run (*mPage, [this]
-                          { return &mReader; });
+                          { return &mBench->mReader; });
         for (int duration : { 1000, 0, 0 })
         {
             TransferOperation step;
@@ -400,17 +382,17 @@ TEST_F (LibrarianFrameTest, TimeLeftCountsMeasuredStepsAndTheMeansOfTheirKind)
     // A run of three erases whose first takes 10 s, with the default at 4 s.
     select (deviceList(), { 1, 2, 3 });
     pressDelete();
-    const auto start = mNow;
+    const auto start = mBench->mNow;
     tick();
     auto& run = frame().getRun();
     EXPECT_EQ (run.getRunStartTime(), start);
 
-    mNow = start + 3000;
+    mBench->mNow = start + 3000;
     EXPECT_FALSE (run.updateTimeLeft());
     EXPECT_FALSE (run.showsTimeLeft());
 
-    mNow = start + 10000;
-    mReader.mOperationDone = true;
+    mBench->mNow = start + 10000;
+    mBench->mReader.mOperationDone = true;
     tick();
     tick(); // the second erase starts; the first is measured
     EXPECT_EQ (run.getOperations()[0].mDuration, 10000);
@@ -423,11 +405,11 @@ TEST_F (LibrarianFrameTest, TimeLeftCountsMeasuredStepsAndTheMeansOfTheirKind)
     // Counted down for five seconds, then estimated again.
     for (int second = 1; second <= 5; ++second)
     {
-        mNow = start + 10000 + 1000 * second;
+        mBench->mNow = start + 10000 + 1000 * second;
         run.updateTimeLeft();
         EXPECT_EQ (run.getTimeLeft(), 20 - second);
     }
-    mNow = start + 16500;
+    mBench->mNow = start + 16500;
     run.updateTimeLeft();
     EXPECT_EQ (run.getTimeLeft(), 13);
 
@@ -444,12 +426,12 @@ TEST_F (LibrarianFrameTest, ANewerDeviceListRebuildsBothLists)
     EXPECT_EQ (deviceList().mItems[10].mText, "empty slot");
 
     // A list received for another bank changes nothing here.
-    mReader.mListTimes[1] = mNow + 10;
+    mBench->mReader.mListTimes[1] = mBench->mNow + 10;
     tick();
     EXPECT_EQ (deviceList().mItems[10].mText, "empty slot");
 
-    mReader.mListTimes[0] = mNow + 10;
-    mNow += 20;
+    mBench->mReader.mListTimes[0] = mBench->mNow + 10;
+    mBench->mNow += 20;
     tick();
     EXPECT_EQ (deviceList().mItems[10].mText, "Fresh");
     EXPECT_EQ (frame().getEmptySlotCount(), PelloCabinetSlotCount - 11);
@@ -476,7 +458,7 @@ TEST_F (LibrarianFrameTest, TheBarsFollowTheStepsAndARunCanCloseThePage)
     tick();
     EXPECT_DOUBLE_EQ (frame().getRun().getTotalProgress(), 0.25);
 
-    mReader.mOperationDone = true;
+    mBench->mReader.mOperationDone = true;
     tick(); // the first step ends
     EXPECT_EQ (mPage->mProgress, 0.0f); // reset as the step ended
     tick(); // the second starts
