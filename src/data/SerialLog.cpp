@@ -24,8 +24,7 @@ std::unique_ptr<juce::XmlElement> makeEmptyDocument()
 
 juce::String formatSerial (const SerialFields& fields)
 {
-    return juce::String::formatted ("%02d%02X%X%X%02X", fields.mModel, fields.mDay, fields.mMonth,
-                                    fields.mYear - FirstSerialYear, fields.mIndex);
+    return juce::String::formatted ("%02d%02X%X%X%02X", fields.mModel, fields.mDay, fields.mMonth, fields.mYear - FirstSerialYear, fields.mIndex);
 }
 
 std::optional<SerialFields> parseSerial (const juce::String& serial)

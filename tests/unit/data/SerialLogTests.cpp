@@ -1,5 +1,6 @@
 #include "data/SerialLog.h"
 #include "support/CentralModelFixture.h"
+#include <unistd.h>
 
 TEST (SerialNumber, FormatsAndParsesTheFiveFields)
 {
