@@ -12,6 +12,7 @@ namespace
 {
 const juce::Colour FormColour { 0xffcdcdcd };
 const juce::Colour InfoColour { 0xffff0000 };
+const juce::Colour TextColour { 0xff202124 }; // dark on the light grey form
 constexpr int FormWidth = 500;
 constexpr int FormHeight = 300;
 constexpr float LabelFontHeight = 15.0f;
@@ -60,6 +61,7 @@ void setUpLabel (juce::Label& label, const juce::String& name, const juce::Strin
     label.setFont (juce::Font (LabelFontHeight, juce::Font::plain));
     label.setJustificationType (juce::Justification::centredLeft);
     label.setEditable (false, false, false);
+    label.setColour (juce::Label::textColourId, TextColour);
 }
 
 void setUpCombo (juce::ComboBox& box, const juce::String& nothingSelected)
@@ -101,6 +103,9 @@ UpdateSerialComponent::UpdateSerialComponent (const PageContext& context)
         radio->setName (name);
         radio->setButtonText (text);
         radio->setRadioGroupId (RadioGroup);
+        radio->setColour (juce::ToggleButton::textColourId, TextColour);
+        radio->setColour (juce::ToggleButton::tickColourId, TextColour);
+        radio->setColour (juce::ToggleButton::tickDisabledColourId, TextColour.withAlpha (0.5f));
         radio->addListener (this);
         addChildComponent (*radio);
     }
