@@ -20,8 +20,9 @@ int countPixels (const juce::Image& image, juce::Colour colour)
     written to the build folder to be looked at. */
 TEST_F (GalleryFixture, SerialFormScreenshot)
 {
-    Clock::setSourcesForTests ({}, []
-                               { return juce::Time (2011, 2, 15, 10, 0); });
+    auto today = juce::Time (2011, 2, 15, 10, 0);
+    Clock::setSourcesForTests ({}, [&today]
+                               { return today; });
     model().setSerial (BlankSerial);
     model().mDeviceModel = DeviceModel::Pello;
 
@@ -43,7 +44,15 @@ TEST_F (GalleryFixture, SerialFormScreenshot)
     EXPECT_GT (countPixels (image, juce::Colour (0xffcdcdcd)), 500 * 300 / 2);
     EXPECT_TRUE (writeScreenshot (image, "serial-form.png"));
 
-    // Automatic mode on today's date, as the form opens.
-    form.getAutomaticButton().setToggleState (true, juce::sendNotificationSync);
-    EXPECT_TRUE (writeScreenshot (form.createComponentSnapshot (form.getLocalBounds()), "serial-form-automatic.png"));
+    // As the form opens today, on a date past what a serial holds: it says what to do.
+    today = juce::Time (2026, 11, 17, 10, 0);
+    UpdateSerialComponent opened (PageContext (
+        model(), []() -> USBThread*
+        { return nullptr; },
+        []() -> USBThreadR*
+        { return nullptr; },
+        messages));
+    EXPECT_EQ (opened.getSerialText(), "0311C1201");
+    EXPECT_FALSE (opened.isSendEnabled());
+    EXPECT_TRUE (writeScreenshot (opened.createComponentSnapshot (opened.getLocalBounds()), "serial-form-automatic.png"));
 }
