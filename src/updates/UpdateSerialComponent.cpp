@@ -337,6 +337,10 @@ void UpdateSerialComponent::textEditorTextChanged (juce::TextEditor&)
 
 void UpdateSerialComponent::buttonClicked (juce::Button* button)
 {
+    // A radio turned off by its group is told too: only the one turned on acts.
+    if ((button == &mRdBAuto || button == &mRdBManuel) && ! button->getToggleState())
+        return;
+
     if (button == &mRdBAuto)
     {
         setCombosEnabled (false);

@@ -189,8 +189,10 @@ TEST_F (SerialFormTest, ChosenDatesSelectTheirOwnLog)
     EXPECT_EQ (f.getSerialText(), "03103307");
     EXPECT_EQ (f.getInfoText(), IndexGap);
 
-    // Back to automatic: today's date and next index again.
+    // Back to automatic: today's date and next index again. Manuel, turned off on the way, does
+    // nothing of its own.
     f.getAutomaticButton().setToggleState (true, juce::sendNotificationSync);
+    EXPECT_FALSE (f.getSerialEditor().isEnabled());
     EXPECT_EQ (f.getSerialText(), "030F3301");
     EXPECT_TRUE (f.isSendEnabled());
     EXPECT_FALSE (f.getDayBox().isEnabled());
