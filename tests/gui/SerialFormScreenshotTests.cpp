@@ -27,12 +27,14 @@ TEST_F (GalleryFixture, SerialFormScreenshot)
     model().mDeviceModel = DeviceModel::Pello;
 
     RecordingMessageService messages;
-    UpdateSerialComponent form (PageContext (
+    // No link runs: the form is painted as it stands.
+    const PageContext context (
         model(), []() -> USBThread*
         { return nullptr; },
         []() -> USBThreadR*
         { return nullptr; },
-        messages));
+        messages);
+    UpdateSerialComponent form (context);
     form.getManualButton().setToggleState (true, juce::sendNotificationSync);
     form.getIndexBox().setSelectedId (3, juce::sendNotificationSync);
     ASSERT_EQ (form.getSerialText(), "030F3303");
@@ -46,12 +48,7 @@ TEST_F (GalleryFixture, SerialFormScreenshot)
 
     // As the form opens today, on a date past what a serial holds: it says what to do.
     today = juce::Time (2026, 11, 17, 10, 0);
-    UpdateSerialComponent opened (PageContext (
-        model(), []() -> USBThread*
-        { return nullptr; },
-        []() -> USBThreadR*
-        { return nullptr; },
-        messages));
+    UpdateSerialComponent opened (context);
     EXPECT_EQ (opened.getSerialText(), "0311C1201");
     EXPECT_FALSE (opened.isSendEnabled());
     EXPECT_TRUE (writeScreenshot (opened.createComponentSnapshot (opened.getLocalBounds()), "serial-form-automatic.png"));
