@@ -13,6 +13,9 @@ const char* const UpdateAlertTag = "UpdateAlert";
 const char* const PresetFolderTag = "PresetFolder";
 const char* const FactoryImpulsesTag = "FactoryImpulses";
 const char* const UserImpulsesTag = "UserImpulses";
+const char* const UpdateServerTag = "UpdateServer";
+const char* const AddressAttribute = "Address";
+const char* const DefaultUpdateServer = "https://www.ambrel-audio.com";
 const char* const PathAttribute = "Path";
 const char* const ValueAttribute = "value";
 constexpr int ConfigVersion = 2;
@@ -53,6 +56,7 @@ juce::File MainTraitement::getConfigFile() const
 void MainTraitement::loadConfig()
 {
     mUpdateAlert = true;
+    mUpdateServer = DefaultUpdateServer;
 
     mConfigFolder = mBaseFolder;
     mPresetFolder = mBaseFolder.getChildFile ("Presets");
@@ -92,6 +96,10 @@ void MainTraitement::loadConfig()
 
     if (auto* alert = xml->getChildByName (UpdateAlertTag))
         mUpdateAlert = alert->getStringAttribute (ValueAttribute).getIntValue() != 0;
+
+    if (auto* server = xml->getChildByName (UpdateServerTag))
+        if (auto address = server->getStringAttribute (AddressAttribute).trim(); address.isNotEmpty())
+            mUpdateServer = address;
 }
 
 void MainTraitement::saveConfig()
@@ -109,6 +117,7 @@ void MainTraitement::saveConfig()
         xml->createNewChildElement (AdvancedTag);
 
     getOrAddChild (*xml, UpdateAlertTag)->setAttribute (ValueAttribute, mUpdateAlert ? 1 : 0);
+    getOrAddChild (*xml, UpdateServerTag)->setAttribute (AddressAttribute, mUpdateServer);
 
     auto writeFolder = [&xml] (const char* tag, const juce::File& folder)
     {
