@@ -1,5 +1,6 @@
 #include "MainComponent.h"
 #include "AppInfo.h"
+#include "ConfigNotice.h"
 #include "DeviceNames.h"
 #include "DeviceSelection.h"
 #include "PageFactory.h"
@@ -209,8 +210,9 @@ PageChoiceInput MainComponent::gatherConnectionState (MainTraitement& model) con
     input.mNowMs = Clock::nowMs();
     input.mModel = model.mDeviceModel;
     input.mMode = model.mDeviceMode;
-    input.mFirmwareMajor = model.mDeviceVersion[2];
-    input.mFirmwareMinor = model.mDeviceVersion[3];
+    const auto version = model.mDeviceVersion.load();
+    input.mFirmwareMajor = version.getFirmwareMajor();
+    input.mFirmwareMinor = version.getFirmwareMinor();
     input.mMemoryRequested = gShowMemoryManager;
     input.mPresetsRequested = gShowPresetsManager;
     input.mSetupRequested = gShowSetupManager;
@@ -232,6 +234,8 @@ void MainComponent::timerCallback()
         stopTimer();
         return;
     }
+
+    showConfigNotice (*model);
 
     if (mPage != nullptr)
         takeSizeOf (*mPage);

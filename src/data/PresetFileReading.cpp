@@ -35,11 +35,6 @@ juce::uint32 PresetFileBytes::intAt (size_t index) const
     return value;
 }
 
-juce::String PresetFileBytes::asText() const
-{
-    return juce::String::createStringFromData (mData.getData(), (int) mData.getSize());
-}
-
 void showCannotReadPresetFile (const juce::File& file)
 {
     MessageService::get().showMessage ("Preset", "Cannot read file: " + file.getFullPathName());

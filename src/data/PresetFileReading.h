@@ -17,8 +17,8 @@ public:
     /** A 32-bit little-endian integer. */
     juce::uint32 intAt (size_t index) const;
 
-    /** What was read, as text (UTF-8 or with a byte-order mark). */
-    juce::String asText() const;
+    /** What was read. */
+    const juce::MemoryBlock& getData() const { return mData; }
 
 private:
     juce::MemoryBlock mData;

@@ -52,12 +52,16 @@ public:
 
     // Configuration file and folders
     void loadConfig();
-    void saveConfig();
+    /** Writes Telvo.cfg; false when it could not be written. */
+    bool saveConfig();
     void chooseFolder (int which);
     void setConfigFlag (const juce::String& key);
     int getConfigFlag (const juce::String& key) const;
     juce::File getConfigFile() const;
     juce::File getBaseFolder() const { return mBaseFolder; }
+    /** What the user must be told about Telvo.cfg (an unreadable file set aside, a failed
+        write), each told once; empty when there is nothing new. Any thread. */
+    juce::String takeConfigNotice();
 
     // Selected device identity (guarded strings)
     juce::String getSerial() const;
@@ -106,7 +110,7 @@ public:
     // Selected device
     std::atomic<int> mDeviceCount { 0 };
     std::atomic<DeviceMode> mDeviceMode { DeviceMode::Unknown };
-    std::atomic<juce::uint8> mDeviceVersion[4];
+    std::atomic<DeviceVersion> mDeviceVersion { DeviceVersion {} };
     std::atomic<DeviceModel> mDeviceModel { DeviceModel::None };
     std::atomic<juce::uint8> mManagerModeActive { 0 };
 
@@ -153,10 +157,18 @@ private:
     void scanUserImpulseFolder();
     void scanFactoryImpulseFolder();
 
+    /** Telvo.cfg's document; null when it is missing or unreadable, in which case the file is
+        moved to "Telvo.cfg.unreadable" first. */
+    std::unique_ptr<juce::XmlElement> readConfigOrSetAside();
+    bool writeConfig (const juce::XmlElement& xml);
+    void addConfigNotice (const juce::String& text);
+
     juce::File mBaseFolder;
+    bool mConfigFileKept = false; // unreadable and could not be moved: never overwritten
+    bool mConfigWriteFailureTold = false;
 
     mutable std::mutex mLock;
-    juce::String mSerial, mDeviceName;
+    juce::String mSerial, mDeviceName, mConfigNotice;
     std::vector<DeviceEntry> mDevices;
     std::array<juce::String, PresetNameCount> mPresetNames;
     std::array<ImpulseRecord, CabinetSlotCount> mImpulseSlots {};

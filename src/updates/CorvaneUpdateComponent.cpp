@@ -91,8 +91,9 @@ void CorvaneUpdateComponent::scanFirmwareFiles()
 
     const auto model = central->mDeviceModel.load();
     const auto serial = central->getSerial();
-    const int major = central->mDeviceVersion[2];
-    const int minor = central->mDeviceVersion[3];
+    const auto version = central->mDeviceVersion.load();
+    const int major = version.getFirmwareMajor();
+    const int minor = version.getFirmwareMinor();
     const bool versionUnknown = major == 255 && minor == 255;
 
     mScannedModel = static_cast<int> (model);

@@ -1,6 +1,8 @@
 #include "device/ParameterStores.h"
 #include "device/QuitFlag.h"
 #include "support/CentralModelFixture.h"
+#include <set>
+#include <thread>
 
 using CentralModelTest = CentralModelFixture;
 
@@ -17,7 +19,7 @@ TEST_F (CentralModelTest, ResetForgetsTheDevice)
     central.mDeviceModel = DeviceModel::HR310;
     central.setSerial ("123");
     central.setPresetName (4, "Crunch");
-    central.mDeviceVersion[2] = 2;
+    central.mDeviceVersion = DeviceVersion {}.withFirmware (2, 0);
     gParameters[3] = 9;
     gStatusValues[1] = 4;
 
@@ -35,6 +37,32 @@ TEST_F (CentralModelTest, ResetForgetsTheDevice)
     for (int bank = 1; bank <= UserBankCount; ++bank)
         for (auto& record : central.getUserBank (bank))
             ASSERT_EQ (record.mStatus, 0xFF);
+}
+
+TEST_F (CentralModelTest, FirmwareVersionIsReadWhole)
+{
+    // The reader thread turns 1.99 into 2.00 and back while the message thread reads: a major
+    // and a minor taken apart would show 2.99 or 1.00.
+    auto& central = model();
+    const auto older = DeviceVersion {}.withFirmware (1, 99);
+    const auto newer = DeviceVersion {}.withFirmware (2, 0);
+    central.mDeviceVersion = older;
+    std::atomic<bool> done { false };
+
+    std::thread reader ([&]
+                        {
+                            for (int i = 0; i < 200000; ++i)
+                                central.mDeviceVersion = (i % 2 == 0) ? newer : older;
+                            done = true; });
+
+    std::set<int> seen;
+    while (! done)
+        seen.insert (central.getFirmwareVersion());
+
+    reader.join();
+    seen.erase (199);
+    seen.erase (200);
+    EXPECT_TRUE (seen.empty()) << *seen.begin();
 }
 
 TEST_F (CentralModelTest, CabinetListMovesOnCompletion)

@@ -69,24 +69,83 @@ TEST_F (ConfigTest, SettingsAreReadAndKept)
     EXPECT_EQ (xml->getChildByName ("HandMade")->getStringAttribute ("note"), "keep");
 }
 
-TEST_F (ConfigTest, BrokenFilesLeaveTheDefaults)
+TEST_F (ConfigTest, UnreadableFilesAreSetAsideTheDefaultsWrittenAndTheUserToldOnce)
 {
-    for (auto text : { "", "<Telvo Version=\"2\"><UpdateAlert value=\"0\"", "\x01\x02 not xml", "<Other><Advanced/></Other>" })
+    std::string deep;
+    for (int i = 0; i < 30000; ++i)
+        deep += "<a>";
+
+    const std::string contents[] = {
+        "",
+        "<Telvo Version=\"2\"><UpdateAlert value=\"0\"",
+        "\x01\x02 not xml",
+        "<Other><Advanced/></Other>",
+        "<Telvo><Advanced/>" + deep + "</Telvo>",
+        "<Telvo><?b?>c</Telvo>", // the toolkit's parser loops for ever on this one
+        "<Telvo><a -->" + std::string (4096, '\xFF'), // and reads past its buffer on this one
+    };
+
+    for (const auto& content : contents)
     {
+        SCOPED_TRACE (content.substr (0, 40));
         MainTraitement::resetForTests();
-        writeConfig (text);
+        baseFolder().deleteRecursively();
+        ASSERT_TRUE (baseFolder().createDirectory());
+        {
+            juce::FileOutputStream out (configFile());
+            ASSERT_TRUE (out.openedOk() && out.write (content.data(), content.size()));
+        }
 
         auto& central = model();
-        EXPECT_TRUE (central.mUpdateAlert) << text;
-        EXPECT_FALSE (central.mAdvancedMode) << text;
-        EXPECT_EQ (central.mPresetFolder, baseFolder().getChildFile ("Presets")) << text;
+        EXPECT_TRUE (central.mUpdateAlert);
+        EXPECT_FALSE (central.mAdvancedMode);
+        EXPECT_EQ (central.mPresetFolder, baseFolder().getChildFile ("Presets"));
 
-        // A save replaces the unreadable file with a valid one.
-        central.saveConfig();
+        const auto aside = baseFolder().getChildFile ("Telvo.cfg.unreadable");
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (aside.loadFileAsData (kept));
+        EXPECT_EQ (std::string (static_cast<const char*> (kept.getData()), kept.getSize()), content);
+
         auto xml = readConfig();
-        ASSERT_NE (xml, nullptr) << text;
+        ASSERT_NE (xml, nullptr) << "the defaults were written";
         EXPECT_TRUE (xml->hasTagName ("Telvo"));
+
+        const auto notice = central.takeConfigNotice();
+        EXPECT_TRUE (notice.contains ("Telvo.cfg could not be read")) << notice;
+        EXPECT_TRUE (notice.contains (aside.getFullPathName())) << notice;
+        EXPECT_TRUE (central.takeConfigNotice().isEmpty());
     }
+}
+
+TEST_F (ConfigTest, AnOlderUnreadableCopyIsKept)
+{
+    writeConfig ("first");
+    ASSERT_TRUE (baseFolder().getChildFile ("Telvo.cfg.unreadable").replaceWithText ("older"));
+    ASSERT_TRUE (baseFolder().getChildFile ("Telvo.cfg.unreadable.2").replaceWithText ("older still"));
+
+    const auto notice = model().takeConfigNotice();
+
+    EXPECT_EQ (baseFolder().getChildFile ("Telvo.cfg.unreadable").loadFileAsString(), "older");
+    EXPECT_EQ (baseFolder().getChildFile ("Telvo.cfg.unreadable.3").loadFileAsString(), "first");
+    EXPECT_TRUE (notice.contains ("Telvo.cfg.unreadable.3")) << notice;
+}
+
+TEST_F (ConfigTest, AFileThatCannotBeWrittenIsToldOnceAndSavesSayTheyFailed)
+{
+    // A folder in the way of Telvo.cfg stops the write whoever runs the test, root included.
+    baseFolder().getChildFile ("Telvo.cfg/keep").create();
+
+    auto& central = model();
+    const auto notice = central.takeConfigNotice();
+    EXPECT_TRUE (notice.contains ("Telvo.cfg could not be written")) << notice;
+
+    EXPECT_FALSE (central.saveConfig());
+    central.setConfigFlag ("HR3101001");
+    EXPECT_TRUE (central.takeConfigNotice().isEmpty());
+
+    ASSERT_TRUE (baseFolder().getChildFile ("Telvo.cfg").deleteRecursively());
+    EXPECT_TRUE (central.saveConfig());
+    EXPECT_NE (readConfig(), nullptr);
 }
 
 TEST_F (ConfigTest, DeviceFlags)

@@ -1,3 +1,4 @@
+#include "app/ConfigNotice.h"
 #include "app/MainComponent.h"
 #include "app/PageRequests.h"
 #include "device/DeviceLink.h"
@@ -113,8 +114,7 @@ protected:
         central.setDeviceName (device.mName);
         central.mDeviceModel = device.mModel;
         central.mDeviceMode = mode;
-        central.mDeviceVersion[2] = (juce::uint8) major;
-        central.mDeviceVersion[3] = (juce::uint8) minor;
+        central.mDeviceVersion = DeviceVersion {}.withFirmware (major, minor);
         central.mDataReceived = true;
         Win32USBThreadR::getInstance (false)->mFirstReportTime = 1; // long ago
     }
@@ -324,6 +324,37 @@ TEST_F (MainComponentTest, AboutBoxGoesThroughTheMessageService)
     EXPECT_EQ (messages.getCalls()[0].mTitle, "About");
     EXPECT_TRUE (messages.getCalls()[0].mText.startsWith ("Corvane Telvo v"));
     EXPECT_EQ (juce::StringArray::fromLines (messages.getCalls()[0].mText).size(), 3);
+}
+
+TEST_F (MainComponentTest, TelvoCfgTroubleIsToldOnceAtStartAndAtQuit)
+{
+    RecordingMessageService messages;
+    const auto config = baseFolder().getChildFile ("Telvo.cfg");
+    auto blockConfig = [&config] // a folder in its way
+    { EXPECT_TRUE (config.deleteFile() && config.getChildFile ("keep").create().wasOk()); };
+
+    blockConfig();
+    component().timerCallback();
+    component().timerCallback();
+    saveConfigBeforeQuit();
+
+    ASSERT_EQ (messages.getCalls().size(), 1u);
+    EXPECT_EQ (messages.getCalls()[0].mTitle, "Telvo.cfg");
+    EXPECT_TRUE (messages.getCalls()[0].mText.contains ("could not be written"));
+
+    // A file that turns unwritable during the session is told when the program quits.
+    MainTraitement::resetForTests();
+    mComponent = nullptr;
+    mWindow = nullptr;
+    messages.clear();
+    config.deleteRecursively();
+    component().timerCallback();
+    EXPECT_TRUE (messages.getCalls().empty());
+
+    blockConfig();
+    saveConfigBeforeQuit();
+    ASSERT_EQ (messages.getCalls().size(), 1u);
+    EXPECT_TRUE (messages.getCalls()[0].mText.contains ("could not be written"));
 }
 
 TEST_F (MainComponentTest, ViewMenuSetsOnePageRequest)

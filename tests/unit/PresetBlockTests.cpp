@@ -301,8 +301,7 @@ TEST_F (PresetBlockReset, TakesTheConnectedDevice)
     for (const auto& c : { Case { DeviceModel::Pello, 3 }, Case { DeviceModel::Orlo, 5 }, Case { DeviceModel::HR310, 1 }, Case { DeviceModel::KS640, 2 } })
     {
         model().mDeviceModel = c.mModel;
-        model().mDeviceVersion[2] = 1;
-        model().mDeviceVersion[3] = 14;
+        model().mDeviceVersion = DeviceVersion {}.withFirmware (1, 14);
 
         PresetBlock block;
         block.setValue (7, 300, 12.0f);

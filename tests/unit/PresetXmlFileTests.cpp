@@ -263,6 +263,7 @@ TEST_F (PresetXmlFile, UnreadableDocumentsAreRefused)
         document (deep),
         "<?xml version=\"1.0\"?><!DOCTYPE PRS [<!ENTITY a \"&a;&a;\">]><PRS><PRS_PRODUCT value=\"&a;\"/></PRS>",
         "<?xml version=\"1.0\"?>" + juce::String::repeatedString (" ", 5 * 1024 * 1024) + "<PRS/>",
+        "<PRS><?b?>c</PRS>", // the toolkit's parser never returns from this one
     };
 
     for (const auto& text : texts)

@@ -130,12 +130,13 @@ TEST_F (ReaderKS640, EveryReportHasItsEffect)
               EXPECT_EQ (getRawParameter (5), 9);
               EXPECT_EQ (getRawParameter (46), -1);
           } },
-        { "a channel byte other than 0 or 1 is dropped", { deviceReport (1, { 5, 9, 2 }), deviceReport (1, { 5, 9, 0xFF }) }, true, [] (MainTraitement& central)
+        { "any channel byte other than 0 names channel B", { deviceReport (1, { 5, 9, 2 }), deviceReport (1, { 6, 4, 0xFF }) }, true, [] (MainTraitement& central)
           {
+              EXPECT_EQ (getRawParameter (46), 9);
+              EXPECT_EQ (getRawParameter (47), 4);
               EXPECT_EQ (getRawParameter (5), -1);
-              EXPECT_EQ (getRawParameter (46), -1);
-              EXPECT_EQ (getRawParameter (87), -1);
-              EXPECT_FALSE (central.mParametersChanged);
+              EXPECT_EQ (getRawParameter (6), -1);
+              EXPECT_TRUE (central.mParametersChanged);
           } },
         { "numbers of 128 and above ignore the channel byte", { deviceReport (1, { 136, 3, 7 }) }, true, [] (MainTraitement&)
           { EXPECT_EQ (getRawParameter (90), 3); } },
@@ -231,8 +232,8 @@ TEST_F (ReaderHR310, StatusCarriesTheFirmwareVersionUntilItIsKnown)
         status[(size_t) version.mWordByte + 1] = (juce::uint8) version.mHigh;
 
         feed (status);
-        EXPECT_EQ (central.mDeviceVersion[2], version.mMajor);
-        EXPECT_EQ (central.mDeviceVersion[3], version.mMinor);
+        EXPECT_EQ (central.mDeviceVersion.load().getFirmwareMajor(), version.mMajor);
+        EXPECT_EQ (central.mDeviceVersion.load().getFirmwareMinor(), version.mMinor);
         EXPECT_EQ (getStatusValue (0), (int) (juce::int8) 0x82);
 
         if (version.mModel == DeviceModel::HR310)
@@ -252,14 +253,14 @@ TEST_F (ReaderHR310, StatusCarriesTheFirmwareVersionUntilItIsKnown)
         status[(size_t) version.mWordByte] = 99;
         status[(size_t) version.mWordByte + 1] = 0;
         feed (status);
-        EXPECT_EQ (central.mDeviceVersion[2], version.mMajor);
-        EXPECT_EQ (central.mDeviceVersion[3], version.mMinor);
+        EXPECT_EQ (central.mDeviceVersion.load().getFirmwareMajor(), version.mMajor);
+        EXPECT_EQ (central.mDeviceVersion.load().getFirmwareMinor(), version.mMinor);
     }
 
     // A word whose major would read as "not reported" is not taken.
     selectDevice (DeviceModel::HR310);
     feed (withBytes (deviceReport (5, {}), 14, { 0xFF, 0xFF }));
-    EXPECT_EQ (model().mDeviceVersion[2], 255);
+    EXPECT_EQ (model().mDeviceVersion.load().getFirmwareMajor(), 255);
     EXPECT_EQ (model().getFirmwareVersion(), -1);
 }
 

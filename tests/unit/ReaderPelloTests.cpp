@@ -78,8 +78,8 @@ TEST_F (ReaderPello, EveryReportHasItsEffect)
           {
               EXPECT_EQ (central.mDeviceMode, DeviceMode::Normal);
               EXPECT_EQ (central.mDeviceModel, DeviceModel::Orlo);
-              EXPECT_EQ (central.mDeviceVersion[2], 2);
-              EXPECT_EQ (central.mDeviceVersion[3], 7);
+              EXPECT_EQ (central.mDeviceVersion.load().getFirmwareMajor(), 2);
+              EXPECT_EQ (central.mDeviceVersion.load().getFirmwareMinor(), 7);
               EXPECT_EQ (central.getFirmwareVersion(), 207);
           },
           CommandList { { 8, 7 }, { 9 }, { 10 }, { 11 } } },
