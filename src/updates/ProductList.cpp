@@ -7,41 +7,41 @@ const char* const RootName = "ambrel";
 const char* const ImpulseName = "impulse";
 const char* const ApplicationId = "Telvo2";
 
-/** The value of the child named name, or nothing when the child is missing. */
-std::optional<juce::String> childValue (const juce::XmlElement& parent, const juce::String& name)
+/** Reads an entry's children by name; a missing required one spoils the whole entry. */
+class EntryReader
 {
-    if (const auto* child = ProductList::findChild (parent, name))
-        return child->getAllSubText();
+public:
+    explicit EntryReader (const juce::XmlElement& entry) : mEntry (entry) {}
 
-    return std::nullopt;
-}
-
-/** Addresses lose surrounding blanks: a line break around one would break it. */
-std::optional<juce::String> childAddress (const juce::XmlElement& parent, const juce::String& name)
-{
-    if (auto value = childValue (parent, name))
-        return value->trim();
-
-    return std::nullopt;
-}
-
-juce::String firmwareElementName (DeviceModel model)
-{
-    switch (model)
+    juce::String required (const juce::String& name)
     {
-        case DeviceModel::Pello:
-            return "Pello";
-        case DeviceModel::Orlo:
-            return "Orlo";
-        case DeviceModel::HR310:
-            return "HR310";
-        case DeviceModel::KS640:
-            return "KS640";
-        case DeviceModel::None:
-            break;
+        if (const auto* child = ProductList::findChild (mEntry, name))
+            return child->getAllSubText();
+
+        mComplete = false;
+        return {};
     }
 
-    return {};
+    /** Addresses lose surrounding blanks: a line break around one would break it. */
+    juce::String requiredAddress (const juce::String& name) { return required (name).trim(); }
+
+    juce::String optional (const juce::String& name) const
+    {
+        const auto* child = ProductList::findChild (mEntry, name);
+        return child != nullptr ? child->getAllSubText() : juce::String();
+    }
+
+    bool isComplete() const { return mComplete; }
+
+private:
+    const juce::XmlElement& mEntry;
+    bool mComplete = true;
+};
+
+/** The list names a model's firmware entry as the user knows the model, without its hyphen. */
+juce::String firmwareElementName (DeviceModel model)
+{
+    return getModelDisplayName (model).removeCharacters ("-");
 }
 } // namespace
 
@@ -88,23 +88,19 @@ std::optional<ProductList::ApplicationEntry> ProductList::readApplication (const
     if (entry == nullptr)
         return std::nullopt;
 
-    const auto id = childValue (*entry, "id");
-    const auto major = childValue (*entry, "vermaj");
-    const auto intermediate = childValue (*entry, "verint");
-    const auto minor = childValue (*entry, "vermin");
-    const auto url = childAddress (*entry, "winfileurl");
-    const auto name = childValue (*entry, "name");
+    EntryReader values (*entry);
+    ApplicationEntry result;
+    const auto id = values.required ("id");
+    result.mVersion[0] = leadingNumber (values.required ("vermaj"));
+    result.mVersion[1] = leadingNumber (values.required ("verint"));
+    result.mVersion[2] = leadingNumber (values.required ("vermin"));
+    result.mUrl = values.requiredAddress ("winfileurl");
+    result.mName = values.required ("name");
+    result.mDescription = values.optional ("description");
 
-    if (id != juce::String (ApplicationId) || ! major || ! intermediate || ! minor || ! url || ! name)
+    if (! values.isComplete() || id != ApplicationId)
         return std::nullopt;
 
-    ApplicationEntry result;
-    result.mVersion[0] = leadingNumber (*major);
-    result.mVersion[1] = leadingNumber (*intermediate);
-    result.mVersion[2] = leadingNumber (*minor);
-    result.mUrl = *url;
-    result.mName = *name;
-    result.mDescription = childValue (*entry, "description").value_or (juce::String());
     return result;
 }
 
@@ -116,34 +112,23 @@ std::optional<ProductList::FirmwareEntry> ProductList::readFirmware (const juce:
     if (entry == nullptr)
         return std::nullopt;
 
-    const auto id = childValue (*entry, "id");
-    const auto major = childValue (*entry, "vermaj");
-    const auto minor = childValue (*entry, "vermin");
-    const auto name = childValue (*entry, "name");
-    const auto fileSize = childValue (*entry, "filesize");
-
-    if (id != elementName || ! major || ! minor || ! name || ! fileSize)
-        return std::nullopt;
-
+    EntryReader values (*entry);
     FirmwareEntry result;
+    const auto id = values.required ("id");
+    result.mMajor = leadingNumber (values.required ("vermaj"));
+    result.mMinor = leadingNumber (values.required ("vermin"));
+    result.mName = values.required ("name");
+    result.mFileSize = leadingNumber (values.required ("filesize"));
+    result.mDescription = values.optional ("description");
 
     const auto urlNames = isHRFamily (model) ? juce::StringArray { "fileurl_fwa", "fileurl_fwb" }
                                              : juce::StringArray { "fileurl" };
-
     for (const auto& urlName : urlNames)
-    {
-        const auto url = childAddress (*entry, urlName);
-        if (! url)
-            return std::nullopt;
+        result.mUrls.add (values.requiredAddress (urlName));
 
-        result.mUrls.add (*url);
-    }
+    if (! values.isComplete() || id != elementName)
+        return std::nullopt;
 
-    result.mMajor = leadingNumber (*major);
-    result.mMinor = leadingNumber (*minor);
-    result.mName = *name;
-    result.mDescription = childValue (*entry, "description").value_or (juce::String());
-    result.mFileSize = leadingNumber (*fileSize);
     return result;
 }
 
@@ -156,21 +141,19 @@ std::vector<ProductList::ImpulseEntry> ProductList::readImpulses (const juce::Xm
         if (entry->getTagName() != ImpulseName)
             continue;
 
-        const auto name = childValue (*entry, "name");
-        const auto url = childAddress (*entry, "fileurl");
-        const auto fileSize = childValue (*entry, "filesize");
-        const auto checksum = childValue (*entry, "filechecksum");
+        EntryReader values (*entry);
+        ImpulseEntry result;
+        result.mName = values.required ("name");
+        result.mUrl = values.requiredAddress ("fileurl");
+        result.mFileSize = leadingNumber (values.required ("filesize"));
+        const auto checksum = values.required ("filechecksum");
+        result.mChecksum[0] = leadingNumber (checksum.upToFirstOccurrenceOf (";", false, false));
+        result.mChecksum[1] = leadingNumber (checksum.fromFirstOccurrenceOf (";", false, false));
+        result.mDescription = values.optional ("description");
 
-        if (! name || name->isEmpty() || ! url || ! fileSize || ! checksum)
+        if (! values.isComplete() || result.mName.isEmpty())
             continue;
 
-        ImpulseEntry result;
-        result.mName = *name;
-        result.mUrl = *url;
-        result.mDescription = childValue (*entry, "description").value_or (juce::String());
-        result.mFileSize = leadingNumber (*fileSize);
-        result.mChecksum[0] = leadingNumber (checksum->upToFirstOccurrenceOf (";", false, false));
-        result.mChecksum[1] = leadingNumber (checksum->fromFirstOccurrenceOf (";", false, false));
         entries.push_back (std::move (result));
     }
 
