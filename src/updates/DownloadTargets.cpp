@@ -81,3 +81,8 @@ juce::File DownloadTargets::childOf (const juce::File& folder, const juce::Strin
     const auto child = folder.getChildFile (name);
     return child.getParentDirectory() == folder ? child : juce::File();
 }
+
+juce::File DownloadTargets::targetOf (const juce::File& folder, const juce::String& address)
+{
+    return isAllowedAddress (address) ? childOf (folder, fileNameOf (address)) : juce::File();
+}

@@ -19,4 +19,8 @@ juce::String fileNameOf (const juce::String& address);
 
 /** The file of that name directly in folder, or an empty File when the name is not plain. */
 juce::File childOf (const juce::File& folder, const juce::String& name);
+
+/** Where an installer or firmware address downloads to: the file named by its end directly in
+    folder; an empty File when the address is not allowed or names no plain file. */
+juce::File targetOf (const juce::File& folder, const juce::String& address);
 } // namespace DownloadTargets

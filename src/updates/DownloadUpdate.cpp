@@ -72,11 +72,8 @@ void DownloadUpdate::checkApplicationUpdate()
     for (int i = 0; i < 3; ++i)
         central->mServerAppVersion[i] = entry->mVersion[i];
 
-    if (! ProductList::isNewerApplication (entry->mVersion) || ! DownloadTargets::isAllowedAddress (entry->mUrl))
-        return;
-
-    const auto target = DownloadTargets::childOf (central->mDownloadFolder, DownloadTargets::fileNameOf (entry->mUrl));
-    if (target == juce::File())
+    const auto target = DownloadTargets::targetOf (central->mDownloadFolder, entry->mUrl);
+    if (! ProductList::isNewerApplication (entry->mVersion) || target == juce::File())
         return;
 
     addItem ({ UpdateKind::Application, juce::URL (entry->mUrl), target, entry->mName, entry->mDescription });
@@ -107,8 +104,8 @@ void DownloadUpdate::checkFirmwareUpdate()
     std::vector<UpdateItem> items;
     for (const auto& url : entry->mUrls)
     {
-        const auto target = DownloadTargets::childOf (central->mDownloadFolder, DownloadTargets::fileNameOf (url));
-        if (! DownloadTargets::isAllowedAddress (url) || target == juce::File())
+        const auto target = DownloadTargets::targetOf (central->mDownloadFolder, url);
+        if (target == juce::File())
             return; // half a pair is of no use
 
         items.push_back ({ UpdateKind::Firmware, juce::URL (url), target, entry->mName, entry->mDescription, size });

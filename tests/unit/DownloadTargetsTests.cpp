@@ -43,4 +43,8 @@ TEST (DownloadTargets, OnlyPlainNamesAndWebAddressesPass)
     EXPECT_EQ (DownloadTargets::childOf (folder, "Cab01.spk"), folder.getChildFile ("Cab01.spk"));
     for (const auto* name : { "../x", "/x", "~", "", "a%2Fb", "..", "a/b" })
         EXPECT_EQ (DownloadTargets::childOf (folder, name), juce::File()) << name;
+
+    EXPECT_EQ (DownloadTargets::targetOf (folder, "https://h/fw/Pello_2_10.fwu"), folder.getChildFile ("Pello_2_10.fwu"));
+    EXPECT_EQ (DownloadTargets::targetOf (folder, "file:///tmp/Pello_2_10.fwu"), juce::File());
+    EXPECT_EQ (DownloadTargets::targetOf (folder, "http://h/fw/.."), juce::File());
 }
