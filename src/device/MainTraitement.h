@@ -2,6 +2,7 @@
 
 #include "DeviceModel.h"
 #include "DeviceRecords.h"
+#include "FolderChoice.h"
 #include "data/PresetBlock.h"
 #include <array>
 #include <atomic>
@@ -9,6 +10,19 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+/** The impulse lists refreshList brings up to date: the device's cabinet list and user banks
+    (the HR-310 and KS-640 have only the first), and the two local folders. */
+enum class ImpulseList : int
+{
+    Cabinets = 0,
+    UserBank1 = 1,
+    UserBank2 = 2,
+    UserBank3 = 3,
+    UserBank4 = 4,
+    UserImpulseFolder = 5,
+    FactoryImpulseFolder = 6
+};
 
 /** How the central model is set up: the base folder of the configuration and folders, and
     whether the supervisor timers run (tests drive the callbacks themselves). */
@@ -34,6 +48,10 @@ public:
     /** Set before the first getInstance. */
     static void setOptions (const MainTraitementOptions& options);
 
+    /** The dialog chooseFolder asks; without one (a model with no user interface, or after
+        nullptr) the folders stay as they are. */
+    static void setFolderChooser (FolderChooser chooser);
+
     /** Destroys the object at the end of the shut-down; its destructor saves Telvo.cfg. */
     static void destroyInstance();
 
@@ -47,14 +65,15 @@ public:
     void resetDeviceState();
     /** Forgets the connected device, then takes this one as the selected device. */
     void resetAndSelect (const DeviceEntry& device);
-    void refreshList (int which);
+    void refreshList (ImpulseList list);
     void markLocalListsDirty() { mLocalListsDirty = 1; }
 
     // Configuration file and folders
     void loadConfig();
     /** Writes Telvo.cfg; false when it could not be written. */
     bool saveConfig();
-    void chooseFolder (int which);
+    /** Lets the user pick the folder through the injected chooser, then saves. */
+    void chooseFolder (FolderChoice which);
     void setConfigFlag (const juce::String& key);
     int getConfigFlag (const juce::String& key) const;
     juce::File getConfigFile() const;
@@ -96,6 +115,18 @@ public:
     void setPreviewFileToSend (const juce::File& file);
     juce::String getCabinetSelection (int index) const;
     void setCabinetSelection (int index, const juce::String& item);
+
+    // Impulse files and device impulse images (message thread). The images are written beside
+    // the source, named like it with ".spk48"; the operations return 0, or 1 on failure (a
+    // source that cannot be read or is incomplete, an image that cannot be written or is not
+    // the program's own), and then write nothing.
+    int convertCabinetFileTo48k (const juce::File& source);
+    int writeCabinet48Checksums (const juce::File& source);
+    int extractSingleImpulse48k (const juce::File& source, int microphone, int side);
+    int writeSingleImpulse48Checksums (const juce::File& source);
+    /** Sends one microphone position of a cabinet file to a Pello or Orlo, unless the writer
+        stays busy with a transfer for about half a second. */
+    void sendCabinetImpulse (const juce::File& source, int microphone, int side);
 
     /** Firmware version as major * 100 + minor, or -1 when not reported yet. */
     int getFirmwareVersion() const;
@@ -154,6 +185,7 @@ public:
     explicit MainTraitement (const MainTraitementOptions& options);
 
 private:
+    static FolderChooser getFolderChooser();
     void scanUserImpulseFolder();
     void scanFactoryImpulseFolder();
 

@@ -1,5 +1,6 @@
 #include "USBThread.h"
 #include "MainTraitement.h"
+#include "ParameterBlockMap.h"
 #include "ParameterStores.h"
 #include "protocol/HostReports.h"
 #include "protocol/TransferFraming.h"
@@ -7,9 +8,6 @@
 
 namespace
 {
-constexpr int HR310BlockValues = 70;
-constexpr int HRFirstPartValues = 61;
-constexpr int KS640ChannelValues = 49;
 constexpr int BlockRecordCount = 2;
 
 /** Slots, banks, targets and arguments travel as single bytes: anything else is ignored. */
@@ -36,13 +34,15 @@ void USBThread::queueParameter (int index, int value)
     if (mCloseRequested)
         return;
 
-    const int number = WireNumbers::pendingNumberForIndex (currentModel(), index);
-    if (number < 0 || getDeviceParameter (index) == value)
+    const auto model = currentModel();
+    const int number = WireNumbers::pendingNumberForIndex (model, index);
+    if (number < 0 || getDeviceParameter (index, model) == value)
         return;
 
-    storeParameter (value, index);
+    storeParameter (value, index, model);
     mPendingParameters[number] = value;
     mParametersPending = true;
+    notify();
 }
 
 void USBThread::queueCommand (const juce::uint8* bytes, int length)
@@ -59,6 +59,7 @@ void USBThread::queueCommand (const juce::uint8* bytes, int length)
     }
 
     mCommandsPending = true;
+    notify();
 }
 
 void USBThread::queueCommand (std::initializer_list<int> bytes)
@@ -100,6 +101,7 @@ void USBThread::fillRequest (int code, int from, int to, const int* bank)
     }
 
     mRequestPending = true;
+    notify();
 }
 
 void USBThread::requestPresetCopy (int from, int to)
@@ -129,13 +131,14 @@ void USBThread::queueParameterBlock (int target, const int* values)
             block.mTarget = target;
             block.mValues.fill (0);
         }
-        std::copy (values, values + HRFirstPartValues, mBlocks[0].mValues.begin());
-        std::copy (values + HRFirstPartValues, values + HR310BlockValues, mBlocks[1].mValues.begin());
+        std::copy (values, values + HR310BlockFirstPartSize, mBlocks[0].mValues.begin());
+        std::copy (values + HR310BlockFirstPartSize, values + HR310BlockSize, mBlocks[1].mValues.begin());
         ++mBlockGeneration;
     }
 
     mSecondBlockPending = true;
     mBlockPending = true;
+    notify();
 }
 
 void USBThread::queueKS640Blocks (int target, const int* channelA, const int* channelB)
@@ -151,13 +154,14 @@ void USBThread::queueKS640Blocks (int target, const int* channelA, const int* ch
             auto& block = mBlocks[(size_t) i];
             block.mTarget = target;
             block.mValues.fill (0);
-            std::copy (channels[i], channels[i] + KS640ChannelValues, block.mValues.begin());
+            std::copy (channels[i], channels[i] + KS640BlockSize, block.mValues.begin());
         }
         ++mBlockGeneration;
     }
 
     mSecondBlockPending = true;
     mBlockPending = true;
+    notify();
 }
 
 void USBThread::queuePresetName (int slot, const juce::String& name)
@@ -172,6 +176,7 @@ void USBThread::queuePresetName (int slot, const juce::String& name)
     }
 
     mPresetNamePending = true;
+    notify();
 }
 
 void USBThread::queueSerialNumber (const juce::String& serial)
@@ -185,6 +190,7 @@ void USBThread::queueSerialNumber (const juce::String& serial)
     }
 
     mSerialPending = true;
+    notify();
 }
 
 bool USBThread::startTransfer (TransferKind kind,
@@ -218,6 +224,7 @@ bool USBThread::startTransfer (TransferKind kind,
     mTransferBusy = true;
     mHeaderPending = false;
     mTransferStart = true;
+    notify();
     return true;
 }
 
@@ -226,12 +233,16 @@ void USBThread::requestAcknowledge()
 {
     mPendingParameters[AcknowledgeNumber] = AcknowledgeValue;
     mParametersPending = true;
+    notify();
 }
 
 void USBThread::transferAcknowledged()
 {
     if (mAwaitingAck.exchange (false))
+    {
         mAckReceived = true;
+        notify();
+    }
 }
 
 void USBThread::transferFinished()
@@ -249,6 +260,12 @@ void USBThread::transferReset (bool clearBusy)
     mTransferStart = false;
     if (clearBusy)
         mTransferBusy = false;
+}
+
+void USBThread::requestClose()
+{
+    mCloseRequested = true;
+    notify();
 }
 
 //==============================================================================

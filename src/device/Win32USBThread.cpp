@@ -2,12 +2,14 @@
 #include "ConnectionSupervisor.h"
 #include "DeviceThreadRegistry.h"
 #include "MainTraitement.h"
+#include "ModelProfile.h"
 #include "ParameterStores.h"
 #include "QuitFlag.h"
 #include "Win32USBThreadR.h"
 #include "protocol/HostReports.h"
 #include "protocol/TransferFraming.h"
 #include "protocol/WireNumbers.h"
+#include <cmath>
 
 namespace
 {
@@ -15,17 +17,14 @@ constexpr int StartDelayMs = 100;
 constexpr int DisabledSleepMs = 10;
 constexpr int IdleRetrySleepMs = 100;
 constexpr int ReaderWaitSleepMs = 50;
-constexpr int ScanIntervalMs = 1;
+constexpr int TransferStepWaitMs = 1;
+constexpr int UntilSignalled = -1;
 constexpr int AfterParameterMs = 1;
 constexpr int AfterFailedParameterMs = 5;
 constexpr int EndReportDelayMs = 5;
 constexpr int AfterTransferEndMs = 100;
 constexpr int SleepSliceMs = 10;
 constexpr int DestructorWaitMs = 2000;
-
-constexpr int PelloBlockParameterCount = 25;
-constexpr int HR310BlockParameterCount = 70;
-constexpr int KS640BlockParameterCount = 49;
 
 DeviceThreadRegistry<Win32USBThread> gWriters;
 
@@ -55,10 +54,9 @@ void Win32USBThread::releaseAll (int timeoutMs)
     gWriters.releaseAll (timeoutMs);
 }
 
-bool Win32USBThread::isReaderOpen() const
+void Win32USBThread::useCurrent (const std::function<void (USBThread&)>& use)
 {
-    auto* reader = Win32USBThreadR::getInstance (false);
-    return reader != nullptr && reader->mDeviceOpen;
+    gWriters.useCurrent (use);
 }
 
 bool Win32USBThread::shouldStop() const
@@ -66,12 +64,24 @@ bool Win32USBThread::shouldStop() const
     return mCloseRequested || mExitRequested || threadShouldExit() || gQuitRequested;
 }
 
+bool Win32USBThread::isLeaving() const
+{
+    return mExitRequested || threadShouldExit() || gQuitRequested;
+}
+
 void Win32USBThread::sleepMs (int milliseconds)
 {
-    // In slices, so that a request to leave is noticed within one slice.
-    for (int left = milliseconds; left > 0 && ! (mExitRequested || threadShouldExit() || gQuitRequested);
-         left -= SleepSliceMs)
-        wait (juce::jmin (left, SleepSliceMs));
+    waitUnless (milliseconds, [this]
+                { return isLeaving(); });
+}
+
+void Win32USBThread::waitUnless (int milliseconds, const std::function<bool()>& done)
+{
+    // The time is real and runs out however often the writer is woken meanwhile; the slices
+    // notice a quit flag that nobody signalled.
+    const auto end = realTimeMs() + milliseconds;
+    for (auto left = (double) milliseconds; left > 0.0 && ! done(); left = end - realTimeMs())
+        wait ((int) std::ceil (juce::jmin (left, (double) SleepSliceMs)));
 }
 
 //==============================================================================
@@ -98,7 +108,7 @@ void Win32USBThread::run()
         {
             sleepMs (IdleRetrySleepMs);
         }
-        else if (! isReaderOpen())
+        else if (! Win32USBThreadR::isCurrentDeviceOpen())
         {
             sleepMs (ReaderWaitSleepMs);
         }
@@ -114,7 +124,7 @@ void Win32USBThread::run()
             while (! shouldStop())
             {
                 runScan (mOpenModel);
-                wait (ScanIntervalMs);
+                waitForWork();
             }
 
             mDeviceOpen = false;
@@ -168,18 +178,13 @@ void Win32USBThread::prepareOpenedDevice (DeviceModel model)
         for (int slot = 0; slot < PresetNameCount; ++slot)
             main->setPresetName (slot, {});
 
-    clearParameterStoresForOpening();
+    clearParameterStoresForOpening (model);
+    mParameterCount = getModelProfile (model).mBlockValueCount;
 
     if (isPelloFamily (model))
-    {
-        mParameterCount = PelloBlockParameterCount;
         queueCommand ({ (int) DeviceCommand::RequestDeviceInfo });
-    }
     else
-    {
-        mParameterCount = model == DeviceModel::HR310 ? HR310BlockParameterCount : KS640BlockParameterCount;
         queueCommand ({ (int) DeviceCommand::RequestDump, (int) DeviceCommand::RequestDump });
-    }
 
     mDeviceOpen = true;
 }
@@ -194,10 +199,49 @@ void Win32USBThread::runScan (DeviceModel model)
         sendKS640Reports();
 }
 
+bool Win32USBThread::hasQueuedWork() const
+{
+    return mCommandsPending || mParametersPending || mBlockPending || mPresetNamePending || mSerialPending
+           || mRequestPending || mTransferStart || mAckReceived;
+}
+
+void Win32USBThread::waitForWork()
+{
+    // Work raised during the scan, or whose wake-up a wait inside the scan took: scan again.
+    if (hasQueuedWork() || shouldStop())
+        return;
+
+    // A transfer step moves on when its acknowledgement wakes the writer; the short wait only
+    // bounds how late a step can be. Otherwise nothing happens until somebody signals.
+    wait (mAwaitingAck || mHeaderPending ? TransferStepWaitMs : UntilSignalled);
+}
+
 //==============================================================================
 bool Win32USBThread::writeReport (const HidReport& report)
 {
+    pauseForDevice();
     return checkWrite (mWriteHandle != nullptr && mWriteHandle->write (report.data()));
+}
+
+double Win32USBThread::realTimeMs()
+{
+    // The device's pace is real time, whatever clock a test installed.
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+void Win32USBThread::keepQuietFor (int milliseconds)
+{
+    mQuietUntilMs = realTimeMs() + milliseconds;
+}
+
+void Win32USBThread::pauseForDevice()
+{
+    const auto left = mQuietUntilMs - realTimeMs();
+    mQuietUntilMs = 0.0;
+
+    // A plain sleep: a wake-up arriving now stays for the wait after the scan.
+    if (left > 0.0 && ! isLeaving())
+        juce::Thread::sleep ((int) std::ceil (left));
 }
 
 bool Win32USBThread::checkWrite (bool written)
@@ -287,18 +331,19 @@ void Win32USBThread::sendParameters (DeviceModel model)
 
         const bool written = writeReport (buildPendingParameterReport (model, number, value));
 
+        // The device takes about one parameter per millisecond: the next report, if any, waits.
         if (model == DeviceModel::KS640)
         {
             if (! (written && number == AcknowledgeNumber))
-                sleepMs (AfterParameterMs);
+                keepQuietFor (AfterParameterMs);
             continue;
         }
 
         // The store keeps what the device was sent, as the device will echo it.
         if (written && ! isCommandNumber (number))
-            storeParameter (signedByte (lowByte (value)), WireNumbers::indexForPendingNumber (model, number));
+            storeParameter (signedByte (lowByte (value)), WireNumbers::indexForPendingNumber (model, number), model);
 
-        sleepMs (written ? AfterParameterMs : AfterFailedParameterMs);
+        keepQuietFor (written ? AfterParameterMs : AfterFailedParameterMs);
     }
 }
 
@@ -519,6 +564,7 @@ void Win32USBThread::finishHRTransfer()
 
 void Win32USBThread::pauseAfterTransferEnd()
 {
-    for (int left = AfterTransferEndMs; left > 0 && ! mTransferStart && ! shouldStop(); left -= ScanIntervalMs)
-        wait (ScanIntervalMs);
+    // Cut short by a new transfer, whose start wakes the writer.
+    waitUnless (AfterTransferEndMs, [this]
+                { return mTransferStart || shouldStop(); });
 }
