@@ -13,6 +13,7 @@ const std::vector<FuzzTargets::Target>& FuzzTargets::all()
         { "firmware", firmware },
         { "reports", reports },
         { "serial_log", serialLog },
+        { "product_list", productList },
     };
     return targets;
 }

@@ -165,6 +165,8 @@ public:
         mFactoryPresetFolder, mConfigFolder;
     std::atomic<bool> mAdvancedMode { false };
     std::atomic<bool> mUpdateAlert { true };
+    /** The server whose "/products.xml" is the product list (Telvo.cfg "UpdateServer"). */
+    juce::String mUpdateServer;
 
     // Update-check state
     std::atomic<bool> mAppCheckDone { false };
