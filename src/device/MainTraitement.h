@@ -2,13 +2,15 @@
 
 #include "DeviceModel.h"
 #include "DeviceRecords.h"
-#include "data/PresetBlock.h"
+#include "data/PresetFill.h"
 #include <array>
 #include <atomic>
 #include <juce_events/juce_events.h>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+class USBThread;
 
 /** How the central model is set up: the base folder of the configuration and folders, and
     whether the supervisor timers run (tests drive the callbacks themselves). */
@@ -92,6 +94,20 @@ public:
     void setPreviewFileToSend (const juce::File& file);
     juce::String getCabinetSelection (int index) const;
     void setCabinetSelection (int index, const juce::String& item);
+
+    // Preset transfer between a block, the parameter stores and the device (message thread)
+    /** Fills the block from the edit buffer or from the preset read back from the device. */
+    void fillPresetFromCurrentParameters (PresetBlock& block) const;
+    void fillPresetFromReceivedParameters (PresetBlock& block) const;
+    /** Queues the preset name, then the block's images, for a device slot (100: edit buffer). */
+    void sendPresetToHR310 (const PresetBlock& block, const juce::String& presetName, int slot, USBThread& writer) const;
+    /** Queues the routing, the preset name, then both channel images. */
+    void sendPresetToKS640 (const PresetBlock& block, const juce::String& presetName, int slot, USBThread& writer) const;
+    /** Fills mPresetBlock and writes it as a preset file; false when the file was not written. */
+    bool saveCurrentPresetFile (const juce::File& file);
+    bool saveReceivedPresetFile (const juce::File& file);
+    /** Copies of the display lists that name a preset's impulses. */
+    DeviceMemoryLists getDeviceMemoryLists() const;
 
     /** Firmware version as major * 100 + minor, or -1 when not reported yet. */
     int getFirmwareVersion() const;
