@@ -1,6 +1,7 @@
 // Reading and writing a full ".prs" file (100 instances), against the toolkit's own parse of the
 // same file as the reference.
 #include "data/PresetBlock.h"
+#include "data/XmlReader.h"
 #include "support/BenchMain.h"
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,12 @@ void referenceToolkitParse (benchmark::State& state)
         benchmark::DoNotOptimize (juce::parseXML (fullPresetFile()));
 }
 
+void xmlReaderParse (benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize (XmlReader::readFile (fullPresetFile(), { 4 * 1024 * 1024, XmlReader::DefaultMaxDepth }));
+}
+
 void loadPresetFile (benchmark::State& state)
 {
     auto block = std::make_unique<PresetBlock>();
@@ -55,6 +62,7 @@ void savePresetFile (benchmark::State& state)
 }
 
 BENCHMARK (referenceToolkitParse)->Unit (benchmark::kMillisecond);
+BENCHMARK (xmlReaderParse)->Unit (benchmark::kMillisecond);
 BENCHMARK (loadPresetFile)->Unit (benchmark::kMillisecond);
 BENCHMARK (savePresetFile)->Unit (benchmark::kMillisecond);
 
@@ -62,7 +70,7 @@ BENCHMARK (savePresetFile)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    const auto result = runBenchmarks (argc, argv, { { "loadPresetFile", "referenceToolkitParse", "the toolkit's parse" }, { "savePresetFile", "referenceToolkitParse", "the toolkit's parse" } });
+    const auto result = runBenchmarks (argc, argv, { { "xmlReaderParse", "referenceToolkitParse", "the toolkit's parse" }, { "loadPresetFile", "referenceToolkitParse", "the toolkit's parse" }, { "savePresetFile", "referenceToolkitParse", "the toolkit's parse" } });
     fullPresetFile().deleteFile();
     return result;
 }

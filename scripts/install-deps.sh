@@ -7,8 +7,8 @@ packages=(
     juce-modules-source juce-tools
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libfreetype-dev libfontconfig1-dev libasound2-dev libcurl4-openssl-dev
-    libhidapi-dev libresample1-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libhidapi-dev libusb-1.0-0-dev libpugixml-dev libresample1-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libsamplerate0-dev
     xvfb xauth x11-apps imagemagick xdotool procps
     fonts-dseg fonts-beteckna
 )

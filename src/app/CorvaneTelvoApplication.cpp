@@ -1,6 +1,7 @@
 #include "CorvaneTelvoApplication.h"
 #include "AppInfo.h"
 #include "CommandLine.h"
+#include "ConfigNotice.h"
 #include "MainComponent.h"
 #include "ShutDown.h"
 #include "TelvoWindow.h"
@@ -54,6 +55,7 @@ void CorvaneTelvoApplication::initialise (const juce::String&)
 
 void CorvaneTelvoApplication::systemRequestedQuit()
 {
+    saveConfigBeforeQuit();
     quit();
 }
 

@@ -65,8 +65,9 @@ void PresetBlock::reset()
     {
         if (auto* central = MainTraitement::getInstance())
         {
-            major = central->mDeviceVersion[2];
-            minor = central->mDeviceVersion[3];
+            const auto version = central->mDeviceVersion.load();
+            major = version.getFirmwareMajor();
+            minor = version.getFirmwareMinor();
         }
     }
 

@@ -17,13 +17,10 @@ public:
     /** A 32-bit little-endian integer. */
     juce::uint32 intAt (size_t index) const;
 
-    /** What was read, as text (UTF-8 or with a byte-order mark). */
-    juce::String asText() const;
+    /** What was read. */
+    const juce::MemoryBlock& getData() const { return mData; }
 
 private:
     juce::MemoryBlock mData;
     juce::int64 mFileLength = 0;
 };
-
-/** The message for a preset file that cannot be read: "Cannot read file: " and its path. */
-void showCannotReadPresetFile (const juce::File& file);

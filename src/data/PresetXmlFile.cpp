@@ -2,7 +2,7 @@
 #include "AtomicFile.h"
 #include "PresetBlock.h"
 #include "PresetFileReading.h"
-#include "SafeXml.h"
+#include "XmlReader.h"
 
 namespace
 {
@@ -125,11 +125,19 @@ bool PresetBlock::saveFile (const juce::File& file) const
     return AtomicFile::writeText (file, root.toString());
 }
 
-bool PresetBlock::loadFile (const juce::File& file)
+PresetLoadResult PresetBlock::loadFile (const juce::File& file)
 {
     if (! file.existsAsFile())
-        return false;
+        return {};
 
+    if (! readFile (file))
+        return { false, "Cannot read file: " + file.getFullPathName() };
+
+    return { true, {} };
+}
+
+bool PresetBlock::readFile (const juce::File& file)
+{
     const auto extension = file.getFileExtension();
 
     if (extension == ".preset")
@@ -143,14 +151,11 @@ bool PresetBlock::loadFile (const juce::File& file)
         PresetFileBytes bytes;
 
         if (! bytes.read (file, MaxXmlFileSize))
-        {
-            showCannotReadPresetFile (file);
             return false;
-        }
 
-        if (auto root = SafeXml::parse (bytes.asText()))
+        if (auto document = XmlReader::parse (bytes.getData(), { MaxXmlFileSize, XmlReader::DefaultMaxDepth }); document.mRoot != nullptr)
         {
-            loadXml (*root);
+            loadXml (*document.mRoot);
             return true;
         }
     }
@@ -162,13 +167,13 @@ void PresetBlock::loadXml (const juce::XmlElement& root)
 {
     // Only the keys present change the block: a file may name some of them.
     for (const auto& key : HeaderKeys)
-        if (auto* element = SafeXml::getFirstChild (root, key.mName))
-            setByte (getPosition (0, key.mId, PresetCurrentLayout), lowByte (SafeXml::getIntAttribute (*element, ValueAttribute)));
+        if (auto* element = XmlReader::getFirstChild (root, key.mName))
+            setByte (getPosition (0, key.mId, PresetCurrentLayout), lowByte (XmlReader::getIntAttribute (*element, ValueAttribute)));
 
     mProduct = mHeader[PresetId::Product - PresetId::FirstHeaderId];
     mLayoutVersion = mHeader[PresetId::Version - PresetId::FirstHeaderId];
 
-    auto* instances = SafeXml::getFirstChild (root, InstancesTag);
+    auto* instances = XmlReader::getFirstChild (root, InstancesTag);
     if (instances == nullptr)
         return;
 
@@ -179,20 +184,20 @@ void PresetBlock::loadXml (const juce::XmlElement& root)
         if (instance->isTextElement())
             continue;
 
-        const auto id = SafeXml::getIntAttribute (*instance, IdAttribute);
+        const auto id = XmlReader::getIntAttribute (*instance, IdAttribute);
         if (id < 0 || id >= PresetInstanceCount)
             continue;
 
         for (const auto& key : InstanceKeys)
         {
-            auto* element = SafeXml::getFirstChild (*instance, key.mName);
+            auto* element = XmlReader::getFirstChild (*instance, key.mName);
             if (element == nullptr)
                 continue;
 
             if (key.mTextLength > 0)
                 setInstanceText ((int) id, key.mId, key.mTextLength, element->getStringAttribute (ValueAttribute));
             else
-                setInstanceByte ((int) id, key.mId, lowByte (SafeXml::getIntAttribute (*element, ValueAttribute)));
+                setInstanceByte ((int) id, key.mId, lowByte (XmlReader::getIntAttribute (*element, ValueAttribute)));
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceModel.h"
+#include <array>
 #include <juce_core/juce_core.h>
 
 /** One record of a cabinet impulse list: a device memory slot or a local ".spk" file. */
@@ -35,6 +36,28 @@ struct UserImpulseRecord
 
 static_assert (sizeof (ImpulseRecord) == 285, "ImpulseRecord is a 285-byte record");
 static_assert (sizeof (UserImpulseRecord) == 66, "UserImpulseRecord is a 66-byte record");
+
+/** The four version bytes a device reports (two of the hardware, then the firmware's major and
+    minor), each 255 until reported. The central model keeps them in one atomic, so that a
+    reader never pairs an old minor with a new major. */
+struct DeviceVersion
+{
+    static constexpr juce::uint8 NotReported = 255;
+
+    std::array<juce::uint8, 4> mBytes { NotReported, NotReported, NotReported, NotReported };
+
+    int getFirmwareMajor() const { return mBytes[2]; }
+    int getFirmwareMinor() const { return mBytes[3]; }
+
+    /** The same bytes with this firmware version. */
+    DeviceVersion withFirmware (int major, int minor) const
+    {
+        auto version = *this;
+        version.mBytes[2] = (juce::uint8) major;
+        version.mBytes[3] = (juce::uint8) minor;
+        return version;
+    }
+};
 
 /** One enumerated device. */
 struct DeviceEntry

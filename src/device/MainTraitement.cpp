@@ -9,6 +9,7 @@ namespace
 std::mutex gInstanceLock;
 std::atomic<MainTraitement*> gInstance { nullptr };
 MainTraitementOptions gOptions;
+FolderChooser gFolderChooser;
 
 constexpr int SupervisorTimerId = ConnectionSupervisor::SupervisorTimerId;
 constexpr int EnumerationTimerId = ConnectionSupervisor::EnumerationTimerId;
@@ -66,6 +67,18 @@ void MainTraitement::setOptions (const MainTraitementOptions& options)
     gOptions = options;
 }
 
+void MainTraitement::setFolderChooser (FolderChooser chooser)
+{
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    gFolderChooser = std::move (chooser);
+}
+
+FolderChooser MainTraitement::getFolderChooser()
+{
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    return gFolderChooser;
+}
+
 void MainTraitement::destroyInstance()
 {
     std::lock_guard<std::mutex> lock (gInstanceLock);
@@ -80,9 +93,6 @@ void MainTraitement::resetForTests()
 
 MainTraitement::MainTraitement (const MainTraitementOptions& options)
 {
-    for (auto& byte : mDeviceVersion)
-        byte = 255;
-
     for (auto& buffer : mFftBuffers)
         buffer.assign ((size_t) mFftLength, 0.0f);
 
@@ -169,8 +179,7 @@ void MainTraitement::resetDeviceState()
 
     mDeviceModel = DeviceModel::None;
     mDeviceMode = DeviceMode::Unknown;
-    for (auto& byte : mDeviceVersion)
-        byte = 255;
+    mDeviceVersion = DeviceVersion {};
 
     mDataReceived = false;
     mManagerModeActive = 0;
@@ -433,9 +442,10 @@ void MainTraitement::setCabinetSelection (int index, const juce::String& item)
 
 int MainTraitement::getFirmwareVersion() const
 {
-    const int major = mDeviceVersion[2];
-    const int minor = mDeviceVersion[3];
-    if (major == 255 || minor == 255)
+    const auto version = mDeviceVersion.load();
+    const int major = version.getFirmwareMajor();
+    const int minor = version.getFirmwareMinor();
+    if (major == DeviceVersion::NotReported || minor == DeviceVersion::NotReported)
         return -1;
 
     return major * 100 + minor;

@@ -2,6 +2,7 @@
 
 #include "DeviceModel.h"
 #include "DeviceRecords.h"
+#include "FolderChoice.h"
 #include "data/PresetFill.h"
 #include <array>
 #include <atomic>
@@ -36,6 +37,10 @@ public:
     /** Set before the first getInstance. */
     static void setOptions (const MainTraitementOptions& options);
 
+    /** The dialog chooseFolder asks; without one (a model with no user interface, or after
+        nullptr) the folders stay as they are. */
+    static void setFolderChooser (FolderChooser chooser);
+
     /** Destroys the object at the end of the shut-down; its destructor saves Telvo.cfg. */
     static void destroyInstance();
 
@@ -54,12 +59,17 @@ public:
 
     // Configuration file and folders
     void loadConfig();
-    void saveConfig();
-    void chooseFolder (int which);
+    /** Writes Telvo.cfg; false when it could not be written. */
+    bool saveConfig();
+    /** Lets the user pick the folder through the injected chooser, then saves. */
+    void chooseFolder (FolderChoice which);
     void setConfigFlag (const juce::String& key);
     int getConfigFlag (const juce::String& key) const;
     juce::File getConfigFile() const;
     juce::File getBaseFolder() const { return mBaseFolder; }
+    /** What the user must be told about Telvo.cfg (an unreadable file set aside, a failed
+        write), each told once; empty when there is nothing new. Any thread. */
+    juce::String takeConfigNotice();
 
     // Selected device identity (guarded strings)
     juce::String getSerial() const;
@@ -109,6 +119,18 @@ public:
     /** Copies of the display lists that name a preset's impulses. */
     DeviceMemoryLists getDeviceMemoryLists() const;
 
+    // Impulse files and device impulse images (message thread). The images are written beside
+    // the source, named like it with ".spk48"; the operations return 0, or 1 on failure (a
+    // source that cannot be read or is incomplete, an image that cannot be written or is not
+    // the program's own), and then write nothing.
+    int convertCabinetFileTo48k (const juce::File& source);
+    int writeCabinet48Checksums (const juce::File& source);
+    int extractSingleImpulse48k (const juce::File& source, int microphone, int side);
+    int writeSingleImpulse48Checksums (const juce::File& source);
+    /** Sends one microphone position of a cabinet file to a Pello or Orlo, unless the writer
+        stays busy with a transfer for about half a second. */
+    void sendCabinetImpulse (const juce::File& source, int microphone, int side);
+
     /** Firmware version as major * 100 + minor, or -1 when not reported yet. */
     int getFirmwareVersion() const;
 
@@ -122,7 +144,7 @@ public:
     // Selected device
     std::atomic<int> mDeviceCount { 0 };
     std::atomic<DeviceMode> mDeviceMode { DeviceMode::Unknown };
-    std::atomic<juce::uint8> mDeviceVersion[4];
+    std::atomic<DeviceVersion> mDeviceVersion { DeviceVersion {} };
     std::atomic<DeviceModel> mDeviceModel { DeviceModel::None };
     std::atomic<juce::uint8> mManagerModeActive { 0 };
 
@@ -164,13 +186,23 @@ public:
     explicit MainTraitement (const MainTraitementOptions& options);
 
 private:
+    void fillPresetFrom (const std::atomic<int>* store, PresetBlock& block) const;
+    static FolderChooser getFolderChooser();
     void scanUserImpulseFolder();
     void scanFactoryImpulseFolder();
 
+    /** Telvo.cfg's document; null when it is missing or unreadable, in which case the file is
+        moved to "Telvo.cfg.unreadable" first. */
+    std::unique_ptr<juce::XmlElement> readConfigOrSetAside();
+    bool writeConfig (const juce::XmlElement& xml);
+    void addConfigNotice (const juce::String& text);
+
     juce::File mBaseFolder;
+    bool mConfigFileKept = false; // unreadable and could not be moved: never overwritten
+    bool mConfigWriteFailureTold = false;
 
     mutable std::mutex mLock;
-    juce::String mSerial, mDeviceName;
+    juce::String mSerial, mDeviceName, mConfigNotice;
     std::vector<DeviceEntry> mDevices;
     std::array<juce::String, PresetNameCount> mPresetNames;
     std::array<ImpulseRecord, CabinetSlotCount> mImpulseSlots {};

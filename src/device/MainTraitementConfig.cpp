@@ -1,8 +1,7 @@
 // Telvo.cfg and the folders of the central model.
 #include "MainTraitement.h"
 #include "data/AtomicFile.h"
-#include "data/SafeXml.h"
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "data/XmlReader.h"
 
 namespace
 {
@@ -17,16 +16,29 @@ const char* const PathAttribute = "Path";
 const char* const ValueAttribute = "value";
 constexpr int ConfigVersion = 2;
 
+const char* const UnreadableFileName = "Telvo.cfg.unreadable";
+
+/** The document element of Telvo.cfg, or null with the reason in error. */
+std::unique_ptr<juce::XmlElement> readConfig (const juce::File& file, juce::String& error)
+{
+    XmlReader::Options options;
+    options.mDigitLeadingNames = true; // device flags are named by serials
+    auto document = XmlReader::readFile (file, options);
+    error = document.mError;
+
+    if (document.mRoot != nullptr && ! document.mRoot->hasTagName (RootTag))
+    {
+        error = "its root element is not <" + juce::String (RootTag) + ">";
+        return nullptr;
+    }
+
+    return std::move (document.mRoot);
+}
+
 std::unique_ptr<juce::XmlElement> readConfig (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return nullptr;
-
-    auto xml = juce::parseXML (file);
-    if (xml == nullptr || ! xml->hasTagName (RootTag))
-        return nullptr;
-
-    return xml;
+    juce::String error;
+    return readConfig (file, error);
 }
 
 juce::XmlElement* getOrAddChild (juce::XmlElement& root, const juce::String& name)
@@ -38,7 +50,7 @@ juce::XmlElement* getOrAddChild (juce::XmlElement& root, const juce::String& nam
 }
 
 // Element names come from device serials: only letters and digits may become one, so a
-// serial can never break the file. (Serials may start with a digit; our reader takes that.)
+// serial can never break the file. (Serials may start with a digit; our reader is told so.)
 bool isUsableElementName (const juce::String& key)
 {
     return key.isNotEmpty() && key.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
@@ -64,16 +76,13 @@ void MainTraitement::loadConfig()
     if (! mDownloadFolder.isDirectory())
         mDownloadFolder.createDirectory();
 
-    const auto file = getConfigFile();
-    if (! file.existsAsFile())
+    // A missing or unreadable file: the defaults are written at once.
+    auto xml = readConfigOrSetAside();
+    if (xml == nullptr)
     {
         saveConfig();
         return;
     }
-
-    auto xml = readConfig (file);
-    if (xml == nullptr)
-        return;
 
     auto readFolder = [&xml] (const char* tag, juce::File& folder)
     {
@@ -94,10 +103,42 @@ void MainTraitement::loadConfig()
         mUpdateAlert = alert->getStringAttribute (ValueAttribute).getIntValue() != 0;
 }
 
-void MainTraitement::saveConfig()
+std::unique_ptr<juce::XmlElement> MainTraitement::readConfigOrSetAside()
 {
     const auto file = getConfigFile();
-    auto xml = readConfig (file);
+    if (! file.existsAsFile())
+        return nullptr;
+
+    juce::String error;
+    if (auto xml = readConfig (file, error))
+        return xml;
+
+    // The user's folders and flags are in there: keep the file for them before any save.
+    // An older copy stays too: the next one is numbered.
+    auto aside = file.getSiblingFile (UnreadableFileName);
+    for (int number = 2; aside.exists(); ++number)
+        aside = file.getSiblingFile (UnreadableFileName + ("." + juce::String (number)));
+
+    if (file.moveFileTo (aside))
+    {
+        addConfigNotice ("Telvo.cfg could not be read (" + error + "). It was kept as \""
+                         + aside.getFullPathName() + "\" and the default settings are used.");
+        return nullptr;
+    }
+
+    mConfigFileKept = true;
+    addConfigNotice ("Telvo.cfg could not be read (" + error + ") and could not be set aside. The default "
+                                                               "settings are used, and Telvo.cfg is left as it is: \""
+                     + file.getFullPathName() + "\".");
+    return nullptr;
+}
+
+bool MainTraitement::saveConfig()
+{
+    if (mConfigFileKept)
+        return false;
+
+    auto xml = readConfigOrSetAside();
 
     if (xml == nullptr)
     {
@@ -123,36 +164,55 @@ void MainTraitement::saveConfig()
     if (! mConfigFolder.isDirectory())
         mConfigFolder.createDirectory();
 
-    juce::XmlElement::TextFormat format;
-    format.dtd = {};
-    AtomicFile::writeText (file, xml->toString (format));
+    return writeConfig (*xml);
 }
 
-void MainTraitement::chooseFolder (int which)
+bool MainTraitement::writeConfig (const juce::XmlElement& xml)
 {
-    juce::File* folder = nullptr;
+    if (AtomicFile::writeText (getConfigFile(), xml.toString()))
+        return true;
+
+    if (! mConfigWriteFailureTold)
+    {
+        mConfigWriteFailureTold = true;
+        addConfigNotice ("Telvo.cfg could not be written in \"" + mConfigFolder.getFullPathName()
+                         + "\". Check that the folder exists, can be written and has free space: until then, "
+                           "settings changed in Telvo are not kept.");
+    }
+
+    return false;
+}
+
+void MainTraitement::addConfigNotice (const juce::String& text)
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    mConfigNotice << (mConfigNotice.isEmpty() ? "" : "\n\n") << text;
+}
+
+juce::String MainTraitement::takeConfigNotice()
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    return std::exchange (mConfigNotice, {});
+}
+
+void MainTraitement::chooseFolder (FolderChoice which)
+{
+    juce::File* folder = &mPresetFolder;
     juce::String title = "Select the folder";
 
-    if (which == 0)
+    if (which == FolderChoice::FactoryImpulses)
     {
         folder = &mFactoryImpulseFolder;
         title = "Select factory impulses directory";
     }
-    else if (which == 1)
+    else if (which == FolderChoice::UserImpulses)
     {
         folder = &mUserImpulseFolder;
     }
-    else if (which == 2)
-    {
-        folder = &mPresetFolder;
-    }
 
-    if (folder != nullptr)
-    {
-        juce::FileChooser chooser (title, *folder, "*.");
-        if (chooser.browseForDirectory())
-            *folder = chooser.getResult();
-    }
+    if (const auto chooser = getFolderChooser())
+        if (const auto picked = chooser (title, *folder); picked != juce::File())
+            *folder = picked;
 
     saveConfig();
 }
@@ -169,9 +229,7 @@ void MainTraitement::setConfigFlag (const juce::String& key)
         return;
 
     getOrAddChild (*xml, key)->setAttribute (ValueAttribute, 1);
-
-    juce::XmlElement::TextFormat format;
-    AtomicFile::writeText (getConfigFile(), xml->toString (format));
+    writeConfig (*xml);
 }
 
 int MainTraitement::getConfigFlag (const juce::String& key) const

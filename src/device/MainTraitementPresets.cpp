@@ -18,14 +18,20 @@ DeviceMemoryLists MainTraitement::getDeviceMemoryLists() const
     return lists;
 }
 
+void MainTraitement::fillPresetFrom (const std::atomic<int>* store, PresetBlock& block) const
+{
+    const auto version = mDeviceVersion.load();
+    fillPresetBlock (block, { store, mDeviceModel.load() }, getDeviceMemoryLists(), version.getFirmwareMajor(), version.getFirmwareMinor());
+}
+
 void MainTraitement::fillPresetFromCurrentParameters (PresetBlock& block) const
 {
-    fillPresetBlock (block, { getParameterArray(), mDeviceModel.load() }, getDeviceMemoryLists(), mDeviceVersion[2], mDeviceVersion[3]);
+    fillPresetFrom (getParameterArray(), block);
 }
 
 void MainTraitement::fillPresetFromReceivedParameters (PresetBlock& block) const
 {
-    fillPresetBlock (block, { getPresetParameterArray(), mDeviceModel.load() }, getDeviceMemoryLists(), mDeviceVersion[2], mDeviceVersion[3]);
+    fillPresetFrom (getPresetParameterArray(), block);
 }
 
 void MainTraitement::sendPresetToHR310 (const PresetBlock& block, const juce::String& presetName, int slot, USBThread& writer) const

@@ -19,11 +19,7 @@ constexpr int HR310CompareRow = 67;
 constexpr int KS640PresetRow = 94;
 constexpr int KS640CompareRow = 97;
 constexpr int LastPresetSlot = 99;
-constexpr int HighWireNumberStart = 128;
 constexpr int MaxSoloState = 2;
-constexpr int UnknownVersion = 255;
-constexpr int VersionMajorIndex = 2;
-constexpr int VersionMinorIndex = 3;
 constexpr int HR310VersionStatusIndex = 12;
 
 /** HR-310/KS-640 list slots: 0..49 cabinets, 50..99 user bank 1. */
@@ -186,9 +182,8 @@ void Win32USBThreadR::handleHRFamilyReport (DeviceModel model, const HidReport& 
         case InReport::ParameterChanged:
         {
             const auto change = *parseParameterChanged (model, report);
-            // Below 128 the KS-640 channel byte picks the channel: only 0 or 1 names one.
-            const bool channelKnown = ! isKS640 || change.mNumber >= HighWireNumberStart || isValidPart (change.mChannel);
-            const int index = channelKnown ? WireNumbers::indexForWire (model, change.mNumber, change.mChannel) : -1;
+            // Below 128 the KS-640 channel byte names channel B whenever it is not 0.
+            const int index = WireNumbers::indexForWire (model, change.mNumber, change.mChannel);
 
             if (index >= 0)
                 storeParameter (change.mValue, index);
@@ -346,7 +341,8 @@ void Win32USBThreadR::handleStatus (DeviceModel model, const HidReport& report)
         setStatusValue (status.mValues[(size_t) i], i);
 
     // The HR-310 and KS-640 tell their firmware version only here, as major * 100 + minor.
-    if (status.mHasVersionWord && main->mDeviceVersion[VersionMajorIndex] == UnknownVersion)
+    const auto version = main->mDeviceVersion.load();
+    if (status.mHasVersionWord && version.getFirmwareMajor() == DeviceVersion::NotReported)
     {
         if (model == DeviceModel::HR310)
         {
@@ -358,11 +354,8 @@ void Win32USBThreadR::handleStatus (DeviceModel model, const HidReport& report)
         const int major = word / 100;
 
         // A word of 25500 or more would give a major that reads as "not reported".
-        if (major < UnknownVersion)
-        {
-            main->mDeviceVersion[VersionMinorIndex] = (juce::uint8) (word % 100);
-            main->mDeviceVersion[VersionMajorIndex] = (juce::uint8) major;
-        }
+        if (major < DeviceVersion::NotReported)
+            main->mDeviceVersion = version.withFirmware (major, word % 100);
     }
 
     requestAcknowledge();
@@ -377,8 +370,7 @@ void Win32USBThreadR::handleDeviceInfo (DeviceModel model, const HidReport& repo
     if (modeKnown)
         main->mDeviceMode = toDeviceMode (info.mMode);
 
-    for (size_t i = 0; i < info.mVersion.size(); ++i)
-        main->mDeviceVersion[i] = info.mVersion[i];
+    main->mDeviceVersion = DeviceVersion { info.mVersion };
 
     // The model byte may tell a Pello from an Orlo, but never switches the protocol family.
     const auto reportedModel = toDeviceModel (info.mModel);

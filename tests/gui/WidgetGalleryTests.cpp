@@ -7,9 +7,8 @@
 #include "controls/CorvaneToggleButton.h"
 #include "controls/EmbeddedTypefaces.h"
 #include "controls/HideComponent.h"
-#include "controls/TelvoDefaultLookAndFeel.h"
 #include "data/ValueTables.h"
-#include "support/CentralModelFixture.h"
+#include "support/GalleryFixture.h"
 
 namespace
 {
@@ -142,6 +141,7 @@ private:
         knob.setRange (minimum, maximum, interval);
         knob.setTextValueSuffix (suffix);
         knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xffe08a1e));
+        knob.setPageModel (DeviceModel::HR310); // as on an HR-310 page: the low-cut knob reads "OFF"
 
         if (table != nullptr)
             knob.setDisplayTable (marker, table->data());
@@ -172,26 +172,8 @@ private:
     juce::TextEditor mEditor, mDisabledEditor;
 };
 
-/** The program's default look for the span of a test. The widgets are painted into images:
-    without a window manager the toolkit cannot put windows on the virtual display. */
-class WidgetGalleryTest : public CentralModelFixture
+class WidgetGalleryTest : public GalleryFixture
 {
-protected:
-    void SetUp() override
-    {
-        CentralModelFixture::SetUp();
-        juce::LookAndFeel::setDefaultLookAndFeel (&mDefaultLookAndFeel);
-        juce::Typeface::clearTypefaceCache();
-    }
-
-    void TearDown() override
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        juce::Typeface::clearTypefaceCache();
-        CentralModelFixture::TearDown();
-    }
-
-    TelvoDefaultLookAndFeel mDefaultLookAndFeel;
 };
 
 /** A knob beside another component, for the in-place edit. */
@@ -257,19 +239,11 @@ void editWhileRunning (CorvaneSlider& knob, std::function<void (CorvaneSliderTex
 
 TEST_F (WidgetGalleryTest, PaintsEveryWidgetInItsStates)
 {
-    model().mDeviceModel = DeviceModel::HR310; // the low-cut knob reads "OFF"
     Gallery gallery;
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // text editors lay out their text
 
     const auto snapshot = gallery.createComponentSnapshot (gallery.getLocalBounds());
-    const auto file = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("widget-gallery.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (snapshot, stream));
-    }
-    EXPECT_GT (file.getSize(), 0);
+    EXPECT_TRUE (writeScreenshot (snapshot, "widget-gallery.png"));
 
     // The button of a 140 x 20 box spans x 125..140; the upper arrow covers its middle at y 7.
     // The disabled box draws no arrows there.

@@ -1,6 +1,7 @@
 """Microphones, standing upright, one per microphone type.
 
-Option: type, one of kick, valve-condenser, slim-ribbon, broad-dynamic, window-ribbon,
+Options: icon (true for the small icons of the microphone positioner, which draws its own
+shadow) and type, one of kick, valve-condenser, slim-ribbon, broad-dynamic, window-ribbon,
 broadcast-dynamic, instrument-dynamic, studio-condenser. Shapes are laid out on an 88 x 100
 grid and scaled to the listed size.
 """
@@ -18,6 +19,7 @@ BLACK = style.STEEL_DARK
 SATIN = (0.24, 0.25, 0.27)
 NICKEL = style.ALUMINIUM
 CHAMPAGNE = (0.66, 0.63, 0.56)
+ICON_RIM = 4.0  # grid units
 
 
 def capsule(x, y, w, h, top, bottom=1.0):
@@ -282,6 +284,21 @@ DRAWERS = {
 @family("microphone")
 def draw(ctx, picture):
     ctx.scale(picture.width / GRID_W, picture.height / GRID_H)
-    style.floor_shadow(ctx, CX, FLOOR - 2, 20, 3.2, alpha=0.55)
     ctx.set_line_join(1)
+    if not picture.options.get("icon", False):
+        style.floor_shadow(ctx, CX, FLOOR - 2, 20, 3.2, alpha=0.55)
+        DRAWERS[picture.options["type"]](ctx)
+        return
+    # The icon is shown small over a dark room: a warm rim of light keeps its outline readable.
+    ctx.push_group()
     DRAWERS[picture.options["type"]](ctx)
+    microphone = ctx.pop_group()
+    for k in range(12):
+        angle = k * math.pi / 6
+        ctx.save()
+        ctx.translate(math.cos(angle) * ICON_RIM, math.sin(angle) * ICON_RIM)
+        style.set_colour(ctx, style.AMBER_LIGHT, 0.16)
+        ctx.mask(microphone)
+        ctx.restore()
+    ctx.set_source(microphone)
+    ctx.paint()

@@ -1,5 +1,6 @@
 #include "HidApiBackend.h"
 #include <hidapi/hidapi.h>
+#include <map>
 
 namespace
 {
@@ -9,7 +10,6 @@ juce::String fromWide (const wchar_t* text)
 }
 
 constexpr int IndexedNameString = 4;
-constexpr int StringBufferLength = 256;
 
 class HidApiHandle : public HidHandle
 {
@@ -82,21 +82,24 @@ std::vector<HidDeviceInfo> HidApiBackend::enumerate()
     }
     hid_free_enumeration (list);
 
-    // The name lives in an indexed string, which needs the device opened: only ours are.
+    // The name lives in an indexed string, which hidraw cannot read: it is read over USB, for
+    // ours only, and kept while the device stays plugged in (same node and serial). A failed
+    // read is tried again at the next pass, as after the udev rule was installed.
+    std::map<juce::String, juce::String> names;
+
     for (auto& device : devices)
     {
         if (device.mVendorId != CorvaneVendorId || device.mProductId != CorvaneProductId)
             continue;
 
-        if (auto* handle = hid_open_path (device.mPath.toRawUTF8()))
-        {
-            wchar_t text[StringBufferLength] {};
-            if (hid_get_indexed_string (handle, IndexedNameString, text, StringBufferLength) == 0)
-                device.mName = fromWide (text);
-            hid_close (handle);
-        }
+        const auto key = device.mPath + "\n" + device.mSerial;
+        const auto known = mNames.find (key);
+        device.mName = known != mNames.end() ? known->second : mUsbStrings.read (device.mPath, IndexedNameString);
+        if (device.mName.isNotEmpty())
+            names[key] = device.mName;
     }
 
+    mNames = std::move (names);
     return devices;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "HidBackend.h"
+#include "UsbStringReader.h"
+#include <map>
 
 /** The system's HID devices through hidapi's hidraw backend, which lets the reader, the
-    writer and the enumeration open one device at the same time. */
+    writer and the enumeration open one device at the same time. Enumeration passes are
+    serialised by the caller. */
 class HidApiBackend : public HidBackend
 {
 public:
@@ -15,4 +18,6 @@ public:
 
 private:
     bool mInitialised = false;
+    UsbStringReader mUsbStrings;
+    std::map<juce::String, juce::String> mNames; // device names by node and serial, as last read
 };

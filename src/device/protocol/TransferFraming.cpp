@@ -1,4 +1,5 @@
 #include "TransferFraming.h"
+#include "data/ImpulseSums.h"
 
 namespace
 {
@@ -38,12 +39,9 @@ TransferFraming::ChunkPlan TransferFraming::planChunks (int size, int headerByte
 
 std::array<juce::uint8, 5> TransferFraming::userImpulseChecksum (const juce::uint8* data, int size)
 {
-    juce::uint8 s1 = 0, s2 = 0;
-    for (int i = 0; i < size; ++i)
-    {
-        s1 = (juce::uint8) (s1 + data[i]);
-        s2 = (juce::uint8) (s2 + s1);
-    }
+    const auto sums = ImpulseSums::running8 (data, (size_t) juce::jmax (0, size));
+    const auto s1 = (juce::uint8) sums.mSum1;
+    const auto s2 = (juce::uint8) sums.mSum2;
     return { 0, ChecksumMarker, s1, s2, (juce::uint8) (s1 + s2 + ChecksumMarker) };
 }
 

@@ -2,6 +2,7 @@
 // into its state; every report is then handed to its answers (SimulatedAnswers).
 #include "SimulatedDevice.h"
 #include "SimulatedDeviceReports.h"
+#include "data/Cabinet48Images.h"
 #include "device/ParameterBlockMap.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
@@ -11,7 +12,6 @@ namespace
 {
 constexpr int EditBufferSlot = 100;
 constexpr int HRUserSlotStart = HRFamilyListSize;
-constexpr int ImpulseHeaderLayoutByte = 12; // layout code, cabinet flag, instrument follow
 constexpr juce::uint8 PresentStatus = 1;
 
 bool isPresent (juce::uint8 status) { return status != 0 && status != 0xFF; }
@@ -46,13 +46,15 @@ ImpulseRecord cabinetRecord (const ReceivedTransfer& transfer)
     record.mStatus = PresentStatus;
     copyName (record.mName, (int) sizeof (record.mName), transfer.mName);
 
-    // Cabinet images carry their layout code, flag and instrument in header bytes 12 to 14.
+    // Layout code, flag and instrument: in header bytes 2 to 4 of a Pello/Orlo cabinet image,
+    // in bytes 12 to 14 of a cabinet file stored as it is.
+    const int layoutByte = transfer.mKind == TransferKind::PelloCabinet ? Cabinet48File::LayoutOffset : CabinetFile::LayoutByte;
     const auto* data = static_cast<const juce::uint8*> (transfer.mData.getData());
-    if ((int) transfer.mData.getSize() > ImpulseHeaderLayoutByte + 2)
+    if ((int) transfer.mData.getSize() > layoutByte + 2)
     {
-        record.mLayoutCode = data[ImpulseHeaderLayoutByte];
-        record.mCabinetFlag = data[ImpulseHeaderLayoutByte + 1];
-        record.mInstrument = data[ImpulseHeaderLayoutByte + 2];
+        record.mLayoutCode = data[layoutByte];
+        record.mCabinetFlag = data[layoutByte + 1];
+        record.mInstrument = data[layoutByte + 2];
     }
     return record;
 }
@@ -227,7 +229,9 @@ void SimulatedDevice::storeReceivedTransfer (const ReceivedTransfer& transfer)
     switch (transfer.mKind)
     {
         case TransferKind::PelloCabinet:
-            if (slot < PelloCabinetSlotCount)
+            // A single position (the short header) is a preview: the device plays it, it keeps
+            // nothing in its memory.
+            if (transfer.mArg != ShortCabinetHeaderArg && slot < PelloCabinetSlotCount)
                 insertRecord (mState.mCabinetSlots.data(), PelloCabinetSlotCount, slot, cabinetRecord (transfer));
             break;
 

@@ -1,4 +1,5 @@
 #include "SimulatedTransferReceiver.h"
+#include "SimulatedImageCheck.h"
 #include "device/protocol/HostReports.h"
 #include "device/protocol/TransferFraming.h"
 
@@ -177,7 +178,7 @@ SimulatedTransferReceiver::Outcome SimulatedTransferReceiver::receiveEnd()
     if (getReceivedBytes() != mTransfer.mSize)
         return abandon();
 
-    if (mTransfer.mKind == TransferKind::PelloUserImpulse && ! checksumMatches())
+    if ((mTransfer.mKind == TransferKind::PelloUserImpulse && ! checksumMatches()) || ! SimulatedImageCheck::isIntact (mTransfer))
         return abandon();
 
     mActive = false;

@@ -1,0 +1,75 @@
+#include "Resampler.h"
+#include <algorithm>
+#include <libresample.h>
+
+namespace
+{
+constexpr int HighQuality = 1;
+constexpr int LastInput = 1;
+constexpr int OutputMargin = 10;
+} // namespace
+
+void Resampler::HandleCloser::operator() (void* handle) const
+{
+    resample_close (handle);
+}
+
+bool Resampler::prepare (int outputCapacity, int inputLength, int inputRate, int outputRate)
+{
+    mHandle.reset();
+
+    if (inputRate <= 0 || outputRate <= 0 || inputLength < 0 || outputCapacity < 0)
+    {
+        mFactor = 0.0;
+        return false;
+    }
+
+    mInputLength = inputLength;
+    mFactor = (double) outputRate / (double) inputRate;
+
+    if (outputCapacity != mOutputCapacity)
+    {
+        mOutput.assign ((size_t) outputCapacity, 0.0f);
+        mOutputCapacity = outputCapacity;
+    }
+
+    return true;
+}
+
+bool Resampler::process (float* buffer)
+{
+    if (mFactor <= 0.0)
+        return false; // not prepared
+
+    std::fill (mOutput.begin(), mOutput.end(), 0.0f);
+
+    mHandle.reset (resample_open (HighQuality, mFactor, mFactor));
+    if (mHandle == nullptr)
+        return false;
+
+    const int limit = (int) (mInputLength * mFactor + OutputMargin);
+    int consumed = 0;
+    int produced = 0;
+
+    // Every call gets the whole remaining input flagged as the last, so the filter's tail comes
+    // out too; the library hands it over in several calls.
+    while (produced < mOutputCapacity)
+    {
+        int used = 0;
+        const int room = std::min (mOutputCapacity - produced, limit);
+        const int count = resample_process (mHandle.get(), mFactor, buffer + consumed, mInputLength - consumed, LastInput, &used, mOutput.data() + produced, room);
+
+        if (count < 0)
+            return false;
+
+        consumed += used;
+        produced += count;
+
+        // Done once the tail is out; a call that moves nothing at all would never end.
+        if (count == 0 && (consumed >= mInputLength || used == 0))
+            break;
+    }
+
+    std::copy (mOutput.begin(), mOutput.end(), buffer);
+    return true;
+}

@@ -1,0 +1,108 @@
+// Impulse files and device impulse images: thin file and transfer wrappers around the image
+// builders of src/data.
+#include "MainTraitement.h"
+#include "Win32USBThread.h"
+#include "Win32USBThreadR.h"
+#include "data/AtomicFile.h"
+#include "data/Cabinet48Images.h"
+
+namespace
+{
+/** Sleeps of 1 ms while the writer is busy before the preview is given up. */
+constexpr int BusyWriterSleeps = 501;
+
+/** The first size bytes of a file; false when it cannot be read, is shorter or, with
+    exactLength, longer. */
+bool readFileStart (const juce::File& file, int size, bool exactLength, juce::MemoryBlock& bytes)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return false;
+
+    const auto length = in.getTotalLength();
+    if (length < size || (exactLength && length != size))
+        return false;
+
+    bytes.setSize ((size_t) size);
+    return in.read (bytes.getData(), size) == size;
+}
+
+/** Reads a complete cabinet file, builds an image from it and writes it beside the source. */
+int writeImage (const juce::File& source, const std::function<juce::MemoryBlock (const CabinetFile&)>& build)
+{
+    juce::MemoryBlock bytes;
+    if (! readFileStart (source, CabinetFile::CompleteSize, false, bytes))
+        return 1;
+
+    const auto image = build (CabinetFile (std::move (bytes)));
+    if (image.isEmpty())
+        return 1;
+
+    return AtomicFile::write (Cabinet48File::imageFileFor (source), image) ? 0 : 1;
+}
+
+/** Fills the sums of the image beside the source; only an image of exactly its form's size
+    is touched. */
+int writeImageSums (const juce::File& source, int size, bool (*writeSums) (juce::MemoryBlock&))
+{
+    const auto imageFile = Cabinet48File::imageFileFor (source);
+    juce::MemoryBlock image;
+    if (! readFileStart (imageFile, size, true, image) || ! writeSums (image))
+        return 1;
+
+    return AtomicFile::write (imageFile, image) ? 0 : 1;
+}
+} // namespace
+
+int MainTraitement::convertCabinetFileTo48k (const juce::File& source)
+{
+    return writeImage (source, [] (const CabinetFile& cabinet)
+                       { return Cabinet48File::build (cabinet); });
+}
+
+int MainTraitement::writeCabinet48Checksums (const juce::File& source)
+{
+    return writeImageSums (source, Cabinet48File::Size, Cabinet48File::writeSums);
+}
+
+int MainTraitement::extractSingleImpulse48k (const juce::File& source, int microphone, int side)
+{
+    return writeImage (source, [=] (const CabinetFile& cabinet)
+                       { return SingleImpulse48File::build (cabinet, microphone, side); });
+}
+
+int MainTraitement::writeSingleImpulse48Checksums (const juce::File& source)
+{
+    return writeImageSums (source, SingleImpulse48File::Size, SingleImpulse48File::writeSums);
+}
+
+void MainTraitement::sendCabinetImpulse (const juce::File& source, int microphone, int side)
+{
+    auto* writer = Win32USBThread::getInstance (false);
+    if (writer == nullptr)
+        return;
+
+    for (int sleeps = 0; writer->mTransferBusy; ++sleeps)
+    {
+        if (sleeps == BusyWriterSleeps)
+            return;
+        juce::Thread::sleep (1);
+    }
+
+    // A failed conversion leaves whatever lay beside the source alone, and sends nothing.
+    if (! source.existsAsFile() || extractSingleImpulse48k (source, microphone, side) != 0)
+        return;
+
+    const auto imageFile = Cabinet48File::imageFileFor (source);
+    auto image = std::make_shared<juce::MemoryBlock>();
+
+    if (writeSingleImpulse48Checksums (source) == 0 && readFileStart (imageFile, SingleImpulse48File::Size, true, *image))
+    {
+        if (auto* reader = Win32USBThreadR::getInstance (false))
+            reader->mOperationDone = false;
+
+        writer->startTransfer (TransferKind::PelloCabinet, (int) image->getSize(), ShortCabinetHeaderArg, source.getFileNameWithoutExtension(), 0, image);
+    }
+
+    imageFile.deleteFile();
+}

@@ -1,0 +1,136 @@
+// One microphone position of a cabinet file sent to a simulated Pello or Orlo through the real
+// supervisor, reader and writer.
+#include "device/Win32USBThread.h"
+#include "device/Win32USBThreadR.h"
+#include "support/LiveConnectionFixture.h"
+#include "support/SyntheticCabinet.h"
+#include <thread>
+
+namespace
+{
+constexpr int ConnectMs = 6000;
+constexpr int TransferMs = 15000;
+constexpr int QuietMs = 300;
+
+class CabinetPreview : public LiveConnectionFixture
+{
+protected:
+    void connect (DeviceModel deviceModel)
+    {
+        mDevice = plug (deviceModel);
+        model();
+        ASSERT_TRUE (connects (mDevice, ConnectMs));
+        mWriter = Win32USBThread::getInstance (false);
+        ASSERT_TRUE (runUntil ([&]
+                               { return ! mWriter->mTransferBusy && ! mWriter->mAwaitingAck; },
+                               ConnectMs));
+        mSource = SyntheticCabinet::writeFile (model().mFactoryImpulseFolder, "Green 4x12.spk");
+        mDevice->clearHostLog();
+    }
+
+    bool deviceReceives (size_t count)
+    {
+        return runUntil ([&]
+                         { return mDevice->getReceivedTransfers().size() >= count && ! mWriter->mTransferBusy; },
+                         TransferMs);
+    }
+
+    /** No transfer report reaches the device for a while. */
+    void expectNothingSent()
+    {
+        runUntil ([]
+                  { return false; },
+                  QuietMs);
+        for (const auto& report : mDevice->getHostLog())
+            EXPECT_FALSE (report[1] >= (int) OutReport::TransferHeader && report[1] <= (int) OutReport::TransferName);
+    }
+
+    juce::File image() const { return mSource.getSiblingFile ("Green 4x12.spk48"); }
+
+    std::shared_ptr<SimulatedDevice> mDevice;
+    Win32USBThread* mWriter = nullptr;
+    juce::File mSource;
+};
+} // namespace
+
+TEST_F (CabinetPreview, TheSingleImageArrivesWholeAndTheImageFileIsGone)
+{
+    connect (DeviceModel::Pello);
+
+    for (const auto& [microphone, side] : { std::pair { 2, 1 }, { 7, 0 } })
+    {
+        SCOPED_TRACE (juce::String (microphone) + "/" + juce::String (side));
+        const auto before = mDevice->getReceivedTransfers().size();
+        auto* reader = Win32USBThreadR::getInstance (false);
+        reader->mOperationDone = true;
+
+        model().sendCabinetImpulse (mSource, microphone, side);
+        EXPECT_FALSE (reader->mOperationDone);
+        EXPECT_FALSE (image().exists());
+        ASSERT_TRUE (deviceReceives (before + 1));
+
+        const auto transfer = mDevice->getReceivedTransfers().back();
+        EXPECT_EQ (transfer.mKind, TransferKind::PelloCabinet);
+        EXPECT_EQ (transfer.mArg, 6);
+        EXPECT_EQ (transfer.mSlot, 0);
+        EXPECT_EQ (transfer.mName, "Green 4x12");
+        const auto expected = SyntheticCabinet::expectedSingleImage (microphone, side);
+        EXPECT_TRUE (transfer.mData.matches (expected.data(), expected.size()));
+        EXPECT_TRUE (runUntil ([&]
+                               { return reader->mOperationDone.load(); },
+                               TransferMs));
+    }
+}
+
+TEST_F (CabinetPreview, AWriterBusyPastTheBoundedWaitSendsNothing)
+{
+    connect (DeviceModel::Orlo);
+    mWriter->mTransferBusy = true;
+
+    model().sendCabinetImpulse (mSource, 0, 0);
+    expectNothingSent();
+    EXPECT_FALSE (image().exists());
+
+    // A writer that frees itself within the wait gets the preview.
+    std::thread release ([this]
+                         {
+                             juce::Thread::sleep (200);
+                             mWriter->mTransferBusy = false; });
+    model().sendCabinetImpulse (mSource, 0, 0);
+    release.join();
+    ASSERT_TRUE (deviceReceives (1));
+    const auto expected = SyntheticCabinet::expectedSingleImage (0, 0);
+    EXPECT_TRUE (mDevice->getReceivedTransfers().back().mData.matches (expected.data(), expected.size()));
+}
+
+TEST_F (CabinetPreview, AnIncompleteSourceSendsNothingNotEvenAStaleImage)
+{
+    connect (DeviceModel::Pello);
+    const auto stale = SyntheticCabinet::expectedSingleImage (1, 1);
+    ASSERT_TRUE (image().replaceWithData (stale.data(), stale.size()));
+
+    auto shortened = SyntheticCabinet::makeFile();
+    shortened.setSize (shortened.getSize() - 3);
+    ASSERT_TRUE (mSource.replaceWithData (shortened.getData(), shortened.getSize()));
+
+    model().sendCabinetImpulse (mSource, 1, 1);
+    expectNothingSent();
+    EXPECT_TRUE (image().existsAsFile());
+}
+
+TEST_F (CabinetPreview, AFullImageTravelsUnderTheLongHeaderIntoItsSlot)
+{
+    connect (DeviceModel::Pello);
+    ASSERT_EQ (model().convertCabinetFileTo48k (mSource), 0);
+    ASSERT_EQ (model().writeCabinet48Checksums (mSource), 0);
+
+    auto data = std::make_shared<juce::MemoryBlock>();
+    ASSERT_TRUE (image().loadFileAsData (*data));
+    ASSERT_TRUE (mWriter->startTransfer (TransferKind::PelloCabinet, (int) data->getSize(), 0, "Green 4x12", 2, data));
+    ASSERT_TRUE (deviceReceives (1));
+
+    const auto transfer = mDevice->getReceivedTransfers().back();
+    const auto expected = SyntheticCabinet::expectedFullImage();
+    EXPECT_TRUE (transfer.mData.matches (expected.data(), expected.size()));
+    EXPECT_EQ (mDevice->getState().mCabinetSlots[2].getName(), "Green 4x12");
+}

@@ -1,0 +1,522 @@
+#include "app/ConfigNotice.h"
+#include "app/MainComponent.h"
+#include "app/PageRequests.h"
+#include "device/DeviceLink.h"
+#include "device/QuitFlag.h"
+#include "device/USBThread.h"
+#include "device/USBThreadR.h"
+#include "device/Win32USBList.h"
+#include "device/hid/SimulatedHidBackend.h"
+#include "device/sim/SimulatedDevice.h"
+#include "support/CentralModelFixture.h"
+#include "support/RecordingMessageService.h"
+#include "updates/CorvaneUpdateComponent.h"
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace
+{
+struct MenuLine
+{
+    int mId = 0;
+    juce::String mText; // empty for a separator
+    bool mTicked = false;
+
+    bool operator== (const MenuLine& other) const
+    {
+        return mId == other.mId && mText == other.mText && mTicked == other.mTicked;
+    }
+};
+
+void PrintTo (const MenuLine& line, std::ostream* os)
+{
+    *os << line.mId << " \"" << line.mText << "\"" << (line.mTicked ? " ticked" : "");
+}
+
+std::vector<MenuLine> walk (const juce::PopupMenu& menu)
+{
+    std::vector<MenuLine> lines;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        lines.push_back ({ item.isSeparator ? 0 : item.itemID, item.isSeparator ? juce::String() : item.text, item.isTicked });
+    }
+    return lines;
+}
+} // namespace
+
+/** A main component over a central model without timers, with simulated devices, inside a
+    document window that is never put on the desktop. */
+class MainComponentTest : public CentralModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        CentralModelFixture::SetUp();
+        clearPageRequests();
+        HidBackend::install (mBackend);
+    }
+
+    void TearDown() override
+    {
+        mWindow = nullptr;
+        mComponent = nullptr;
+        releaseDeviceLink (2000);
+        HidBackend::install (nullptr);
+        clearPageRequests();
+        CentralModelFixture::TearDown();
+    }
+
+    MainComponent& component()
+    {
+        if (mComponent == nullptr)
+        {
+            mComponent = std::make_unique<MainComponent> ([this]
+                                                          { ++mQuitCalls; });
+            mWindow = std::make_unique<juce::DocumentWindow> ("Telvo", juce::Colours::lightgrey, juce::DocumentWindow::allButtons, false);
+            mWindow->setContentNonOwned (mComponent.get(), true);
+        }
+        return *mComponent;
+    }
+
+    juce::String windowTitle() const { return mWindow->getName(); }
+
+    std::shared_ptr<SimulatedDevice> plug (DeviceModel model, int index = 0)
+    {
+        auto device = SimulatedDevice::create (model, index);
+        mBackend->addDevice (device);
+        return device;
+    }
+
+    void writeAdvancedConfig()
+    {
+        baseFolder().createDirectory();
+        baseFolder().getChildFile ("Telvo.cfg").replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Telvo Version=\"2\"><Advanced/></Telvo>\n");
+    }
+
+    juce::PopupMenu menuNamed (const juce::String& name)
+    {
+        auto& menus = component().getMenus();
+        return menus.getMenuForIndex (menus.getMenuBarNames().indexOf (name), name);
+    }
+
+    void choose (const juce::String& menu, int itemId)
+    {
+        auto& menus = component().getMenus();
+        menus.menuItemSelected (itemId, menus.getMenuBarNames().indexOf (menu));
+    }
+
+    // What the supervisor does once it has a device: selected and connected, data arriving.
+    void connect (const DeviceEntry& device, DeviceMode mode, int major, int minor)
+    {
+        auto& central = model();
+        central.setDevices ({ device });
+        central.setSerial (device.mSerial);
+        central.setDeviceName (device.mName);
+        central.mDeviceModel = device.mModel;
+        central.mDeviceMode = mode;
+        central.mDeviceVersion = DeviceVersion {}.withFirmware (major, minor);
+        central.mDataReceived = true;
+        Win32USBThreadR::getInstance (false)->mFirstReportTime = 1; // long ago
+    }
+
+    std::shared_ptr<SimulatedHidBackend> mBackend = std::make_shared<SimulatedHidBackend>();
+    std::unique_ptr<MainComponent> mComponent;
+    std::unique_ptr<juce::DocumentWindow> mWindow;
+    int mQuitCalls = 0;
+};
+
+TEST_F (MainComponentTest, StartsWithTheBackgroundAndNoDevice)
+{
+    auto& main = component();
+    EXPECT_EQ (windowTitle(), "Telvo");
+    EXPECT_EQ (main.getShownPage(), MainPage::None);
+    EXPECT_EQ (main.getWidth(), 492 - 2);
+    EXPECT_EQ (main.getHeight(), 350 - 4);
+
+    main.timerCallback();
+
+    EXPECT_EQ (windowTitle(), "Corvane Telvo ");
+    EXPECT_EQ (main.getStatusText(), "No device connected");
+    EXPECT_EQ (gCurrentPage, MainPage::None);
+    EXPECT_EQ (main.getShownPageComponent(), nullptr);
+
+    // Sized by the background picture, which is the front panel's 492 x 350.
+    EXPECT_EQ (main.getWidth(), 492);
+    EXPECT_EQ (main.getHeight(), 350);
+}
+
+TEST_F (MainComponentTest, TitleNamesTheSelectedDeviceAndFollowsItsReturn)
+{
+    struct TitleCase
+    {
+        DeviceModel mModel;
+        const char* mName;
+        const char* mTitle;
+    };
+
+    const TitleCase cases[] = {
+        { DeviceModel::Pello, "Bench", "Corvane Pello - Bench" },
+        { DeviceModel::Orlo, "Bass rig", "Corvane Orlo - Bass rig" },
+        { DeviceModel::HR310, "Studio A", "Corvane HR-310 - Studio A" },
+        { DeviceModel::KS640, "02001001", "Corvane KS-640 - 02001001" },
+        { DeviceModel::None, "Mystery", "Corvane Mystery" },
+        { DeviceModel::HR310, "", "Corvane Telvo " },
+    };
+
+    auto& main = component();
+    for (const auto& c : cases)
+    {
+        connect ({ c.mModel, "01009999", c.mName }, DeviceMode::Normal, 2, 3);
+        main.timerCallback();
+        EXPECT_EQ (windowTitle(), c.mTitle);
+    }
+
+    // Unplugged: the table empties. Plugged in again under the same name: named again.
+    connect ({ DeviceModel::HR310, "01009999", "Studio A" }, DeviceMode::Normal, 2, 3);
+    main.timerCallback();
+    model().setDevices ({});
+    main.timerCallback();
+    EXPECT_EQ (windowTitle(), "Corvane Telvo ");
+    EXPECT_EQ (main.getStatusText(), "No device connected");
+
+    model().setDevices ({ { DeviceModel::HR310, "01009999", "Studio A" } });
+    main.timerCallback();
+    EXPECT_EQ (windowTitle(), "Corvane HR-310 - Studio A");
+}
+
+TEST_F (MainComponentTest, TitleTakesModelAndNameFromOneDeviceEntry)
+{
+    auto& main = component();
+    connect ({ DeviceModel::HR310, "01001001", "Studio A" }, DeviceMode::Normal, 2, 3);
+    model().setDevices ({ { DeviceModel::HR310, "01001001", "Studio A" }, { DeviceModel::KS640, "02001001", "Stage" } });
+
+    // Half-way through a change of device: the serial has moved on, the model and name not yet.
+    model().setSerial ("02001001");
+    main.timerCallback();
+    EXPECT_EQ (windowTitle(), "Corvane KS-640 - Stage");
+
+    // The selected device has left the table: no other device's name is put up.
+    model().setDevices ({ { DeviceModel::HR310, "01001001", "Studio A" } });
+    main.timerCallback();
+    EXPECT_EQ (windowTitle(), "Corvane Telvo ");
+}
+
+TEST_F (MainComponentTest, StatusFollowsTheConnection)
+{
+    auto& main = component();
+    const DeviceEntry hr { DeviceModel::HR310, "01001001", "Studio" };
+
+    model().setDevices ({ hr });
+    main.timerCallback();
+    EXPECT_EQ (main.getStatusText(), "Waiting for connection...");
+
+    connect (hr, DeviceMode::Normal, 1, 9);
+    main.timerCallback();
+    EXPECT_EQ (main.getStatusText(), "Incompatible firmware version.\nPlease update your Corvane.");
+    EXPECT_EQ (gCurrentPage, MainPage::None);
+
+    connect ({ DeviceModel::HR310, "FFFFFFFF", "FFFFFFFF" }, DeviceMode::Normal, 2, 0);
+    main.timerCallback();
+    EXPECT_EQ (main.getStatusText(), "No serial...");
+    EXPECT_EQ (gCurrentPage, MainPage::None);
+
+    // A compatible device: its editor is chosen, and with no editor page built yet the
+    // background and the label stay.
+    connect (hr, DeviceMode::Normal, 2, 0);
+    main.timerCallback();
+    EXPECT_EQ (gCurrentPage, MainPage::HR310Editor);
+    EXPECT_EQ (main.getShownPage(), MainPage::HR310Editor);
+    EXPECT_EQ (main.getShownPageComponent(), nullptr);
+    EXPECT_TRUE (main.getChildComponent (0)->isVisible());
+    EXPECT_EQ (main.getWidth(), 492);
+}
+
+TEST_F (MainComponentTest, ShowsOneBuiltPageAtATime)
+{
+    auto& main = component();
+    const DeviceEntry hr { DeviceModel::HR310, "01001001", "Studio" };
+
+    // The loader of the device: the firmware page is built and shown, alone with the label.
+    connect (hr, DeviceMode::Update, 2, 0);
+    main.timerCallback();
+    ASSERT_EQ (main.getShownPage(), MainPage::FirmwareUpdate);
+    juce::Component::SafePointer<juce::Component> page (main.getShownPageComponent());
+    ASSERT_NE (dynamic_cast<CorvaneUpdateComponent*> (page.getComponent()), nullptr);
+    EXPECT_EQ (main.getNumChildComponents(), 2);
+    EXPECT_EQ (main.getBounds().getWidth(), page->getWidth());
+
+    // Later ticks keep the same page.
+    main.timerCallback();
+    EXPECT_EQ (main.getShownPageComponent(), page.getComponent());
+
+    // Back in normal mode: the firmware page goes and nothing stands in for the editor.
+    connect (hr, DeviceMode::Normal, 2, 0);
+    main.timerCallback();
+    EXPECT_EQ (page.getComponent(), nullptr);
+    EXPECT_EQ (main.getShownPage(), MainPage::HR310Editor);
+    EXPECT_EQ (main.getNumChildComponents(), 1);
+}
+
+TEST_F (MainComponentTest, HRFamilyLibrariansAskForTheDeviceInformationFirst)
+{
+    // A writer that is never enabled keeps what is queued, so the request stays visible.
+    auto* writer = Win32USBThread::getInstance (false);
+    const std::set<MainPage> asking { MainPage::HR310Impulses, MainPage::HR310Presets, MainPage::KS640Impulses, MainPage::KS640Presets };
+
+    for (int i = 1; i < MainPageCount; ++i)
+    {
+        const auto page = static_cast<MainPage> (i);
+        component().showPage (MainPage::None);
+        writer->mCommandsPending = false;
+
+        component().showPage (page);
+        EXPECT_EQ (writer->mCommandsPending.load(), asking.count (page) == 1) << i;
+        EXPECT_EQ (component().getShownPage(), page);
+
+        // Shown again on the next tick: nothing more is asked.
+        writer->mCommandsPending = false;
+        component().showPage (page);
+        EXPECT_FALSE (writer->mCommandsPending) << i;
+    }
+}
+
+TEST_F (MainComponentTest, MenusWalkedItemByItem)
+{
+    const std::map<juce::String, std::vector<MenuLine>> standard {
+        { "File", { { 1, "Quit" } } },
+        { "Device", {} }, // no device present
+        { "View", { { 1, "Edit window" }, { 0, "" }, { 3, "Presets manager" }, { 4, "Memory manager" }, { 2, "Setup manager" } } },
+        { "Folders", { { 102, "Impulses" }, { 103, "Presets" } } },
+        { "Help", { { 3, "Go to Ambrel website" }, { 1, "About" } } },
+    };
+    const std::vector<MenuLine> update { { 6, "Update firmware" }, { 12, "Update Serial" } };
+
+    for (bool advanced : { false, true })
+    {
+        MainTraitement::resetForTests();
+        mComponent = nullptr;
+        mWindow = nullptr;
+        if (advanced)
+            writeAdvancedConfig();
+
+        auto& main = component().getMenus();
+        juce::StringArray expectedNames { "File", "Device", "View", "Folders", "Help" };
+        if (advanced)
+            expectedNames.add ("Update");
+        ASSERT_EQ (main.getMenuBarNames(), expectedNames) << advanced;
+
+        for (int index = 0; index < expectedNames.size(); ++index)
+        {
+            const auto& name = expectedNames[index];
+            const auto lines = walk (main.getMenuForIndex (index, name));
+            EXPECT_EQ (lines, name == "Update" ? update : standard.at (name)) << name << " " << advanced;
+        }
+    }
+}
+
+TEST_F (MainComponentTest, HelpOffersTheManualOnlyWhenItExists)
+{
+    const auto manual = MainMenus::getUserManualFile();
+    ASSERT_EQ (manual.getParentDirectory().getFileName(), "Docs");
+    ASSERT_EQ (manual.getParentDirectory().getParentDirectory(),
+               juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory());
+    ASSERT_FALSE (manual.exists());
+
+    const std::vector<MenuLine> withoutManual { { 3, "Go to Ambrel website" }, { 1, "About" } };
+    EXPECT_EQ (walk (menuNamed ("Help")), withoutManual);
+
+    manual.create();
+    const auto withManual = walk (menuNamed ("Help"));
+    manual.getParentDirectory().deleteRecursively();
+
+    EXPECT_EQ (withManual, (std::vector<MenuLine> { { 2, "User manual" }, { 3, "Go to Ambrel website" }, { 1, "About" } }));
+}
+
+TEST_F (MainComponentTest, AboutBoxGoesThroughTheMessageService)
+{
+    RecordingMessageService messages;
+    choose ("Help", 1);
+
+    ASSERT_EQ (messages.getCalls().size(), 1u);
+    EXPECT_EQ (messages.getCalls()[0].mTitle, "About");
+    EXPECT_TRUE (messages.getCalls()[0].mText.startsWith ("Corvane Telvo v"));
+    EXPECT_EQ (juce::StringArray::fromLines (messages.getCalls()[0].mText).size(), 3);
+}
+
+TEST_F (MainComponentTest, TelvoCfgTroubleIsToldOnceAtStartAndAtQuit)
+{
+    RecordingMessageService messages;
+    const auto config = baseFolder().getChildFile ("Telvo.cfg");
+    auto blockConfig = [&config] // a folder in its way
+    { EXPECT_TRUE (config.deleteFile() && config.getChildFile ("keep").create().wasOk()); };
+
+    blockConfig();
+    component().timerCallback();
+    component().timerCallback();
+    saveConfigBeforeQuit();
+
+    ASSERT_EQ (messages.getCalls().size(), 1u);
+    EXPECT_EQ (messages.getCalls()[0].mTitle, "Telvo.cfg");
+    EXPECT_TRUE (messages.getCalls()[0].mText.contains ("could not be written"));
+
+    // A file that turns unwritable during the session is told when the program quits.
+    MainTraitement::resetForTests();
+    mComponent = nullptr;
+    mWindow = nullptr;
+    messages.clear();
+    config.deleteRecursively();
+    component().timerCallback();
+    EXPECT_TRUE (messages.getCalls().empty());
+
+    blockConfig();
+    saveConfigBeforeQuit();
+    ASSERT_EQ (messages.getCalls().size(), 1u);
+    EXPECT_TRUE (messages.getCalls()[0].mText.contains ("could not be written"));
+}
+
+TEST_F (MainComponentTest, ViewMenuSetsOnePageRequest)
+{
+    struct ViewCase
+    {
+        int mItem;
+        bool mMemory, mPresets, mSetup;
+    };
+
+    const ViewCase cases[] = { { 3, false, true, false }, { 4, true, false, false }, { 2, false, false, true }, { 1, false, false, false } };
+
+    for (const auto& c : cases)
+    {
+        gShowMemoryManager = gShowPresetsManager = gShowSetupManager = true;
+        choose ("View", c.mItem);
+        EXPECT_EQ (gShowMemoryManager, c.mMemory) << c.mItem;
+        EXPECT_EQ (gShowPresetsManager, c.mPresets) << c.mItem;
+        EXPECT_EQ (gShowSetupManager, c.mSetup) << c.mItem;
+    }
+}
+
+TEST_F (MainComponentTest, FileQuitAsksTheProgramToQuit)
+{
+    choose ("File", 1);
+    EXPECT_EQ (mQuitCalls, 1);
+}
+
+TEST_F (MainComponentTest, UpdateFirmwareQueuesTheCommandAndRequestsTheUpdate)
+{
+    writeAdvancedConfig();
+    choose ("Update", 6);
+
+    EXPECT_TRUE (model().mFirmwareUpdateRequested);
+    EXPECT_TRUE (Win32USBThread::getInstance (false)->mCommandsPending);
+}
+
+TEST_F (MainComponentTest, DeviceMenuListsThePresentDevicesAndTicksTheSelectedOne)
+{
+    auto pello = plug (DeviceModel::Pello);
+    auto hr = plug (DeviceModel::HR310);
+    auto ks = plug (DeviceModel::KS640, 1);
+    model().setSerial (hr->getInfo().mSerial);
+
+    // The menu enumerates afresh: nothing was enumerated before.
+    const auto lines = walk (menuNamed ("Device"));
+
+    const std::vector<MenuLine> expected {
+        { 100, pello->getInfo().mName + " - Pello", false },
+        { 101, hr->getInfo().mName + " - HR-310", true },
+        { 102, ks->getInfo().mName + " - KS-640", false },
+    };
+    EXPECT_EQ (lines, expected);
+}
+
+TEST_F (MainComponentTest, DeviceMenuSelectsTheDeviceItWasBuiltFor)
+{
+    auto pello = plug (DeviceModel::Pello);
+    auto hr = plug (DeviceModel::HR310);
+    auto ks = plug (DeviceModel::KS640);
+    model().setSerial (pello->getInfo().mSerial);
+    model().mDeviceModel = DeviceModel::Pello;
+    model().mDataReceived = true;
+
+    menuNamed ("Device");
+    choose ("Device", 102);
+
+    EXPECT_EQ (model().getSerial(), ks->getInfo().mSerial);
+    EXPECT_EQ (model().mDeviceModel, DeviceModel::KS640);
+    EXPECT_EQ (model().getDeviceName(), ks->getInfo().mName);
+    EXPECT_TRUE (model().mReconnectRequested);
+    EXPECT_FALSE (model().mDataReceived); // the old device's state was forgotten
+
+    // Choosing the selected device again still forces a reconnect.
+    model().mReconnectRequested = false;
+    menuNamed ("Device");
+    choose ("Device", 102);
+    EXPECT_EQ (model().getSerial(), ks->getInfo().mSerial);
+    EXPECT_TRUE (model().mReconnectRequested);
+
+    // The HR-310 goes between the menu's opening and the choice: the KS-640 moves up to its
+    // place in the table, but the item meant the HR-310, so nothing happens.
+    model().mReconnectRequested = false;
+    menuNamed ("Device");
+    mBackend->removeDevice (hr);
+    Win32USBList::runFreshPass();
+    ASSERT_EQ (model().getDevices().size(), 2u);
+    choose ("Device", 101);
+    EXPECT_EQ (model().getSerial(), ks->getInfo().mSerial);
+    EXPECT_FALSE (model().mReconnectRequested);
+}
+
+TEST_F (MainComponentTest, PageKeysStepThroughTheDevicesAndWrap)
+{
+    std::vector<juce::String> serials;
+    for (auto model : { DeviceModel::Pello, DeviceModel::HR310, DeviceModel::KS640 })
+        serials.push_back (plug (model)->getInfo().mSerial);
+
+    const juce::KeyPress pageUp (juce::KeyPress::pageUpKey);
+    const juce::KeyPress pageDown (juce::KeyPress::pageDownKey);
+
+    struct KeyCase
+    {
+        int mFrom;
+        const juce::KeyPress* mKey;
+        int mTo;
+    };
+
+    const KeyCase cases[] = {
+        { 2, &pageDown, 0 },
+        { 0, &pageDown, 1 },
+        { 1, &pageDown, 2 },
+        { 0, &pageUp, 2 },
+        { 2, &pageUp, 1 },
+        { 1, &pageUp, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        model().setSerial (serials[(size_t) c.mFrom]);
+        model().mReconnectRequested = false;
+
+        EXPECT_TRUE (component().keyPressed (*c.mKey, &component()));
+        EXPECT_EQ (model().getSerial(), serials[(size_t) c.mTo]) << c.mFrom << " " << c.mKey->getTextDescription();
+        EXPECT_TRUE (model().mReconnectRequested);
+    }
+}
+
+TEST_F (MainComponentTest, PageKeysLeaveALoneOrUnknownSelectionAlone)
+{
+    const juce::KeyPress pageDown (juce::KeyPress::pageDownKey);
+    auto hr = plug (DeviceModel::HR310);
+
+    model().setSerial (hr->getInfo().mSerial);
+    EXPECT_TRUE (component().keyPressed (pageDown, &component()));
+    EXPECT_EQ (model().getSerial(), hr->getInfo().mSerial);
+    EXPECT_FALSE (model().mReconnectRequested);
+
+    plug (DeviceModel::Pello);
+    model().setSerial ("01999999"); // selected, but no longer present
+    EXPECT_TRUE (component().keyPressed (pageDown, &component()));
+    EXPECT_EQ (model().getSerial(), "01999999");
+    EXPECT_FALSE (model().mReconnectRequested);
+
+    EXPECT_FALSE (component().keyPressed (juce::KeyPress (juce::KeyPress::homeKey), &component()));
+}

@@ -1,0 +1,212 @@
+// Whole transfers from the writer thread to a simulated device, with the reader thread handing
+// the device's acknowledgements back.
+#include "WriterTestSupport.h"
+#include "data/Impulse96kImage.h"
+#include "device/MainTraitement.h"
+#include "device/QuitFlag.h"
+#include "device/Win32USBThread.h"
+#include "device/Win32USBThreadR.h"
+#include "device/protocol/DeviceProtocol.h"
+#include "support/SyntheticCabinet.h"
+
+namespace
+{
+constexpr int ThreadWaitMs = 2000;
+constexpr int TransferWaitMs = 8000;
+constexpr int DelayedAcknowledgeMs = 2;
+
+bool waitFor (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+struct TransferCase
+{
+    const char* mLabel;
+    TransferKind mKind;
+    int mSize;
+    int mArg;
+    int mSlot;
+    const char* mName;
+    const char* mExpectedName; // as the device keeps it
+    std::shared_ptr<const juce::MemoryBlock> mData = {}; // when the device checks what it takes
+};
+
+/** A 96 kHz image of a decaying tone, with its marker and sums. */
+std::shared_ptr<const juce::MemoryBlock> impulseImage()
+{
+    std::vector<float> samples (Impulse96kImage::SampleCount);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (float) (std::exp (-0.002 * (double) i) * std::sin (0.05 * (double) i));
+    const auto image = Impulse96kImage::fromSamples (samples.data());
+    return std::make_shared<const juce::MemoryBlock> (image.mBytes.data(), image.mBytes.size());
+}
+
+/** A single-position cabinet image with its sums. */
+std::shared_ptr<const juce::MemoryBlock> singleCabinetImage()
+{
+    const auto image = SyntheticCabinet::expectedSingleImage (4, 0);
+    return std::make_shared<const juce::MemoryBlock> (image.data(), image.size());
+}
+
+class WriterLink : public WriterDeviceFixture
+{
+protected:
+    void TearDown() override
+    {
+        // Quitting first keeps either thread from making a new partner while they stop.
+        gQuitRequested = true;
+        Win32USBThread::releaseAll (ThreadWaitMs);
+        Win32USBThreadR::releaseAll (ThreadWaitMs);
+        WriterDeviceFixture::TearDown();
+    }
+
+    /** Selects a device of the model and lets the supervisor's two threads open it. */
+    void connect (DeviceModel deviceModel)
+    {
+        selectDevice (deviceModel);
+        auto* reader = Win32USBThreadR::getInstance (false);
+        mWriter = Win32USBThread::getInstance (false);
+        reader->mEnabled = true;
+        mWriter->mEnabled = true;
+        ASSERT_TRUE (waitFor ([&]
+                              { return reader->mDeviceOpen && mWriter->mDeviceOpen; },
+                              ThreadWaitMs));
+    }
+
+    /** Hands the transfer over, waits for the device to have it whole and for the writer to
+        be done with it, and checks every byte. */
+    void transferAndCheck (const TransferCase& c, int seed)
+    {
+        SCOPED_TRACE (c.mLabel);
+        const auto data = c.mData != nullptr ? c.mData : makeData (c.mSize, seed);
+        const auto before = mDevice->getReceivedTransfers().size();
+
+        ASSERT_TRUE (waitFor ([&]
+                              { return mWriter->startTransfer (c.mKind, c.mSize, c.mArg, c.mName, c.mSlot, data); },
+                              ThreadWaitMs));
+        ASSERT_TRUE (waitFor ([&]
+                              { return mDevice->getReceivedTransfers().size() > before; },
+                              TransferWaitMs));
+
+        const auto received = mDevice->getReceivedTransfers().back();
+        EXPECT_EQ (received.mKind, c.mKind);
+        EXPECT_EQ (received.mSize, c.mSize);
+        EXPECT_EQ (received.mSlot, c.mSlot);
+        EXPECT_EQ (received.mName, c.mExpectedName);
+        EXPECT_TRUE (received.mData == *data);
+
+        if (isPelloFamily (model().mDeviceModel))
+        {
+            EXPECT_EQ (received.mArg, c.mArg);
+            // The device reports the transfer finished, which frees the writer.
+            EXPECT_TRUE (waitFor ([&]
+                                  { return ! mWriter->mTransferBusy; },
+                                  TransferWaitMs));
+        }
+        else
+        {
+            EXPECT_TRUE (waitFor ([&]
+                                  { return mWriter->mProgress == 1.0f && ! mWriter->mAwaitingAck; },
+                                  TransferWaitMs));
+        }
+    }
+
+    void runCases (const std::vector<TransferCase>& cases)
+    {
+        for (int delayMs : { 0, DelayedAcknowledgeMs })
+        {
+            SCOPED_TRACE (delayMs == 0 ? "acknowledged from inside the write" : "acknowledged after a delay");
+            mDevice->setAcknowledgeDelayMs (delayMs);
+            int seed = delayMs;
+            for (const auto& c : cases)
+                transferAndCheck (c, ++seed);
+        }
+    }
+
+    Win32USBThread* mWriter = nullptr;
+};
+} // namespace
+
+TEST_F (WriterLink, PelloTransfersArriveWhole)
+{
+    connect (DeviceModel::Pello);
+    runCases ({
+        { "firmware: 19 header bytes, chunks and a short one", TransferKind::PelloFirmware, 19 + 3 * 60 + 7, 0, 0, "ignored", "" },
+        { "firmware: an exact multiple", TransferKind::PelloFirmware, 19 + 2 * 60, 0, 0, "ignored", "" },
+        { "cabinet, short header", TransferKind::PelloCabinet, 12305, 6, 1, "Cabinet with a long name", "Cabinet wi", singleCabinetImage() },
+        { "user impulse with its checksum header", TransferKind::PelloUserImpulse, 2688, 3, 5, "User impulse", "User impulse" },
+    });
+}
+
+TEST_F (WriterLink, HR310TransfersArriveWhole)
+{
+    connect (DeviceModel::HR310);
+    runCases ({
+        { "impulse image of 102 chunks and 46 bytes", TransferKind::HRImpulse, 6166, 1, 50, "Recording 12", "Recording ", impulseImage() },
+        { "firmware part of whole chunks", TransferKind::FirmwarePartA, 120, 0, 0, "fw", "fw" },
+    });
+}
+
+TEST_F (WriterLink, KS640TransferShorterThanAChunkArrivesWhole)
+{
+    connect (DeviceModel::KS640);
+    runCases ({ { "one short chunk", TransferKind::HRImpulse, 59, 0, 3, "Tiny", "Tiny" } });
+}
+
+TEST_F (WriterLink, ATransferNeverAcknowledgedWaitsWithoutBlockingTheWriter)
+{
+    connect (DeviceModel::HR310);
+    mDevice->setDroppingAcknowledgements (true);
+    mDevice->clearHostLog();
+
+    ASSERT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 600, 0, "x", 0, makeData (600)));
+    ASSERT_TRUE (waitFor ([&]
+                          { return mWriter->mAwaitingAck.load(); },
+                          ThreadWaitMs));
+
+    // Other mailboxes still go out while the transfer waits.
+    mWriter->queueCommand ({ (int) DeviceCommand::SetCompare, 1 });
+    const auto sawCompare = [&]
+    {
+        for (const auto& report : mDevice->getHostLog())
+            if (report[1] == (int) OutReport::Command && report[2] == (int) DeviceCommand::SetCompare)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (waitFor (sawCompare, ThreadWaitMs));
+
+    int chunks = 0;
+    for (const auto& report : mDevice->getHostLog())
+        chunks += report[1] == (int) OutReport::TransferChunk ? 1 : 0;
+    EXPECT_EQ (chunks, 0);
+    EXPECT_TRUE (mWriter->mTransferBusy);
+    EXPECT_TRUE (mWriter->mAwaitingAck);
+    EXPECT_EQ (mWriter->mProgress, 0.0f);
+    EXPECT_FALSE (mWriter->startTransfer (TransferKind::HRImpulse, 60, 0, "y", 0, makeData (60)));
+    EXPECT_TRUE (mDevice->getReceivedTransfers().empty());
+}
+
+TEST_F (WriterLink, ATransferTheDeviceAbandonsEndsUnfinished)
+{
+    connect (DeviceModel::Orlo);
+    mDevice->setAbandoningTransferAfter (3); // name, header, first chunk
+
+    ASSERT_TRUE (mWriter->startTransfer (TransferKind::PelloUserImpulse, 600, 1, "x", 0, makeData (600)));
+    EXPECT_TRUE (waitFor ([&]
+                          { return ! mWriter->mTransferBusy && ! mWriter->mAwaitingAck; },
+                          ThreadWaitMs));
+    EXPECT_LT (mWriter->mProgress, 1.0f);
+    EXPECT_TRUE (mDevice->getReceivedTransfers().empty());
+
+    // The next transfer goes through.
+    mDevice->setAbandoningTransferAfter (-1);
+    transferAndCheck ({ "after the abandoned one", TransferKind::PelloUserImpulse, 130, 1, 0, "x", "x" }, 9);
+}
