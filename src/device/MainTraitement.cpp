@@ -13,8 +13,6 @@ FolderChooser gFolderChooser;
 
 constexpr int SupervisorTimerId = ConnectionSupervisor::SupervisorTimerId;
 constexpr int EnumerationTimerId = ConnectionSupervisor::EnumerationTimerId;
-constexpr int SupervisorIntervalMs = 200;
-constexpr int EnumerationIntervalMs = 1000;
 constexpr juce::int64 FirstEnumerationDelayMs = 5000;
 constexpr int FactoryImpulseHeaderSize = 225;
 constexpr int MaxFactoryImpulseNameLength = 10;
@@ -119,8 +117,8 @@ MainTraitement::MainTraitement (const MainTraitementOptions& options)
 
     if (options.mStartTimers)
     {
-        startTimer (SupervisorTimerId, SupervisorIntervalMs);
-        startTimer (EnumerationTimerId, EnumerationIntervalMs);
+        startTimer (SupervisorTimerId, ConnectionSupervisor::SupervisorIntervalMs);
+        startTimer (EnumerationTimerId, ConnectionSupervisor::EnumerationIntervalMs);
     }
 }
 
