@@ -83,6 +83,8 @@ SavePreset::SavePreset (const PageContext& context)
     mPresetComboBox.setColour (juce::ComboBox::textColourId, Display);
     mPresetComboBox.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
     mPresetComboBox.setColour (juce::ComboBox::arrowColourId, Display);
+    mPresetComboBox.setColour (juce::ComboBox::buttonColourId, Well);
+    mPresetComboBox.setColour (juce::ComboBox::focusedOutlineColourId, Display.withAlpha (0.6f));
 
     addAndMakeVisible (mTxtPreset);
     mTxtPreset.setMultiLine (false);
@@ -93,6 +95,8 @@ SavePreset::SavePreset (const PageContext& context)
     mTxtPreset.setColour (juce::TextEditor::textColourId, Display);
     mTxtPreset.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
     mTxtPreset.setColour (juce::TextEditor::focusedOutlineColourId, Display.withAlpha (0.6f));
+    mTxtPreset.setColour (juce::TextEditor::highlightColourId, Display.withAlpha (0.3f));
+    mTxtPreset.setColour (juce::TextEditor::highlightedTextColourId, Display.brighter (0.4f));
     mTxtPreset.setColour (juce::CaretComponent::caretColourId, Display);
 
     for (auto* label : { &mLblSaveTo, &mLblRename })
