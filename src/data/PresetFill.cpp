@@ -1,5 +1,6 @@
 #include "PresetFill.h"
 #include "PresetIdMaps.h"
+#include "device/ModelProfile.h"
 #include "device/ParameterBlockMap.h"
 #include <algorithm>
 
@@ -7,8 +8,6 @@ namespace
 {
 constexpr int PelloRows = (int) PelloPresetIdMap.size();
 constexpr int PelloModeRow = 7, PelloCabinetRow = 8;
-constexpr int PelloNameLength = 58;
-constexpr int PelloCabinetSlots = PelloCabinetSlotCount;
 
 constexpr int HR310SharedRows = 40;
 constexpr int HR310SideBOffset = 39;
@@ -20,30 +19,30 @@ constexpr int HR310CabinetRow = 1, HR310WaveRow = 3, HR310ModeRow = 4;
 constexpr int KS640CabinetRow = 7, KS640WaveRow = 9, KS640ModeRow = 10, KS640EqSwitchRow = 40;
 constexpr int KS640RoutingRow = 84;
 
-// The HR-310 and KS-640 name their impulses with 10 characters, from 50 slots of each list.
-constexpr int HRNameLength = ImageNameLength;
-constexpr int HRListSize = HRFamilyListSize;
 constexpr int FactorySource = 0;
 constexpr int HRUserBank = 1;
 
-juce::String cabinetName (const DeviceMemoryLists& lists, int slot, int listSize)
+/** The name of a cabinet slot; empty for a slot outside the model's list. */
+juce::String cabinetName (const ModelProfile& profile, const DeviceMemoryLists& lists, int slot)
 {
-    if (slot < 0 || slot >= listSize)
+    if (slot < 0 || slot >= juce::jmin (profile.mCabinetListSize, CabinetSlotCount))
         return {};
     return lists.mImpulseSlots[(size_t) slot].getName().substring (0, ImageNameLength);
 }
 
-juce::String userName (const DeviceMemoryLists& lists, int bank, int record, int listSize, int length)
+/** The name of a user record; empty for a bank or record outside the model's lists. */
+juce::String userName (const ModelProfile& profile, const DeviceMemoryLists& lists, int bank, int record)
 {
-    if (bank < 1 || bank > UserBankCount || record < 0 || record >= listSize)
+    if (bank < 1 || bank > juce::jmin (profile.mUserBankCount, UserBankCount) || record < 0 || record >= juce::jmin (profile.mUserListSize, UserBankSize))
         return {};
-    return lists.mUserBanks[(size_t) bank - 1][(size_t) record].getName().substring (0, length);
+    return lists.mUserBanks[(size_t) bank - 1][(size_t) record].getName().substring (0, profile.mPresetImpulseNameLength);
 }
 
 void setInstanceCount (PresetBlock& block, int count) { block.setNormalisedValue (PresetId::InstanceCount, (float) count); }
 
 void fillPello (PresetBlock& block, const StoreView& store, const DeviceMemoryLists& lists)
 {
+    const auto& profile = getModelProfile (store.mModel);
     setInstanceCount (block, 1);
     for (int row = 0; row < PelloRows; ++row)
         block.setValue (0, PelloPresetIdMap[(size_t) row], (float) store.raw (row));
@@ -53,15 +52,16 @@ void fillPello (PresetBlock& block, const StoreView& store, const DeviceMemoryLi
     const int mode = store.raw (PelloModeRow);
     juce::String name;
     if (mode == FactorySource)
-        name = cabinetName (lists, store.raw (PelloCabinetRow), PelloCabinetSlots);
+        name = cabinetName (profile, lists, store.raw (PelloCabinetRow));
     else
-        name = userName (lists, mode, store.raw (PelloCabinetRow + mode), UserBankSize, PelloNameLength);
+        name = userName (profile, lists, mode, store.raw (PelloCabinetRow + mode));
 
     block.setInstanceName (0, mode, name);
 }
 
 void fillHR310 (PresetBlock& block, const StoreView& store, const DeviceMemoryLists& lists)
 {
+    const auto& profile = getModelProfile (store.mModel);
     setInstanceCount (block, 2);
     block.setByte (PresetBlock::getPosition (0, PresetId::HR310Mix, PresetCurrentLayout), (juce::uint8) (store.raw (HR310BalanceRow) & 0xFF));
 
@@ -81,24 +81,26 @@ void fillHR310 (PresetBlock& block, const StoreView& store, const DeviceMemoryLi
             block.setValue (instance, HR310PresetIdMap[(size_t) row], (float) store.raw (rowFor (row)));
         }
 
-        const int mode = store.raw (rowFor (HR310ModeRow));
+        const int sideOffset = instance == 0 ? 0 : HR310SideBOffset;
+        const int mode = store.raw (HR310ModeRow + sideOffset);
         const auto name = mode == FactorySource
-                              ? cabinetName (lists, store.raw (instance == 0 ? HR310CabinetRow : HR310CabinetRow + HR310SideBOffset), HRListSize)
-                              : userName (lists, HRUserBank, store.raw (instance == 0 ? HR310WaveRow : HR310WaveRow + HR310SideBOffset), HRListSize, HRNameLength);
+                              ? cabinetName (profile, lists, store.raw (HR310CabinetRow + sideOffset))
+                              : userName (profile, lists, HRUserBank, store.raw (HR310WaveRow + sideOffset));
         block.setInstanceName (instance, mode, name);
     }
 }
 
 void fillKS640 (PresetBlock& block, const StoreView& store, const DeviceMemoryLists& lists)
 {
+    const auto& profile = getModelProfile (store.mModel);
     setInstanceCount (block, 2);
     // Truncated as the block stores it: a routing the device never sent becomes 0.
     block.setNormalisedValue (PresetId::Routing, (float) store.raw (KS640RoutingRow));
 
     for (int channel = 0; channel < 2; ++channel)
     {
-        const int offset = channel * KS640ChannelRows;
-        for (int row = 0; row < KS640ChannelRows; ++row)
+        const int offset = channel * profile.mChannelRows;
+        for (int row = 0; row < profile.mChannelRows; ++row)
             if (row != KS640CabinetRow)
                 block.setValue (channel, KS640PresetIdMap[(size_t) row], (float) store.raw (offset + row));
 
@@ -106,8 +108,8 @@ void fillKS640 (PresetBlock& block, const StoreView& store, const DeviceMemoryLi
 
         const int mode = store.raw (offset + KS640ModeRow);
         const auto name = mode == FactorySource
-                              ? cabinetName (lists, store.raw (offset + KS640CabinetRow), HRListSize)
-                              : userName (lists, HRUserBank, store.raw (offset + KS640WaveRow), HRListSize, HRNameLength);
+                              ? cabinetName (profile, lists, store.raw (offset + KS640CabinetRow))
+                              : userName (profile, lists, HRUserBank, store.raw (offset + KS640WaveRow));
         block.setInstanceName (channel, mode, name);
     }
 }

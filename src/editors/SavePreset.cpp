@@ -3,6 +3,7 @@
 #include "controls/MessageService.h"
 #include "data/ParameterImages.h"
 #include "device/MainTraitement.h"
+#include "device/ModelProfile.h"
 #include "device/ParameterStores.h"
 #include "device/USBThread.h"
 #include "device/protocol/DeviceProtocol.h"
@@ -32,25 +33,11 @@ const juce::Colour Lettering { 0xffd8dadd };
 const juce::Colour Display { 0xffffa030 };
 const juce::Colour Well { 0xff121214 };
 
-// Rows of the current and source preset of the edit buffer.
-constexpr int PelloPresetRow = 28, PelloSourceRow = 29;
-constexpr int HR310PresetRow = 64, KS640PresetRow = 94;
-
+/** The longest preset name the model keeps; the shortest of them when there is no model. */
 int presetNameLength (DeviceModel model)
 {
-    switch (model)
-    {
-        case DeviceModel::HR310:
-            return 13;
-        case DeviceModel::KS640:
-            return 15;
-        case DeviceModel::Pello:
-        case DeviceModel::Orlo:
-            return 12;
-        case DeviceModel::None:
-            break;
-    }
-    return 12;
+    const int length = getModelProfile (model).mPresetNameLength;
+    return length > 0 ? length : getModelProfile (DeviceModel::Pello).mPresetNameLength;
 }
 
 void setPictures (juce::ImageButton& button, const char* normal, const char* pressed)
@@ -148,22 +135,19 @@ void SavePreset::preselect()
     auto useName = [this] (const juce::String& name)
     { mTxtPreset.setText (filterName (name.trim(), mModel), false); };
 
-    int slot = -1;
+    const auto& profile = getModelProfile (mModel);
+    int slot = getRawParameter (profile.mPresetRow);
     bool nameAlways = false;
 
-    if (isPelloFamily (mModel))
+    if (slot == EditBufferSlot)
     {
-        slot = getRawParameter (PelloPresetRow);
-        if (slot == EditBufferSlot)
+        if (isPelloFamily (mModel))
         {
-            slot = getRawParameter (PelloSourceRow);
+            // A changed edit buffer offers the preset it came from.
+            slot = getRawParameter (profile.mSourceRow);
             nameAlways = true;
         }
-    }
-    else if (isHRFamily (mModel))
-    {
-        slot = getRawParameter (mModel == DeviceModel::HR310 ? HR310PresetRow : KS640PresetRow);
-        if (slot == EditBufferSlot)
+        else
         {
             // The edit buffer is no slot: nothing is selected, so a device save sends nothing
             // until the user picks one.

@@ -1,6 +1,6 @@
 // A preset block sent to a device slot and read back, with the real reader and writer threads
 // against the simulated HR-310 and KS-640.
-#include "data/ParameterTables.h"
+#include "device/ModelProfile.h"
 #include "data/PresetIdMaps.h"
 #include "device/Clock.h"
 #include "device/DeviceLink.h"
@@ -40,7 +40,7 @@ PresetBlock randomBlock (DeviceModel model, unsigned seed)
         value = 0;
 
     std::mt19937 random (seed);
-    const auto table = getParameterTable (model);
+    const auto table = getModelProfile (model).mParameters;
     for (int row = 0; row < table.mCount; ++row)
         store[(size_t) row] = std::uniform_int_distribution<int> (0, juce::String (table.row (row).mUnit) == "bool" ? 1 : 100) (random);
 

@@ -1,7 +1,7 @@
 // One device save through the save-preset dialog per model, with the real reader and writer
 // threads against a simulated device.
 #include "controls/PageContext.h"
-#include "data/ParameterTables.h"
+#include "device/ModelProfile.h"
 #include "device/Clock.h"
 #include "device/DeviceLink.h"
 #include "device/Win32USBThread.h"
@@ -68,7 +68,7 @@ TEST_P (SavePresetEndToEnd, TheEditBufferReachesTheChosenSlotUnderItsNewName)
     // Distinct values in the device's edit buffer (switches 0 or 1), which the dump brings into
     // the program.
     const auto presetRows = SimulatedDeviceReports::presetRows (deviceModel);
-    const auto table = getParameterTable (deviceModel);
+    const auto table = getModelProfile (deviceModel).mParameters;
     mDevice->withState ([&presetRows, &table] (SimulatedDeviceState& state)
                         {
                             for (int row : presetRows)
@@ -132,5 +132,5 @@ TEST_P (SavePresetEndToEnd, TheEditBufferReachesTheChosenSlotUnderItsNewName)
 INSTANTIATE_TEST_SUITE_P (EveryModel,
                           SavePresetEndToEnd,
                           ::testing::Values (DeviceModel::Pello, DeviceModel::Orlo, DeviceModel::HR310, DeviceModel::KS640),
-                          [] (const auto& info)
-                          { return getModelDisplayName (info.param).removeCharacters ("-").toStdString(); });
+                          [] (const auto& test)
+                          { return getModelDisplayName (test.param).removeCharacters ("-").toStdString(); });

@@ -1,8 +1,8 @@
 // Preset transfer byte work: filling a block from a store, and the device images built from a
 // block or from the edit buffer.
 #include "data/ParameterImages.h"
-#include "data/ParameterTables.h"
 #include "data/PresetFill.h"
+#include "device/ModelProfile.h"
 #include "device/ParameterStores.h"
 #include "support/CentralModelFixture.h"
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ struct LocalStore
 /** Every row of the model's table at a random value in range: switches 0 or 1, others 0..127. */
 void randomise (LocalStore& store, std::mt19937& random)
 {
-    const auto table = getParameterTable (store.mModel);
+    const auto table = getModelProfile (store.mModel).mParameters;
     for (int row = 0; row < table.mCount; ++row)
     {
         const bool isSwitch = juce::String (table.row (row).mUnit) == "bool";
@@ -121,13 +121,15 @@ TEST (PresetTransfer, HR310ImageOfABlock)
     store.set (10, 99); // dry/wet, shared
     store.set (49, 40); // balance
     store.set (1, 4); // cabinet slot of side A
+    store.set (40, 9); // and of side B
+    store.set (43, 1); // side B plays user impulse 0
     store.set (11, 1); // low cut on: the device has it inverted
     auto lists = namedLists();
     auto block = filled (store, lists);
 
     auto image = buildHR310Image (block);
     EXPECT_EQ (nameAt (image, 0), name ("Cab4"));
-    EXPECT_EQ (nameAt (image, HRSideBName), name ("Cab0"));
+    EXPECT_EQ (nameAt (image, HRSideBName), name ("Bank1 reco"));
     EXPECT_EQ (image[HREq], 2);
     EXPECT_EQ (image[13], 3);
     EXPECT_EQ (image[53], 7);

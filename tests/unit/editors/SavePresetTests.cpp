@@ -160,12 +160,12 @@ TEST_F (SavePresetTest, HR310SavesTheEditBufferImageThenStores)
     cabinet.mStatus = 1;
     cabinet.setName ("Greenback");
     model().setReceivedImpulseSlot (4, cabinet);
-    model().refreshList (0);
+    model().refreshList (ImpulseList::Cabinets);
 
     gParameters[64] = 20;
     gParameters[1] = 4; // side A's cabinet slot
     gParameters[40] = 60; // side B's: outside the list
-    storeParameter (2, 13); // equaliser on, bass mode
+    storeParameter (2, 13, DeviceModel::HR310); // equaliser on, bass mode
     gParameters[11] = 1; // low cut on, which the device has as 0
     gParameters[2] = 5; // microphone A
 
@@ -187,7 +187,7 @@ TEST_F (SavePresetTest, HR310SavesTheEditBufferImageThenStores)
     EXPECT_EQ (mWriter.command (115), (std::vector<int> { 115 }));
 
     // Equaliser off: 0, whatever its mode.
-    storeParameter (0, 13);
+    storeParameter (0, 13, DeviceModel::HR310);
     auto again = open (DeviceModel::HR310);
     again->mTxtPreset.setText ("Clean");
     again->buttonClicked (&again->mButtonSave);
@@ -198,8 +198,8 @@ TEST_F (SavePresetTest, KS640SavesBothChannelsWithTheirEqualisers)
 {
     model().mDeviceModel = DeviceModel::KS640;
     gParameters[94] = 2;
-    storeParameter (3, 19); // channel A: on, mode 2
-    storeParameter (0, 60); // channel B: off
+    storeParameter (3, 19, DeviceModel::KS640); // channel A: on, mode 2
+    storeParameter (0, 60, DeviceModel::KS640); // channel B: off
     gParameters[16] = 70; // dry/wet A
     gParameters[57] = 30; // dry/wet B
 
