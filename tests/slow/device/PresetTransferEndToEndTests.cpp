@@ -1,36 +1,17 @@
 // A preset block sent to a device slot and read back, with the real reader and writer threads
 // against the simulated HR-310 and KS-640.
-#include "device/ModelProfile.h"
 #include "data/PresetIdMaps.h"
-#include "device/Clock.h"
-#include "device/DeviceLink.h"
+#include "device/ModelProfile.h"
 #include "device/ParameterStores.h"
 #include "device/USBThreadR.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
-#include "device/hid/SimulatedHidBackend.h"
 #include "device/protocol/WireNumbers.h"
-#include "device/sim/SimulatedDevice.h"
 #include "device/sim/SimulatedDeviceReports.h"
-#include "support/CentralModelFixture.h"
+#include "support/DeviceThreadsFixture.h"
 #include <random>
 
 namespace
 {
-constexpr int WaitMs = 5000;
 constexpr int Slot = 5;
-
-bool waitFor (const std::function<bool()>& condition, int timeoutMs = WaitMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::Thread::sleep (2);
-    }
-    return true;
-}
 
 /** A block filled from a store of random values: switches 0 or 1, the rest 0..100. */
 PresetBlock randomBlock (DeviceModel model, unsigned seed)
@@ -71,44 +52,13 @@ std::vector<int> mappedIds (DeviceModel model, int instance)
 }
 } // namespace
 
-class PresetTransferEndToEnd : public CentralModelFixture, public ::testing::WithParamInterface<DeviceModel>
+class PresetTransferEndToEnd : public DeviceThreadsFixture, public ::testing::WithParamInterface<DeviceModel>
 {
 protected:
     void SetUp() override
     {
-        CentralModelFixture::SetUp();
-        mDevice = SimulatedDevice::create (GetParam());
-        mBackend = std::make_shared<SimulatedHidBackend>();
-        mBackend->addDevice (mDevice);
-        HidBackend::install (mBackend);
-    }
-
-    void TearDown() override
-    {
-        Clock::resetForTests();
-        releaseDeviceLink (3000);
-        HidBackend::install (nullptr);
-        CentralModelFixture::TearDown();
-    }
-
-    /** Selects the device and enables both threads, as the supervisor would, and waits until
-        the device has told its names. */
-    void connect()
-    {
-        auto& central = model();
-        const auto info = mDevice->getInfo();
-        central.setSerial (info.mSerial);
-        central.setDeviceName (info.mName);
-        central.mDeviceModel = GetParam();
-
-        mReader = Win32USBThreadR::getInstance (false);
-        mWriter = Win32USBThread::getInstance (false);
-        ASSERT_NE (mReader, nullptr);
-        ASSERT_NE (mWriter, nullptr);
-        mReader->mEnabled = true;
-        mWriter->mEnabled = true;
-        ASSERT_TRUE (waitFor ([this]
-                              { return mReader->mDeviceOpen && mWriter->mDeviceOpen && mReader->mNamesComplete; }));
+        DeviceThreadsFixture::SetUp();
+        plug (GetParam());
     }
 
     /** Both parts of a block for the slot have reached the device. */
@@ -120,17 +70,14 @@ protected:
                 ++parts;
         return parts >= 2;
     }
-
-    std::shared_ptr<SimulatedDevice> mDevice;
-    std::shared_ptr<SimulatedHidBackend> mBackend;
-    Win32USBThreadR* mReader = nullptr;
-    Win32USBThread* mWriter = nullptr;
 };
 
 TEST_P (PresetTransferEndToEnd, ABlockSentToASlotComesBackWhole)
 {
     const auto deviceModel = GetParam();
-    connect();
+    ASSERT_TRUE (connect());
+    ASSERT_TRUE (waitUntil ([this]
+                            { return mReader->mNamesComplete.load(); }));
     auto& central = model();
 
     const auto sent = randomBlock (deviceModel, 77);
@@ -140,21 +87,21 @@ TEST_P (PresetTransferEndToEnd, ABlockSentToASlotComesBackWhole)
     else
         central.sendPresetToKS640 (sent, "test", Slot, *mWriter);
 
-    ASSERT_TRUE (waitFor ([this]
-                          { return blockArrived (Slot) && mDevice->getState().mPresets[Slot].mName == "TEST"; }));
+    ASSERT_TRUE (waitUntil ([this]
+                            { return blockArrived (Slot) && mDevice->getState().mPresets[Slot].mName == "TEST"; }));
 
     if (deviceModel == DeviceModel::KS640)
     {
         // The routing is a set-up value of the device, not part of the slot.
         const int routing = getKS640Routing (sent);
-        EXPECT_TRUE (waitFor ([this, routing]
-                              { return SimulatedDeviceReports::valueOfRow (DeviceModel::KS640, mDevice->getState().mParameters, 84) == routing; }));
+        EXPECT_TRUE (waitUntil ([this, routing]
+                                { return SimulatedDeviceReports::valueOfRow (DeviceModel::KS640, mDevice->getState().mParameters, 84) == routing; }));
     }
 
     mReader->mBlockReceived = false;
     mWriter->queueCommand ({ (int) DeviceCommand::RequestPreset, Slot });
-    ASSERT_TRUE (waitFor ([this]
-                          { return mReader->mBlockReceived.load(); }));
+    ASSERT_TRUE (waitUntil ([this]
+                            { return mReader->mBlockReceived.load(); }));
 
     PresetBlock received;
     central.fillPresetFromReceivedParameters (received);
