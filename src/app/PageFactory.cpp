@@ -1,4 +1,5 @@
 #include "PageFactory.h"
+#include "editors/SetupComponent.h"
 #include "updates/CorvaneUpdateComponent.h"
 
 namespace
@@ -34,8 +35,9 @@ std::unique_ptr<juce::Component> PageFactory::createSerialForm (const PageContex
 
 PageFactory PageFactory::withProgramPages()
 {
-    // The editors, librarians, set-up page and serial form are registered here as they are built.
+    // The editors, librarians and serial form are registered here as they are built.
     PageFactory factory;
+    factory.registerPage (MainPage::Setup, creatorOf<SetupComponent>());
     for (auto kind : { MainPage::FirmwareUpdate, MainPage::HR310Update, MainPage::KS640Update })
         factory.registerPage (kind, creatorOf<CorvaneUpdateComponent>());
     return factory;

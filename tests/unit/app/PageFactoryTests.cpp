@@ -1,6 +1,7 @@
 #include "app/PageFactory.h"
 #include "support/CentralModelFixture.h"
 #include "support/RecordingMessageService.h"
+#include "editors/SetupComponent.h"
 #include "updates/CorvaneUpdateComponent.h"
 
 namespace
@@ -60,7 +61,7 @@ TEST_F (PageFactoryTest, BuildsTheRegisteredKindWithItsContext)
     EXPECT_EQ (dynamic_cast<ContextPage*> (factory.createPage (MainPage::Setup, context()).get()), nullptr);
 }
 
-TEST_F (PageFactoryTest, TheProgramBuildsTheFirmwarePageForItsThreeKinds)
+TEST_F (PageFactoryTest, TheProgramBuildsTheFirmwarePageForItsThreeKindsAndTheSetupPage)
 {
     const auto program = PageFactory::withProgramPages();
     for (int kind = 0; kind < MainPageCount; ++kind)
@@ -69,5 +70,6 @@ TEST_F (PageFactoryTest, TheProgramBuildsTheFirmwarePageForItsThreeKinds)
         const bool firmware = page == MainPage::FirmwareUpdate || page == MainPage::HR310Update || page == MainPage::KS640Update;
         auto built = program.createPage (page, context());
         EXPECT_EQ (dynamic_cast<CorvaneUpdateComponent*> (built.get()) != nullptr, firmware) << kind;
+        EXPECT_EQ (dynamic_cast<SetupComponent*> (built.get()) != nullptr, page == MainPage::Setup) << kind;
     }
 }
