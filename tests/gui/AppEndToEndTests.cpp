@@ -143,6 +143,17 @@ protected:
         expectCleanExit ("File > Quit");
     }
 
+    /** SIGTERM to the program, which shuts it down like File > Quit. */
+    void quitBySignal()
+    {
+        // The base folder is this test's own, so it names the program's process alone.
+        const auto pid = run ({ "pgrep", "-f", "--", "--base-folder " + mBase.getFullPathName() });
+        ASSERT_TRUE (pid.containsOnly ("0123456789") && pid.getIntValue() > 0) << pid;
+        removeConfig();
+        run ({ "kill", "-TERM", pid });
+        expectCleanExit ("SIGTERM");
+    }
+
     static juce::String titleOf (DeviceModel model, const juce::String& modelName)
     {
         return "Corvane " + modelName + " - " + SimulatedDevice::create (model, 0)->getInfo().mName;
@@ -207,9 +218,9 @@ TEST_F (AppEndToEnd, SetupPageOfEachModelOpensFromTheViewMenu)
 
         // The page's size, and its light plate where the main panel is dark.
         EXPECT_EQ (image.getWidth(), c.mWidth);
-        EXPECT_GT (image.getPixelAt (250, MenuBarHeight + 200).getBrightness(), 0.6f);
+        EXPECT_GT (image.getPixelAt (c.mWidth - 40, MenuBarHeight + 300).getBrightness(), 0.6f);
 
-        quitFromMenu (window);
+        quitBySignal();
     }
 }
 
@@ -262,12 +273,5 @@ TEST_F (AppEndToEnd, TerminationSignalShutsDownLikeTheMenu)
 
     const auto window = waitForWindow ("Corvane Pello - ");
     ASSERT_TRUE (window.isNotEmpty());
-
-    // The base folder is this test's own, so it names the program's process alone.
-    const auto pid = run ({ "pgrep", "-f", "--", "--base-folder " + mBase.getFullPathName() });
-    ASSERT_TRUE (pid.containsOnly ("0123456789") && pid.getIntValue() > 0) << pid;
-    removeConfig();
-    run ({ "kill", "-TERM", pid });
-
-    expectCleanExit ("SIGTERM");
+    quitBySignal();
 }

@@ -8,9 +8,9 @@
 #include "device/Win32USBList.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
+#include "editors/SetupComponent.h"
 #include "support/CentralModelFixture.h"
 #include "support/RecordingMessageService.h"
-#include "editors/SetupComponent.h"
 #include "updates/CorvaneUpdateComponent.h"
 #include <gtest/gtest.h>
 #include <map>

@@ -1,7 +1,7 @@
 #include "app/PageFactory.h"
+#include "editors/SetupComponent.h"
 #include "support/CentralModelFixture.h"
 #include "support/RecordingMessageService.h"
-#include "editors/SetupComponent.h"
 #include "updates/CorvaneUpdateComponent.h"
 
 namespace
