@@ -1,4 +1,5 @@
 #include "PageFactory.h"
+#include "editors/SetupComponent.h"
 #include "updates/CorvaneUpdateComponent.h"
 #include "updates/UpdateSerialComponent.h"
 
@@ -35,8 +36,9 @@ std::unique_ptr<juce::Component> PageFactory::createSerialForm (const PageContex
 
 PageFactory PageFactory::withProgramPages()
 {
-    // The editors, librarians and set-up page are registered here as they are built.
+    // The editors and librarians are registered here as they are built.
     PageFactory factory;
+    factory.registerPage (MainPage::Setup, creatorOf<SetupComponent>());
     for (auto kind : { MainPage::FirmwareUpdate, MainPage::HR310Update, MainPage::KS640Update })
         factory.registerPage (kind, creatorOf<CorvaneUpdateComponent>());
     factory.registerSerialForm (creatorOf<UpdateSerialComponent>());

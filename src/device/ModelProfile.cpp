@@ -74,6 +74,7 @@ ModelProfile makeHR310()
     profile.mStatusValueCount = 12;
     profile.mStatusVersionByte = 14;
     profile.mVersionStatusIndex = 12;
+    profile.mTemperatureStatusIndex = 10;
     profile.mPresetNameLength = 13;
     profile.mPresetImpulseNameLength = HRImpulseNameLength;
     profile.mReadTimeoutMs = HRFamilyReadTimeoutMs;

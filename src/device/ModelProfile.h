@@ -58,6 +58,7 @@ struct ModelProfile
     int mStatusValueCount = 0;
     int mStatusVersionByte = -1; // where a status report carries the version word
     int mVersionStatusIndex = -1; // where the version word's bytes are kept as status values
+    int mTemperatureStatusIndex = -1; // the status value that holds the unit's temperature (degrees Celsius)
     int mPresetNameLength = 0;
     int mPresetImpulseNameLength = 0;
 

@@ -14,7 +14,10 @@ constexpr int ExitWaitMs = 15000;
 constexpr int PollMs = 100;
 constexpr int MenuOpenPauseMs = 700;
 constexpr int DeviceMenuX = 70;
+constexpr int ViewMenuX = 125;
 constexpr int MenuItemHeight = 22;
+constexpr int MenuBarHeight = 24;
+constexpr int PageSettleMs = 4000;
 
 /** What a command printed on its standard output; its error output is left out, so that an X
     error printed while a window comes or goes is never taken for an answer. */
@@ -140,6 +143,17 @@ protected:
         expectCleanExit ("File > Quit");
     }
 
+    /** SIGTERM to the program, which shuts it down like File > Quit. */
+    void quitBySignal()
+    {
+        // The base folder is this test's own, so it names the program's process alone.
+        const auto pid = run ({ "pgrep", "-f", "--", "--base-folder " + mBase.getFullPathName() });
+        ASSERT_TRUE (pid.containsOnly ("0123456789") && pid.getIntValue() > 0) << pid;
+        removeConfig();
+        run ({ "kill", "-TERM", pid });
+        expectCleanExit ("SIGTERM");
+    }
+
     static juce::String titleOf (DeviceModel model, const juce::String& modelName)
     {
         return "Corvane " + modelName + " - " + SimulatedDevice::create (model, 0)->getInfo().mName;
@@ -164,6 +178,50 @@ TEST_F (AppEndToEnd, RunsOnASimulatedHR310AndQuitsFromItsMenu)
     EXPECT_TRUE (screenshot.existsAsFile());
 
     quitFromMenu (window);
+}
+
+TEST_F (AppEndToEnd, SetupPageOfEachModelOpensFromTheViewMenu)
+{
+    struct ModelCase
+    {
+        const char* mArgument;
+        DeviceModel mModel;
+        const char* mName;
+        int mWidth;
+    };
+
+    for (const auto& c : { ModelCase { "pello", DeviceModel::Pello, "Pello", 492 },
+                           ModelCase { "orlo", DeviceModel::Orlo, "Orlo", 492 },
+                           ModelCase { "hr310", DeviceModel::HR310, "HR-310", 777 },
+                           ModelCase { "ks640", DeviceModel::KS640, "KS-640", 777 } })
+    {
+        SCOPED_TRACE (c.mName);
+        start (c.mArgument);
+        const auto window = waitForWindow (titleOf (c.mModel, c.mName));
+        ASSERT_TRUE (window.isNotEmpty());
+        juce::Thread::sleep (PageSettleMs);
+
+        // View > Setup manager, the fourth item, chosen with the keyboard.
+        const auto origin = windowOrigin (window);
+        click (origin + juce::Point<int> (ViewMenuX, 10));
+        juce::Thread::sleep (MenuOpenPauseMs);
+        for (int i = 0; i < 4; ++i)
+            run ({ "xdotool", "key", "Down" });
+        run ({ "xdotool", "key", "Return" });
+        juce::Thread::sleep (PageSettleMs);
+
+        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("setup-page-" + juce::String (c.mArgument) + ".png");
+        screenshot.deleteFile();
+        run ({ "import", "-window", window, screenshot.getFullPathName() });
+        const auto image = juce::ImageFileFormat::loadFrom (screenshot);
+        ASSERT_TRUE (image.isValid());
+
+        // The page's size, and its light plate where the main panel is dark.
+        EXPECT_EQ (image.getWidth(), c.mWidth);
+        EXPECT_GT (image.getPixelAt (c.mWidth - 40, MenuBarHeight + 300).getBrightness(), 0.6f);
+
+        quitBySignal();
+    }
 }
 
 TEST_F (AppEndToEnd, PageDownMovesToTheNextDeviceAndBack)
@@ -215,12 +273,5 @@ TEST_F (AppEndToEnd, TerminationSignalShutsDownLikeTheMenu)
 
     const auto window = waitForWindow ("Corvane Pello - ");
     ASSERT_TRUE (window.isNotEmpty());
-
-    // The base folder is this test's own, so it names the program's process alone.
-    const auto pid = run ({ "pgrep", "-f", "--", "--base-folder " + mBase.getFullPathName() });
-    ASSERT_TRUE (pid.containsOnly ("0123456789") && pid.getIntValue() > 0) << pid;
-    removeConfig();
-    run ({ "kill", "-TERM", pid });
-
-    expectCleanExit ("SIGTERM");
+    quitBySignal();
 }

@@ -10,6 +10,8 @@ namespace
 constexpr int PelloPresetRows = PelloBlockSize;
 /** The set-up numbers a Pello or Orlo holds; each is kept at 25 + its number. */
 constexpr int PelloSetupNumbers[] = { 0, 1, 3, 4, 5, 10, 11, 12, 13 };
+/** The Orlo also holds the actions of its two foot switches, pressed and held. */
+constexpr int OrloSwitchSetupNumbers[] = { 6, 7, 8, 9 };
 
 /** On/off halves of split values, and the rows that no control uses. */
 constexpr int HR310LeftOutRows[] = { 0, 50 };
@@ -77,6 +79,10 @@ std::vector<int> SimulatedDeviceReports::deviceRows (DeviceModel model)
             rows.push_back (row);
         for (int number : PelloSetupNumbers)
             rows.push_back (PelloPresetRows + number);
+        if (model == DeviceModel::Orlo)
+            for (int number : OrloSwitchSetupNumbers)
+                rows.push_back (PelloPresetRows + number);
+        std::sort (rows.begin(), rows.end());
         return rows;
     }
 
@@ -286,6 +292,9 @@ HidReport SimulatedDeviceReports::status (const SimulatedDeviceState& state, int
         const int step = (phase + 7 * i) % 64;
         status.mValues[(size_t) i] = step < 32 ? step * 3 : (63 - step) * 3;
     }
+
+    if (const int index = getModelProfile (state.mModel).mTemperatureStatusIndex; index >= 0 && index < status.mCount)
+        status.mValues[(size_t) index] = state.mTemperature;
 
     if (isHRFamily (state.mModel))
     {

@@ -29,6 +29,7 @@ struct SimulatedDeviceState
     int mProductId = 0;
 
     std::array<int, 256> mParameters {}; // edit buffer, in device form, by wire number
+    int mTemperature = 38; // degrees Celsius, in the status reports of the models that measure it
     std::array<SimulatedPreset, 100> mPresets;
     juce::String mEditBufferName; // the name the host gave the edit buffer (preset name slot 100)
     int mSelectedPreset = 0;

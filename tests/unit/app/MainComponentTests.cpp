@@ -8,6 +8,7 @@
 #include "device/Win32USBList.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
+#include "editors/SetupComponent.h"
 #include "support/CentralModelFixture.h"
 #include "support/RecordingMessageService.h"
 #include "updates/CorvaneUpdateComponent.h"
@@ -257,6 +258,34 @@ TEST_F (MainComponentTest, ShowsOneBuiltPageAtATime)
     EXPECT_EQ (page.getComponent(), nullptr);
     EXPECT_EQ (main.getShownPage(), MainPage::HR310Editor);
     EXPECT_EQ (main.getNumChildComponents(), 1);
+}
+
+TEST_F (MainComponentTest, SetupRequestShowsTheSetupPageUntilItsCloseButton)
+{
+    auto& main = component();
+    for (auto deviceModel : { DeviceModel::Pello, DeviceModel::Orlo, DeviceModel::HR310, DeviceModel::KS640 })
+    {
+        SCOPED_TRACE (getModelDisplayName (deviceModel));
+        connect ({ deviceModel, "01001001", "Studio" }, DeviceMode::Normal, 2, 20);
+        main.timerCallback();
+        EXPECT_NE (main.getShownPage(), MainPage::Setup);
+
+        // View > Setup manager raises the request; the next tick builds the page at its size.
+        choose ("View", 2);
+        main.timerCallback();
+        ASSERT_EQ (main.getShownPage(), MainPage::Setup);
+        auto* setup = dynamic_cast<SetupComponent*> (main.getShownPageComponent());
+        ASSERT_NE (setup, nullptr);
+        EXPECT_EQ (main.getWidth(), isHRFamily (deviceModel) ? 777 : 492);
+
+        // Its close button ends the request, and the next tick deletes it.
+        juce::Component::SafePointer<juce::Component> page (setup);
+        setup->buttonClicked (&setup->getQuitButton());
+        EXPECT_FALSE (gShowSetupManager);
+        main.timerCallback();
+        EXPECT_EQ (page.getComponent(), nullptr);
+        EXPECT_NE (main.getShownPage(), MainPage::Setup);
+    }
 }
 
 TEST_F (MainComponentTest, HRFamilyLibrariansAskForTheDeviceInformationFirst)

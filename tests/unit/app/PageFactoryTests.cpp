@@ -1,4 +1,5 @@
 #include "app/PageFactory.h"
+#include "editors/SetupComponent.h"
 #include "support/CentralModelFixture.h"
 #include "support/RecordingMessageService.h"
 #include "updates/CorvaneUpdateComponent.h"
@@ -61,7 +62,7 @@ TEST_F (PageFactoryTest, BuildsTheRegisteredKindWithItsContext)
     EXPECT_EQ (dynamic_cast<ContextPage*> (factory.createPage (MainPage::Setup, context()).get()), nullptr);
 }
 
-TEST_F (PageFactoryTest, TheProgramBuildsTheFirmwarePageForItsThreeKindsAndTheSerialForm)
+TEST_F (PageFactoryTest, TheProgramBuildsTheFirmwarePageForItsThreeKindsTheSetupPageAndTheSerialForm)
 {
     const auto program = PageFactory::withProgramPages();
     EXPECT_NE (dynamic_cast<UpdateSerialComponent*> (program.createSerialForm (context()).get()), nullptr);
@@ -72,5 +73,6 @@ TEST_F (PageFactoryTest, TheProgramBuildsTheFirmwarePageForItsThreeKindsAndTheSe
         const bool firmware = page == MainPage::FirmwareUpdate || page == MainPage::HR310Update || page == MainPage::KS640Update;
         auto built = program.createPage (page, context());
         EXPECT_EQ (dynamic_cast<CorvaneUpdateComponent*> (built.get()) != nullptr, firmware) << kind;
+        EXPECT_EQ (dynamic_cast<SetupComponent*> (built.get()) != nullptr, page == MainPage::Setup) << kind;
     }
 }
