@@ -9,13 +9,12 @@ namespace
 {
 /** The scratch folder's path; until it is set, folders can be created anywhere. */
 std::string gSandbox;
+/** gSandbox is set: a plain flag that mkdir can read before the sanitizers are ready. */
+volatile bool gSandboxSet = false;
 
 /** Only paths inside the scratch folder, without a step up. */
 bool mayCreate (const char* path)
 {
-    if (gSandbox.empty())
-        return true;
-
     const std::string text (path);
     return text.compare (0, gSandbox.size(), gSandbox) == 0
            && (text.size() == gSandbox.size() || text[gSandbox.size()] == '/')
@@ -29,11 +28,13 @@ struct Scratch
                        .getChildFile ("telvo-fuzz-" + juce::Uuid().toString()))
     {
         gSandbox = mFolder.getFullPathName().toStdString();
+        gSandboxSet = true;
         mFolder.createDirectory();
     }
 
     ~Scratch()
     {
+        gSandboxSet = false;
         gSandbox.clear();
         mFolder.deleteRecursively();
     }
@@ -46,9 +47,11 @@ struct Scratch
 // file would have the process create folders wherever it may write. Here, creating a folder
 // outside the scratch folder fails as it would on a read-only disk: the reader still meets the
 // failure, and nothing is left behind.
-extern "C" int mkdir (const char* path, mode_t mode)
+// The sanitizers' runtimes create their log folders with it before they are ready, so it is
+// not instrumented itself, and calls into instrumented code only once the scratch folder is set.
+extern "C" __attribute__ ((no_sanitize_thread, no_sanitize_address)) int mkdir (const char* path, mode_t mode)
 {
-    if (! mayCreate (path))
+    if (gSandboxSet && ! mayCreate (path))
     {
         errno = EACCES;
         return -1;

@@ -54,7 +54,7 @@ MessageService& MessageService::get()
     return modalService;
 }
 
-void MessageService::installForTests (MessageService* service)
+MessageService* MessageService::installForTests (MessageService* service)
 {
-    gInstalledService = service;
+    return gInstalledService.exchange (service);
 }

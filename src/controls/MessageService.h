@@ -33,7 +33,7 @@ public:
     /** The service in use: the one installed by a test, else the modal alert windows. */
     static MessageService& get();
 
-    /** Tests only: routes every message to service until it is called again with nullptr. The
-        caller keeps ownership. */
-    static void installForTests (MessageService* service);
+    /** Tests only: routes every message to service until it is called again, and returns the
+        service installed before (nullptr for the modal windows). The caller keeps ownership. */
+    static MessageService* installForTests (MessageService* service);
 };

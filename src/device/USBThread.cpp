@@ -221,6 +221,7 @@ bool USBThread::startTransfer (TransferKind kind,
         mTransferRequest.mData = std::move (data);
     }
 
+    mTransferAbandoned = false;
     mTransferBusy = true;
     mHeaderPending = false;
     mTransferStart = true;
@@ -260,6 +261,7 @@ void USBThread::transferReset (bool clearBusy)
     mTransferStart = false;
     if (clearBusy)
         mTransferBusy = false;
+    mTransferAbandoned = true;
 }
 
 void USBThread::requestClose()
@@ -300,6 +302,7 @@ void USBThread::resetMailboxes()
     mTransferStart = false;
     mHeaderPending = false;
     mTransferBusy = false;
+    mTransferAbandoned = false;
     mParameterCount = 25;
 
     for (auto& value : mPendingParameters)

@@ -78,7 +78,7 @@ public:
     void transferAcknowledged();
     /** A Pello/Orlo transfer is over. */
     void transferFinished();
-    /** The device abandoned the transfer; clearBusy on a Pello/Orlo. */
+    /** The device abandoned the transfer (mTransferAbandoned); clearBusy on a Pello/Orlo. */
     void transferReset (bool clearBusy);
 
     /** Ends the connection at the end of the current scan, waking a writer that waits for work. */
@@ -92,6 +92,8 @@ public:
 
     //==============================================================================
     std::atomic<bool> mTransferBusy { false };
+    /** The device said it abandoned the transfer handed over last; cleared by startTransfer. */
+    std::atomic<bool> mTransferAbandoned { false };
     std::atomic<bool> mParametersPending { false };
     std::atomic<bool> mCommandsPending { false };
     std::atomic<int> mPendingParameters[256]; // NoPendingValue: nothing to send

@@ -148,7 +148,6 @@ void CorvaneUpdateComponent::buttonClicked (juce::Button* button)
     }
 
     mStep = pello ? Step::SendingPello : Step::SendingPartA;
-    mIdleTicks = 0;
     startTimer (TickMs);
 }
 
@@ -167,6 +166,7 @@ juce::String CorvaneUpdateComponent::sendFile (const juce::File& file, TransferK
         return reason;
 
     updateButton.setEnabled (false);
+    w->setProgress (0.0f); // a part is complete only at 1.0 of its own
     const int size = (int) data->getSize();
     if (! w->startTransfer (kind, size, 0, file.getFileNameWithoutExtension(), 0, std::move (data)))
     {
@@ -229,17 +229,20 @@ juce::String CorvaneUpdateComponent::followHRTransfer()
     const bool partB = mStep == Step::SendingPartB;
     mProgress = w->mProgress.load() / 2.0 + (partB ? 0.5 : 0.0);
 
-    // A part counts as sent only once the device has acknowledged every chunk of it.
-    if (! isWriterIdle (*w))
+    // Only the device's own word counts as giving up: a busy machine can hold the writer or
+    // the reader between an acknowledgement and the next chunk for any number of ticks.
+    if (w->mTransferAbandoned)
+        return "The device abandoned the firmware transfer. Please try again.";
+
+    // A part counts as sent only once the device has acknowledged every chunk of it: the
+    // writer's progress reaches 1 when it takes the last acknowledgement.
+    if (! isWriterIdle (*w) || w->mProgress.load() < 1.0f)
     {
-        mIdleTicks = 0;
+        // A reopened link has forgotten the transfer: back to offering it, as when it went down.
+        if (! w->mTransferBusy)
+            abandonTransfer();
         return {};
     }
-
-    // Idle short of the end: the device abandoned the transfer (seen twice, as the writer
-    // passes through an idle instant between an acknowledgement and its next chunk).
-    if (w->mProgress.load() < 1.0f)
-        return ++mIdleTicks >= 2 ? "The device abandoned the firmware transfer. Please try again." : juce::String();
 
     if (partB)
     {
@@ -263,7 +266,6 @@ juce::String CorvaneUpdateComponent::sendPartB()
     }
 
     mProgress = 0.5;
-    mIdleTicks = 0;
 
     // Part B is never dropped without a word: the user is told and can start again.
     if (! mPartB.existsAsFile() || sendFile (mPartB, TransferKind::FirmwarePartB).isNotEmpty())

@@ -73,7 +73,6 @@ private:
     juce::ProgressBar mProgressBar { mProgress };
     std::optional<FirmwareChoice> mChoice;
     juce::File mPartB;
-    int mIdleTicks = 0;
     juce::Label updateLabel { "updateLabel" };
     juce::ImageButton updateButton { "updateButton" };
     juce::Image mBackground;

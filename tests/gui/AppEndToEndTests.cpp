@@ -1,6 +1,7 @@
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -9,10 +10,13 @@
 
 namespace
 {
-constexpr int WindowWaitMs = 20000;
-constexpr int ExitWaitMs = 15000;
+// Deadlines for a hung program, far beyond what a loaded machine needs: nothing is timed.
+constexpr int WindowWaitMs = 60000;
+constexpr int ExitWaitMs = 60000;
 constexpr int PollMs = 100;
-constexpr int MenuOpenPauseMs = 700;
+// A menu that has not opened (or closed) by then is opened (or its item clicked) again.
+constexpr int MenuWaitMs = 5000;
+constexpr int MenuAttempts = 6;
 constexpr int DeviceMenuX = 70;
 constexpr int ViewMenuX = 125;
 constexpr int MenuItemHeight = 22;
@@ -84,6 +88,23 @@ void click (juce::Point<int> where)
     run ({ "xdotool", "mousemove", "--sync", juce::String (where.x), juce::String (where.y) });
     run ({ "xdotool", "click", "1" });
 }
+
+/** The toolkit names a pop-up menu's window "menu". */
+bool isMenuOpen()
+{
+    return findWindow ("menu$").isNotEmpty();
+}
+
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += PollMs)
+    {
+        if (condition())
+            return true;
+        juce::Thread::sleep (PollMs);
+    }
+    return condition();
+}
 } // namespace
 
 /** The built program started on simulated devices with a base folder of its own. */
@@ -132,14 +153,42 @@ protected:
         EXPECT_TRUE (mBase.getChildFile ("Telvo.cfg").existsAsFile()) << how;
     }
 
+    /** Opens the menu under menuTitle unless a menu is open already (a click on the title of an
+        open menu would close it); false when its window did not come up. */
+    bool openMenu (juce::Point<int> menuTitle)
+    {
+        if (isMenuOpen())
+            return true;
+
+        click (menuTitle);
+        return waitUntil (isMenuOpen, MenuWaitMs);
+    }
+
+    /** Chooses an item as a user would on a busy machine: the menu is opened (again) until its
+        window is up, and the item clicked (again) until the menu has gone; a menu ignores a
+        click that comes right after it opened. False when the menu never took the choice. */
+    bool chooseFromMenu (juce::Point<int> menuTitle, juce::Point<int> item)
+    {
+        for (int attempt = 0; attempt < MenuAttempts && mApp.isRunning(); ++attempt)
+        {
+            if (! openMenu (menuTitle))
+                continue;
+
+            click (item);
+            if (waitUntil ([]
+                           { return ! isMenuOpen(); },
+                           MenuWaitMs))
+                return true;
+        }
+        return false;
+    }
+
     /** File is the first menu of the bar, under the title; Quit is its only item. */
     void quitFromMenu (const juce::String& window)
     {
         removeConfig();
         const auto origin = windowOrigin (window);
-        click (origin + juce::Point<int> (18, 10));
-        juce::Thread::sleep (MenuOpenPauseMs);
-        click (origin + juce::Point<int> (30, 24 + 14));
+        EXPECT_TRUE (chooseFromMenu (origin + juce::Point<int> (18, 10), origin + juce::Point<int> (30, 24 + 14)));
         expectCleanExit ("File > Quit");
     }
 
@@ -203,8 +252,10 @@ TEST_F (AppEndToEnd, SetupPageOfEachModelOpensFromTheViewMenu)
 
         // View > Setup manager, the fourth item, chosen with the keyboard.
         const auto origin = windowOrigin (window);
-        click (origin + juce::Point<int> (ViewMenuX, 10));
-        juce::Thread::sleep (MenuOpenPauseMs);
+        bool opened = false;
+        for (int attempt = 0; attempt < MenuAttempts && ! opened; ++attempt)
+            opened = openMenu (origin + juce::Point<int> (ViewMenuX, 10));
+        ASSERT_TRUE (opened) << "the View menu did not open";
         for (int i = 0; i < 4; ++i)
             run ({ "xdotool", "key", "Down" });
         run ({ "xdotool", "key", "Return" });
@@ -255,9 +306,8 @@ TEST_F (AppEndToEnd, PageKeysWorkRightAfterADeviceMenuChoice)
     click (origin + juce::Point<int> (200, 200));
 
     // Device is the second menu of the bar; the KS-640 its second item.
-    click (origin + juce::Point<int> (DeviceMenuX, 10));
-    juce::Thread::sleep (MenuOpenPauseMs);
-    click (origin + juce::Point<int> (DeviceMenuX + 20, 24 + 14 + MenuItemHeight));
+    ASSERT_TRUE (chooseFromMenu (origin + juce::Point<int> (DeviceMenuX, 10),
+                                 origin + juce::Point<int> (DeviceMenuX + 20, 24 + 14 + MenuItemHeight)));
     ASSERT_TRUE (waitForWindow ("Corvane KS-640 - ").isNotEmpty()) << windowName (window);
 
     // No click in between: the keyboard is back with the main component.

@@ -1,13 +1,13 @@
 #include "RecordingMessageService.h"
 
 RecordingMessageService::RecordingMessageService()
+    : mPrevious (MessageService::installForTests (this))
 {
-    MessageService::installForTests (this);
 }
 
 RecordingMessageService::~RecordingMessageService()
 {
-    MessageService::installForTests (nullptr);
+    MessageService::installForTests (mPrevious);
 }
 
 void RecordingMessageService::showMessage (const juce::String& title, const juce::String& text, juce::MessageBoxIconType icon)

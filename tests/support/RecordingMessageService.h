@@ -6,7 +6,7 @@
 
 /** A message service for tests: it records every message and question, answers questions from
     a queue of answers (then with the default answer) and never runs a modal loop. It is
-    installed for as long as it exists. */
+    installed for as long as it exists, then the service it replaced is back. */
 class RecordingMessageService : public MessageService
 {
 public:
@@ -44,6 +44,7 @@ public:
 private:
     int takeAnswer();
 
+    MessageService* mPrevious;
     std::vector<Call> mCalls;
     std::deque<int> mAnswers;
     int mDefaultAnswer = 0;

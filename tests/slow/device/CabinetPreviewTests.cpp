@@ -65,7 +65,9 @@ TEST_F (CabinetPreview, TheSingleImageArrivesWholeAndTheImageFileIsGone)
         reader->mOperationDone = true;
 
         model().sendCabinetImpulse (mSource, microphone, side);
-        EXPECT_FALSE (reader->mOperationDone);
+        // Cleared by the hand-over; only the device's finish sets it again, which a small image
+        // can reach before this thread runs on.
+        EXPECT_TRUE (! reader->mOperationDone || mDevice->getReceivedTransfers().size() > before);
         EXPECT_FALSE (image().exists());
         ASSERT_TRUE (deviceReceives (before + 1));
 

@@ -63,7 +63,8 @@ TEST_F (LibrarianRunTest, AnUnplugAtAnyStepStopsTheRunAndLosesNothing)
         queueErases (page);
         ASSERT_TRUE (runUntil ([&]
                                { return page.mSent.size() == sentBefore + StepCount && page.mFrame.getRun().isIdle(); },
-                               5000));
+                               15000))
+            << page.mSent.size() - sentBefore << " of " << StepCount << " steps sent";
         EXPECT_EQ (messages.getCalls().size(), 1u); // only the question
         EXPECT_TRUE (page.mFrame.areControlsEnabled());
     }

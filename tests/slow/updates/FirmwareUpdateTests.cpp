@@ -9,7 +9,8 @@
 namespace
 {
 constexpr int ConnectMs = 6000;
-constexpr int UpdateMs = 30000;
+// A deadline for a stuck update: a loaded machine with the sanitizers needs far less.
+constexpr int UpdateMs = 90000;
 
 class FirmwareUpdateTest : public LiveConnectionFixture
 {
