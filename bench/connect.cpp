@@ -1,6 +1,8 @@
 // Time from start to an open device and its first report, with a simulated device that
-// answers at once: driven by the central model's own timers, and, as the reference measured
-// in the same run, by calling the same supervisor steps back to back.
+// answers at once, driven by the central model's own timers. The reference, measured in the same
+// run, is the timers' schedule itself: the same supervisor steps called by this thread at the
+// moments the timers fall due (the threads' start on the first supervisor tick, the first search
+// on the first enumeration tick, the reconnect right after it).
 
 #include "device/Clock.h"
 #include "device/ConnectionSupervisor.h"
@@ -19,12 +21,6 @@ namespace
 {
 constexpr int ThreadStopWaitMs = 3000;
 constexpr int GiveUpMs = 20000;
-
-// The timers' own schedule: the first enumeration tick (1,000 ms) selects the device and the
-// supervisor tick after it reconnects: at once when both fall due together, else up to 200 ms
-// later.
-constexpr double TimerScheduleMinimumMs = 1000.0;
-constexpr double TimerScheduleMaximumMs = 1000.0 + 200.0;
 
 struct Figures
 {
@@ -106,32 +102,43 @@ private:
     std::shared_ptr<SimulatedHidBackend> mBackend = std::make_shared<SimulatedHidBackend>();
 };
 
+double averageFirstReportMs (const std::vector<Figures>& runs)
+{
+    double first = 0.0;
+    for (const auto& run : runs)
+        first += run.mFirstReportMs;
+    return first / (double) juce::jmax<size_t> (1, runs.size());
+}
+
 void report (benchmark::State& state, const std::vector<Figures>& runs, double referenceMs)
 {
-    double open = 0.0, first = 0.0;
+    double open = 0.0;
     for (const auto& run : runs)
-    {
         open += run.mOpenMs;
-        first += run.mFirstReportMs;
-    }
 
-    const auto count = (double) juce::jmax<size_t> (1, runs.size());
-    state.counters["open_ms"] = open / count;
-    state.counters["first_report_ms"] = first / count;
-    if (referenceMs > 0.0)
+    const auto first = averageFirstReportMs (runs);
+    state.counters["open_ms"] = open / (double) juce::jmax<size_t> (1, runs.size());
+    state.counters["first_report_ms"] = first;
+    if (referenceMs > 0.0 && first > 0.0)
     {
-        state.counters["schedule_min_ms"] = TimerScheduleMinimumMs;
-        state.counters["schedule_max_ms"] = TimerScheduleMaximumMs;
-        state.counters["reference_ms"] = referenceMs;
-        state.counters["vs_schedule_min_plus_reference"] = (first / count) / (TimerScheduleMinimumMs + referenceMs);
+        state.counters["schedule_ms"] = referenceMs;
+        state.counters["ratio_to_schedule"] = referenceMs / first; // above 1: faster
     }
 }
 
-// First-report time of the back-to-back steps, by model: the reference of the timed runs.
-std::map<int, double> gReferenceFirstReportMs;
+// First-report time of the steps called on schedule, by model: the reference of the timed runs.
+std::map<int, double> gScheduleFirstReportMs;
 
-/** The supervisor's steps called back to back: start the threads, enumerate and select, reconnect. */
-void BM_ConnectStepsBackToBack (benchmark::State& state)
+void sleepUntil (double momentMs)
+{
+    const auto left = momentMs - (double) Clock::nowMs();
+    if (left > 0.0)
+        juce::Thread::sleep ((int) left);
+}
+
+/** The supervisor's steps at the moments its timers fall due: start the threads, search and
+    select, reconnect. */
+void BM_ConnectOnSchedule (benchmark::State& state)
 {
     std::vector<Figures> runs;
 
@@ -141,7 +148,9 @@ void BM_ConnectStepsBackToBack (benchmark::State& state)
         auto* model = MainTraitement::getInstance();
         const auto start = (double) Clock::nowMs();
 
+        sleepUntil (start + ConnectionSupervisor::SupervisorIntervalMs);
         model->timerCallback (ConnectionSupervisor::SupervisorTimerId);
+        sleepUntil (start + ConnectionSupervisor::EnumerationIntervalMs);
         model->timerCallback (ConnectionSupervisor::EnumerationTimerId);
         model->timerCallback (ConnectionSupervisor::SupervisorTimerId);
         runs.push_back (Session::measure (start, false));
@@ -149,11 +158,7 @@ void BM_ConnectStepsBackToBack (benchmark::State& state)
     }
 
     report (state, runs, 0.0);
-
-    double first = 0.0;
-    for (const auto& run : runs)
-        first += run.mFirstReportMs;
-    gReferenceFirstReportMs[(int) state.range (0)] = first / (double) juce::jmax<size_t> (1, runs.size());
+    gScheduleFirstReportMs[(int) state.range (0)] = averageFirstReportMs (runs);
 }
 
 /** From the central model's construction, with its timers on the message loop. */
@@ -170,14 +175,14 @@ void BM_ConnectFromStart (benchmark::State& state)
         state.SetIterationTime (runs.back().mFirstReportMs / 1000.0);
     }
 
-    report (state, runs, gReferenceFirstReportMs[(int) state.range (0)]);
+    report (state, runs, gScheduleFirstReportMs[(int) state.range (0)]);
 }
 
 constexpr int Pello = (int) DeviceModel::Pello;
 constexpr int HR310 = (int) DeviceModel::HR310;
 } // namespace
 
-BENCHMARK (BM_ConnectStepsBackToBack)->Arg (Pello)->Arg (HR310)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (BM_ConnectOnSchedule)->Arg (Pello)->Arg (HR310)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (BM_ConnectFromStart)->Arg (Pello)->Arg (HR310)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
 
 int main (int argc, char** argv)

@@ -80,7 +80,7 @@ double updateOnce()
     {
         const auto start = BenchLink::Clock::now();
         model->mFirmwareUpdateRequested = true;
-        CorvaneUpdateComponent page;
+        CorvaneUpdateComponent page { PageContext::forProgram (*model) };
         if (runMessagesUntil ([&]
                               {
                                   const auto state = device->getState();

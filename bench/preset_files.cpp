@@ -1,5 +1,5 @@
 // Reading and writing a full ".prs" file (100 instances), against the toolkit's own parse of the
-// same file as the reference.
+// same file and its own writing of the same document as the references.
 #include "data/PresetBlock.h"
 #include "data/XmlReader.h"
 #include "support/BenchMain.h"
@@ -42,6 +42,17 @@ void xmlReaderParse (benchmark::State& state)
         benchmark::DoNotOptimize (XmlReader::readFile (fullPresetFile(), { 4 * 1024 * 1024, XmlReader::DefaultMaxDepth }));
 }
 
+void referenceToolkitWrite (benchmark::State& state)
+{
+    const auto document = juce::parseXML (fullPresetFile());
+    const auto target = fullPresetFile().getSiblingFile ("telvo-bench-toolkit.prs");
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (document->writeTo (target));
+
+    target.deleteFile();
+}
+
 void loadPresetFile (benchmark::State& state)
 {
     auto block = std::make_unique<PresetBlock>();
@@ -63,6 +74,7 @@ void savePresetFile (benchmark::State& state)
 
 BENCHMARK (referenceToolkitParse)->Unit (benchmark::kMillisecond);
 BENCHMARK (xmlReaderParse)->Unit (benchmark::kMillisecond);
+BENCHMARK (referenceToolkitWrite)->Unit (benchmark::kMillisecond);
 BENCHMARK (loadPresetFile)->Unit (benchmark::kMillisecond);
 BENCHMARK (savePresetFile)->Unit (benchmark::kMillisecond);
 
@@ -70,7 +82,7 @@ BENCHMARK (savePresetFile)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    const auto result = runBenchmarks (argc, argv, { { "xmlReaderParse", "referenceToolkitParse", "the toolkit's parse" }, { "loadPresetFile", "referenceToolkitParse", "the toolkit's parse" }, { "savePresetFile", "referenceToolkitParse", "the toolkit's parse" } });
+    const auto result = runBenchmarks (argc, argv, { { "xmlReaderParse", "referenceToolkitParse", "the toolkit's parse" }, { "loadPresetFile", "referenceToolkitParse", "the toolkit's parse" }, { "savePresetFile", "referenceToolkitWrite", "the toolkit writing the same document" } });
     fullPresetFile().deleteFile();
     return result;
 }

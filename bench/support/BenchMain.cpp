@@ -25,8 +25,8 @@ public:
         {
             const auto name = mTimes.find (ratio.mName);
             const auto reference = mTimes.find (ratio.mReference);
-            if (name != mTimes.end() && reference != mTimes.end() && reference->second > 0.0)
-                std::printf ("%-24s %.3f x %s\n", ratio.mName.c_str(), name->second / reference->second, ratio.mWhat.c_str());
+            if (name != mTimes.end() && reference != mTimes.end() && name->second > 0.0)
+                std::printf ("%-24s %.3f of %s (1.0 = as fast, above 1 = faster)\n", ratio.mName.c_str(), reference->second / name->second, ratio.mWhat.c_str());
         }
     }
 

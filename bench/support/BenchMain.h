@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-/** A benchmark's time printed as a multiple of a reference benchmark's. */
+/** A benchmark against a reference benchmark, printed as the reference's time over its own:
+    1.0 = the reference, above 1 = better than the reference. Every benchmark states its ratios
+    that way round. */
 struct BenchRatio
 {
     std::string mName;

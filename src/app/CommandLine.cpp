@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "controls/FolderDialog.h"
 #include "device/MainTraitement.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
@@ -94,4 +95,5 @@ void applyCommandLine (const CommandLineOptions& options)
     MainTraitementOptions modelOptions;
     modelOptions.mBaseFolder = options.mBaseFolder;
     MainTraitement::setOptions (modelOptions);
+    MainTraitement::setFolderChooser (browseForFolder);
 }

@@ -1,4 +1,6 @@
 #include "DeviceNames.h"
+#include "DeviceSelection.h"
+#include "device/MainTraitement.h"
 
 juce::String makeWindowTitle (DeviceModel model, const juce::String& deviceName)
 {
@@ -7,6 +9,14 @@ juce::String makeWindowTitle (DeviceModel model, const juce::String& deviceName)
 
     const auto modelName = getModelDisplayName (model);
     return "Corvane " + (modelName.isEmpty() ? juce::String() : modelName + " - ") + deviceName;
+}
+
+juce::String makeSelectedDeviceTitle (const MainTraitement& model)
+{
+    const auto devices = model.getDevices();
+    const int index = findDevice (devices, model.getSerial());
+    return index < 0 ? makeWindowTitle (DeviceModel::None, {})
+                     : makeWindowTitle (devices[(size_t) index].mModel, devices[(size_t) index].mName);
 }
 
 juce::String makeDeviceMenuText (const DeviceEntry& device)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "MainMenus.h"
 #include "MainPage.h"
 #include "PageChoice.h"
+#include "PageFactory.h"
 #include <functional>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
@@ -11,11 +13,10 @@ class MainTraitement;
 
 /** The content of the main window: it shows one page at a time (an editor, a librarian, the
     set-up or the firmware page of the connected model) or, when there is none, its background
-    picture with a status text. A 100 ms timer chooses the page from the connection state. It is
-    also the window's menu-bar model and handles Page Up and Page Down, which step through the
-    present devices. */
+    picture with a status text. A 100 ms timer chooses the page from the connection state. It
+    owns the window's menus and handles Page Up and Page Down, which step through the present
+    devices. */
 class MainComponent : public juce::Component,
-                      public juce::MenuBarModel,
                       private juce::Timer,
                       private juce::KeyListener
 {
@@ -41,18 +42,13 @@ public:
     juce::Component* getShownPageComponent() const { return mPage.get(); }
     juce::String getStatusText() const { return mStatusLabel.getText(); }
 
-    // Menu-bar model
-    juce::StringArray getMenuBarNames() override;
-    juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
-    void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
+    /** The window's menu bar. */
+    MainMenus& getMenus() { return mMenus; }
 
     using juce::Component::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
     void timerCallback() override;
-
-    /** The user manual: "Docs" beside the executable. The Help menu offers it when it exists. */
-    static juce::File getUserManualFile();
 
     static constexpr int TimerIntervalMs = 100;
 
@@ -64,20 +60,7 @@ private:
     void closeShownPage();
     void takeSizeOf (const juce::Component& component);
 
-    juce::PopupMenu makeFileMenu() const;
-    juce::PopupMenu makeDeviceMenu();
-    juce::PopupMenu makeViewMenu() const;
-    juce::PopupMenu makeFoldersMenu() const;
-    juce::PopupMenu makeHelpMenu() const;
-    juce::PopupMenu makeUpdateMenu() const;
-
-    void selectDeviceFromMenu (int itemIndex);
-    void handleViewItem (int itemId);
-    void handleHelpItem (int itemId);
-    void handleUpdateItem (int itemId);
-    void showAboutBox();
-
-    std::function<void()> mQuitProgram;
+    const PageFactory mPageFactory = PageFactory::withProgramPages();
     juce::Image mBackground;
     juce::Label mStatusLabel;
     juce::String mTitle; // the title last given to the window
@@ -91,8 +74,7 @@ private:
     std::unique_ptr<juce::Component> mSerialForm;
     bool mSerialFormRequested = false;
 
-    // The serial each Device menu item was built for, by item index.
-    std::vector<juce::String> mDeviceMenuSerials;
+    MainMenus mMenus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

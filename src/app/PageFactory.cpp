@@ -1,37 +1,42 @@
 #include "PageFactory.h"
 #include "updates/CorvaneUpdateComponent.h"
 
-namespace PageFactory
+namespace
 {
-std::unique_ptr<juce::Component> createPage (MainPage page)
+template <typename Page>
+PageFactory::Creator creatorOf()
 {
-    switch (page)
-    {
-        case MainPage::FirmwareUpdate:
-        case MainPage::HR310Update:
-        case MainPage::KS640Update:
-            return std::make_unique<CorvaneUpdateComponent>();
+    return [] (const PageContext& context)
+    { return std::make_unique<Page> (context); };
+}
+} // namespace
 
-        // The editors, librarians and set-up page are added here as they are built.
-        case MainPage::None:
-        case MainPage::PelloEditor:
-        case MainPage::PelloImpulses:
-        case MainPage::PelloPresets:
-        case MainPage::Setup:
-        case MainPage::HR310Impulses:
-        case MainPage::HR310Presets:
-        case MainPage::HR310Editor:
-        case MainPage::KS640Impulses:
-        case MainPage::KS640Presets:
-        case MainPage::KS640Editor:
-            break;
-    }
-
-    return nullptr;
+void PageFactory::registerPage (MainPage kind, Creator creator)
+{
+    mPages[kind] = std::move (creator);
 }
 
-std::unique_ptr<juce::Component> createSerialForm()
+void PageFactory::registerSerialForm (Creator creator)
 {
-    return nullptr;
+    mSerialForm = std::move (creator);
 }
-} // namespace PageFactory
+
+std::unique_ptr<juce::Component> PageFactory::createPage (MainPage kind, const PageContext& context) const
+{
+    const auto found = mPages.find (kind);
+    return found != mPages.end() && found->second ? found->second (context) : nullptr;
+}
+
+std::unique_ptr<juce::Component> PageFactory::createSerialForm (const PageContext& context) const
+{
+    return mSerialForm ? mSerialForm (context) : nullptr;
+}
+
+PageFactory PageFactory::withProgramPages()
+{
+    // The editors, librarians, set-up page and serial form are registered here as they are built.
+    PageFactory factory;
+    for (auto kind : { MainPage::FirmwareUpdate, MainPage::HR310Update, MainPage::KS640Update })
+        factory.registerPage (kind, creatorOf<CorvaneUpdateComponent>());
+    return factory;
+}

@@ -12,7 +12,7 @@ TelvoWindow::TelvoWindow (std::function<void()> quitProgram)
       mMainComponent (std::make_unique<MainComponent> (mQuitProgram))
 {
     // The menu bar first, so that the window fits the content below it.
-    setMenuBar (mMainComponent.get());
+    setMenuBar (&mMainComponent->getMenus());
     setContentNonOwned (mMainComponent.get(), true);
     centreWithSize (getWidth(), getHeight());
     setVisible (true);

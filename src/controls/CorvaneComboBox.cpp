@@ -1,7 +1,6 @@
 #include "CorvaneComboBox.h"
 #include "CorvaneLookAndFeel.h"
 #include "PresetListRefresher.h"
-#include "device/MainTraitement.h"
 
 CorvaneComboBox::CorvaneComboBox (const juce::String& name)
     : juce::ComboBox (name)
@@ -19,7 +18,7 @@ void CorvaneComboBox::mouseDown (const juce::MouseEvent& event)
 {
     const auto isPresetMenu = (int) getProperties().getWithDefault ("MenuPreset", -1) == 1;
 
-    if (isPresetMenu && MainTraitement::getCurrentDeviceModel() != DeviceModel::None)
+    if (isPresetMenu && mPageModel != DeviceModel::None)
         if (auto* page = dynamic_cast<PresetListRefresher*> (getParentComponent()))
             page->refreshPresetList();
 

@@ -1,17 +1,24 @@
 #pragma once
 
+#include "device/DeviceModel.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The program's combo box: the mouse wheel steps through its items, wrapping at both ends, and
     the editors' preset box (property "MenuPreset" = 1) asks its page to refresh the preset list
-    before the pop-up opens. */
+    before the pop-up opens, once the page has told it the model it edits. */
 class CorvaneComboBox : public juce::ComboBox
 {
 public:
     explicit CorvaneComboBox (const juce::String& name);
 
+    /** The model of the page that holds the box; None: there is no preset list to refresh. */
+    void setPageModel (DeviceModel model) { mPageModel = model; }
+
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void mouseDown (const juce::MouseEvent&) override;
+
+private:
+    DeviceModel mPageModel = DeviceModel::None;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneComboBox)
 };

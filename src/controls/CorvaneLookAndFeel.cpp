@@ -2,8 +2,8 @@
 #include "CorvaneSlider.h"
 #include "CorvaneSliderLabel.h"
 #include "CorvaneToggleButton.h"
+#include "EmbeddedImageLoading.h"
 #include "EmbeddedTypefaces.h"
-#include "data/EmbeddedImage.h"
 
 namespace
 {

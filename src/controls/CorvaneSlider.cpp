@@ -3,7 +3,6 @@
 #include "CorvaneSliderLabel.h"
 #include "SliderText.h"
 #include "data/ValueTables.h"
-#include "device/MainTraitement.h"
 
 namespace
 {
@@ -143,7 +142,7 @@ juce::String CorvaneSlider::getTextFromValue (double value)
     if (mDisplayTable != nullptr)
     {
         if (mDisplayTableParam == OffAtZeroMarker && value == 0.0
-            && MainTraitement::getCurrentDeviceModel() == DeviceModel::HR310)
+            && mPageModel == DeviceModel::HR310)
             return offText;
 
         const auto shown = mDisplayTable[displayTableIndexForValue (value, mDisplayTableSize)];

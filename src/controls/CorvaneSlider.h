@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CorvaneEditorComponent.h"
+#include "device/DeviceModel.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class CorvaneSliderLabel;
@@ -20,9 +21,12 @@ public:
 
     void setDefaultValue (double value) { mDefaultValue = value; }
 
-    /** Shows table[value] instead of the value; marker 8 shows "OFF" for 0 on an HR-310. A null
-        table removes it. */
+    /** Shows table[value] instead of the value; marker 8 shows "OFF" for 0 on an HR-310 page. A
+        null table removes it. */
     void setDisplayTable (int marker, const double* table);
+
+    /** The model of the page that holds the knob. */
+    void setPageModel (DeviceModel model) { mPageModel = model; }
 
     /** Keeps the value label visible (for 15 editor ticks) or lets it hide. */
     void setValueShown (bool shown);
@@ -59,6 +63,7 @@ private:
     int mDisplayTableParam = 0;
     bool mValueShown = false;
     double mDefaultValue = 0.0;
+    DeviceModel mPageModel = DeviceModel::None;
     int mTextBoxMargin = 8;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneSlider)

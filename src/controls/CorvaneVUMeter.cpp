@@ -1,6 +1,6 @@
 #include "CorvaneVUMeter.h"
 #include "VUMeterLevels.h"
-#include "data/EmbeddedImage.h"
+#include "EmbeddedImageLoading.h"
 
 namespace
 {

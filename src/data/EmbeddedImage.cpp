@@ -9,11 +9,3 @@ EmbeddedImage getEmbeddedPicture (const char* pictureName)
     const char* data = BinaryData::getNamedResource ((std::string (pictureName) + "_png").c_str(), size);
     return { data, data != nullptr ? size : 0 };
 }
-
-juce::Image loadEmbeddedImage (const EmbeddedImage& picture)
-{
-    if (picture.mData == nullptr || picture.mSize <= 0)
-        return {};
-
-    return juce::ImageCache::getFromMemory (picture.mData, picture.mSize);
-}

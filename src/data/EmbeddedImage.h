@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_core/juce_core.h>
 
 /** A picture held in the program: its encoded PNG bytes and their count. */
 struct EmbeddedImage
@@ -12,6 +12,3 @@ struct EmbeddedImage
 /** The embedded picture listed under this name in src/resources/pictures.json; no data when
     no picture has the name. */
 EmbeddedImage getEmbeddedPicture (const char* pictureName);
-
-/** Decodes the picture through the image cache; an invalid image when it holds no data. */
-juce::Image loadEmbeddedImage (const EmbeddedImage& picture);

@@ -98,6 +98,19 @@ struct PresetInstance
     std::array<juce::uint8, PresetInstanceSize> mBytes;
 };
 
+/** What reading a preset file gave: loaded, or the message a refused file is shown with in a
+    box titled PresetMessageTitle ("Cannot read file: " and its path; empty for a missing
+    file, which is refused without a word). */
+struct PresetLoadResult
+{
+    bool mLoaded = false;
+    juce::String mError;
+
+    explicit operator bool() const { return mLoaded; }
+};
+
+inline const char* const PresetMessageTitle = "Preset";
+
 /** The program's in-memory preset: one device preset (or KS-640 set-up) as the byte image that
     preset files hold, read and written by preset parameter id. It starts with every byte 0xFF
     (no value) in the current layout. Message thread only; each block has one holder.
@@ -131,8 +144,9 @@ public:
     void setInstanceName (int instance, int mode, const juce::String& name);
 
     /** Reads a preset file (".prs", an older binary layout, or an imported ".preset" or ".pks").
-        False, with the block unchanged, for a missing or refused file. */
-    bool loadFile (const juce::File& file);
+        Fails, with the block unchanged, for a missing or refused file; a refused file carries
+        the message for the caller to show. */
+    PresetLoadResult loadFile (const juce::File& file);
     /** Writes the block as a ".prs" file, replacing the file only when the write succeeds. */
     bool saveFile (const juce::File& file) const;
 
@@ -152,6 +166,8 @@ public:
     int mLayoutVersion = PresetCurrentLayout;
 
 private:
+    /** loadFile's reading of an existing file: false when it was refused. */
+    bool readFile (const juce::File& file);
     void loadXml (const juce::XmlElement& root);
     bool readLegacyFile (const juce::File& file);
     bool importHR310File (const juce::File& file);

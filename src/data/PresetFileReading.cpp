@@ -1,5 +1,4 @@
 #include "PresetFileReading.h"
-#include "controls/MessageService.h"
 
 bool PresetFileBytes::read (const juce::File& file, size_t maxBytes)
 {
@@ -33,9 +32,4 @@ juce::uint32 PresetFileBytes::intAt (size_t index) const
         value |= (juce::uint32) byteAt (index + i) << (8 * i);
 
     return value;
-}
-
-void showCannotReadPresetFile (const juce::File& file)
-{
-    MessageService::get().showMessage ("Preset", "Cannot read file: " + file.getFullPathName());
 }

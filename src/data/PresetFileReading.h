@@ -24,6 +24,3 @@ private:
     juce::MemoryBlock mData;
     juce::int64 mFileLength = 0;
 };
-
-/** The message for a preset file that cannot be read: "Cannot read file: " and its path. */
-void showCannotReadPresetFile (const juce::File& file);

@@ -192,14 +192,10 @@ void importInstance (PresetBlock& block, const PresetFileBytes& bytes, size_t of
     }
 }
 
-/** Reads the start of an import file; a missing or too short file is refused with the message. */
+/** Reads the start of an import file; false for a missing or too short file. */
 bool readImportFile (const juce::File& file, size_t formatLength, PresetFileBytes& bytes)
 {
-    if (bytes.read (file, formatLength) && bytes.getFileLength() >= MinimumImportLength)
-        return true;
-
-    showCannotReadPresetFile (file);
-    return false;
+    return bytes.read (file, formatLength) && bytes.getFileLength() >= MinimumImportLength;
 }
 } // namespace
 

@@ -121,10 +121,7 @@ bool PresetBlock::readLegacyFile (const juce::File& file)
 
     // A file refused for its layout or length leaves the block as it was.
     if (! readable || ! hasLayoutLength (layout, bytes.getFileLength()))
-    {
-        showCannotReadPresetFile (file);
         return false;
-    }
 
     if (layout == 1)
         readLayout1 (*this, bytes);

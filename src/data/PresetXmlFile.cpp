@@ -125,11 +125,19 @@ bool PresetBlock::saveFile (const juce::File& file) const
     return AtomicFile::writeText (file, root.toString());
 }
 
-bool PresetBlock::loadFile (const juce::File& file)
+PresetLoadResult PresetBlock::loadFile (const juce::File& file)
 {
     if (! file.existsAsFile())
-        return false;
+        return {};
 
+    if (! readFile (file))
+        return { false, "Cannot read file: " + file.getFullPathName() };
+
+    return { true, {} };
+}
+
+bool PresetBlock::readFile (const juce::File& file)
+{
     const auto extension = file.getFileExtension();
 
     if (extension == ".preset")
@@ -143,10 +151,7 @@ bool PresetBlock::loadFile (const juce::File& file)
         PresetFileBytes bytes;
 
         if (! bytes.read (file, MaxXmlFileSize))
-        {
-            showCannotReadPresetFile (file);
             return false;
-        }
 
         if (auto document = XmlReader::parse (bytes.getData(), { MaxXmlFileSize, XmlReader::DefaultMaxDepth }); document.mRoot != nullptr)
         {

@@ -15,7 +15,8 @@ struct Clock
     /** The calendar date and time. */
     static juce::Time now();
 
-    /** Replaces the sources; an empty function restores the real one. Call before threads start. */
+    /** Replaces the sources; an empty function restores the real one. Only while no device
+        thread runs: the threads call the sources without a lock. */
     static void setSourcesForTests (std::function<juce::int64()> monotonicMs,
                                     std::function<juce::Time()> calendar);
     static void resetForTests();

@@ -42,7 +42,7 @@ public:
         {
             writer->mEnabled = false;
             writer->setDeviceOpen (false);
-            writer->mCloseRequested = true;
+            writer->requestClose();
         }
     }
 
@@ -75,7 +75,7 @@ public:
             reader->mCloseRequested = true;
 
         if (auto* writer = Win32USBThread::getInstance (false))
-            writer->mCloseRequested = true;
+            writer->requestClose();
     }
 };
 
@@ -265,10 +265,11 @@ void ConnectionSupervisor::requestReconnect (const USBThread& writer)
     requestReconnectFor (writer);
 }
 
-USBThread* ConnectionSupervisor::getWriterFor (const USBThreadR& reader)
+void ConnectionSupervisor::useWriterFor (const USBThreadR& reader, const std::function<void (USBThread&)>& use)
 {
     std::lock_guard<std::mutex> lock (gRequestLock);
-    return isLeaving (reader) ? nullptr : Win32USBThread::getInstance (false);
+    if (! isLeaving (reader))
+        Win32USBThread::useCurrent (use);
 }
 
 void ConnectionSupervisor::setDeviceThreadsForTests (std::shared_ptr<DeviceThreads> threads, Sleep sleep)

@@ -55,9 +55,11 @@ public:
     static void requestReconnect (const USBThreadR& reader);
     static void requestReconnect (const USBThread& writer);
 
-    /** The writer a reader may act on: the current one, or none once that reader has been
-        told to leave, so a replaced reader never touches its successors' writer. */
-    static USBThread* getWriterFor (const USBThreadR& reader);
+    /** Calls use with the writer a reader may act on: the current one, or none once that
+        reader has been told to leave, so a replaced reader never touches its successors'
+        writer. The writer is used under the locks that keep it from being replaced or deleted,
+        and no pointer to it is handed out. */
+    static void useWriterFor (const USBThreadR& reader, const std::function<void (USBThread&)>& use);
 
     /** Tests only: drive fake threads with a sleep that steps the test's clock. */
     static void setDeviceThreadsForTests (std::shared_ptr<DeviceThreads> threads, Sleep sleep);
@@ -65,6 +67,8 @@ public:
 
     static constexpr int SupervisorTimerId = 0;
     static constexpr int EnumerationTimerId = 1;
+    static constexpr int SupervisorIntervalMs = 200;
+    static constexpr int EnumerationIntervalMs = 1000;
 
     /** No connection for longer than this: the same device is tried again. */
     static constexpr juce::int64 RetryAfterMs = 2000;

@@ -1,17 +1,21 @@
 #pragma once
 
-#include "Clock.h"
 #include "QuitFlag.h"
 #include <algorithm>
+#include <juce_core/juce_core.h>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 /** Owns the program's one running device thread object of type T (the reader or the writer).
 
-    A restart tells the current object to leave and retires it; retired objects are deleted
-    once their thread has ended, at the next restart, so a pointer handed out stays valid
-    until then. T has an atomic mExitRequested and is a juce::Thread.
+    Who owns what: the registry owns every object it made, the current one and the retired ones
+    a restart told to leave. It deletes an object only once its thread has ended, and only in
+    getInstance (restart) and releaseAll, both called on the message thread; so a pointer the
+    message thread got from getInstance stays valid until its next restart. The device threads
+    never keep a pointer to each other's objects: they reach the other thread's current object
+    through useCurrent, under the registry's lock. T has an atomic mExitRequested and is a
+    juce::Thread.
 */
 template <typename T>
 class DeviceThreadRegistry
@@ -39,7 +43,10 @@ public:
         }
 
         if (mCurrent == nullptr)
+        {
             mCurrent = new T();
+            ++mCreatedCount;
+        }
 
         if (! mCurrent->isThreadRunning())
         {
@@ -50,32 +57,55 @@ public:
         return mCurrent;
     }
 
+    /** Calls use (object) with the current object under the registry's lock, creating nothing;
+        false when there is none. use must be short and must not reach another registry's
+        objects through their accessors. */
+    template <typename Use>
+    bool useCurrent (Use&& use)
+    {
+        std::lock_guard<std::mutex> lock (mLock);
+        if (mCurrent == nullptr)
+            return false;
+
+        use (*mCurrent);
+        return true;
+    }
+
+    /** How many objects have been created: a new object can take a deleted one's address, its
+        count cannot be taken again. */
+    juce::int64 getCreatedCount()
+    {
+        std::lock_guard<std::mutex> lock (mLock);
+        return mCreatedCount;
+    }
+
     /** Tells every object to leave, waits up to timeoutMs for their threads and deletes the
         ones that ended. */
     void releaseAll (int timeoutMs)
     {
-        std::vector<std::unique_ptr<T>> all;
+        std::vector<T*> all;
         {
             std::lock_guard<std::mutex> lock (mLock);
-            all = std::move (mRetired);
-            mRetired.clear();
             if (mCurrent != nullptr)
-                all.emplace_back (mCurrent);
+                mRetired.emplace_back (mCurrent);
             mCurrent = nullptr;
+
+            for (auto& object : mRetired)
+            {
+                askToLeave (*object);
+                all.push_back (object.get());
+            }
         }
 
-        for (auto& object : all)
-            askToLeave (*object);
+        // Objects are deleted only on the message thread, so these stay valid while it waits.
+        // Real time, whatever clock a test installed.
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+        for (auto* object : all)
+            object->waitForThreadToExit ((int) juce::jmax<juce::int64> (0, (juce::int64) deadline - juce::Time::getMillisecondCounter()));
 
-        const auto deadline = Clock::nowMs() + timeoutMs;
-        for (auto& object : all)
-            object->waitForThreadToExit ((int) juce::jmax<juce::int64> (0, deadline - Clock::nowMs()));
-
-        // A thread that did not end in time keeps its object; it is retired, never deleted running.
+        // A thread that did not end in time keeps its object; it is never deleted running.
         std::lock_guard<std::mutex> lock (mLock);
-        for (auto& object : all)
-            if (object->isThreadRunning())
-                mRetired.push_back (std::move (object));
+        deleteEnded();
     }
 
 private:
@@ -83,6 +113,7 @@ private:
     {
         object.mExitRequested = true;
         object.signalThreadShouldExit();
+        object.notify(); // a thread waiting for work wakes and sees it
     }
 
     void deleteEnded()
@@ -97,6 +128,7 @@ private:
     std::mutex mLock;
     T* mCurrent = nullptr;
     std::vector<std::unique_ptr<T>> mRetired;
+    juce::int64 mCreatedCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE (DeviceThreadRegistry)
 };

@@ -9,11 +9,10 @@ namespace
 std::mutex gInstanceLock;
 std::atomic<MainTraitement*> gInstance { nullptr };
 MainTraitementOptions gOptions;
+FolderChooser gFolderChooser;
 
 constexpr int SupervisorTimerId = ConnectionSupervisor::SupervisorTimerId;
 constexpr int EnumerationTimerId = ConnectionSupervisor::EnumerationTimerId;
-constexpr int SupervisorIntervalMs = 200;
-constexpr int EnumerationIntervalMs = 1000;
 constexpr juce::int64 FirstEnumerationDelayMs = 5000;
 constexpr int FactoryImpulseHeaderSize = 225;
 constexpr int MaxFactoryImpulseNameLength = 10;
@@ -66,6 +65,18 @@ void MainTraitement::setOptions (const MainTraitementOptions& options)
     gOptions = options;
 }
 
+void MainTraitement::setFolderChooser (FolderChooser chooser)
+{
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    gFolderChooser = std::move (chooser);
+}
+
+FolderChooser MainTraitement::getFolderChooser()
+{
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    return gFolderChooser;
+}
+
 void MainTraitement::destroyInstance()
 {
     std::lock_guard<std::mutex> lock (gInstanceLock);
@@ -108,8 +119,8 @@ MainTraitement::MainTraitement (const MainTraitementOptions& options)
 
     if (options.mStartTimers)
     {
-        startTimer (SupervisorTimerId, SupervisorIntervalMs);
-        startTimer (EnumerationTimerId, EnumerationIntervalMs);
+        startTimer (SupervisorTimerId, ConnectionSupervisor::SupervisorIntervalMs);
+        startTimer (EnumerationTimerId, ConnectionSupervisor::EnumerationIntervalMs);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "DeviceModel.h"
 #include "DeviceRecords.h"
+#include "FolderChoice.h"
 #include "data/Fix_2048_FFT.h"
 #include "data/PresetBlock.h"
 #include "data/SpectrumWorkBlock.h"
@@ -36,6 +37,10 @@ public:
     /** Set before the first getInstance. */
     static void setOptions (const MainTraitementOptions& options);
 
+    /** The dialog chooseFolder asks; without one (a model with no user interface, or after
+        nullptr) the folders stay as they are. */
+    static void setFolderChooser (FolderChooser chooser);
+
     /** Destroys the object at the end of the shut-down; its destructor saves Telvo.cfg. */
     static void destroyInstance();
 
@@ -56,7 +61,8 @@ public:
     void loadConfig();
     /** Writes Telvo.cfg; false when it could not be written. */
     bool saveConfig();
-    void chooseFolder (int which);
+    /** Lets the user pick the folder through the injected chooser, then saves. */
+    void chooseFolder (FolderChoice which);
     void setConfigFlag (const juce::String& key);
     int getConfigFlag (const juce::String& key) const;
     juce::File getConfigFile() const;
@@ -184,6 +190,7 @@ public:
     explicit MainTraitement (const MainTraitementOptions& options);
 
 private:
+    static FolderChooser getFolderChooser();
     void scanUserImpulseFolder();
     void scanFactoryImpulseFolder();
 

@@ -2,7 +2,6 @@
 #include "MainTraitement.h"
 #include "data/AtomicFile.h"
 #include "data/XmlReader.h"
-#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
@@ -196,31 +195,24 @@ juce::String MainTraitement::takeConfigNotice()
     return std::exchange (mConfigNotice, {});
 }
 
-void MainTraitement::chooseFolder (int which)
+void MainTraitement::chooseFolder (FolderChoice which)
 {
-    juce::File* folder = nullptr;
+    juce::File* folder = &mPresetFolder;
     juce::String title = "Select the folder";
 
-    if (which == 0)
+    if (which == FolderChoice::FactoryImpulses)
     {
         folder = &mFactoryImpulseFolder;
         title = "Select factory impulses directory";
     }
-    else if (which == 1)
+    else if (which == FolderChoice::UserImpulses)
     {
         folder = &mUserImpulseFolder;
     }
-    else if (which == 2)
-    {
-        folder = &mPresetFolder;
-    }
 
-    if (folder != nullptr)
-    {
-        juce::FileChooser chooser (title, *folder, "*.");
-        if (chooser.browseForDirectory())
-            *folder = chooser.getResult();
-    }
+    if (const auto chooser = getFolderChooser())
+        if (const auto picked = chooser (title, *folder); picked != juce::File())
+            *folder = picked;
 
     saveConfig();
 }

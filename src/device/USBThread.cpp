@@ -43,6 +43,7 @@ void USBThread::queueParameter (int index, int value)
     storeParameter (value, index);
     mPendingParameters[number] = value;
     mParametersPending = true;
+    notify();
 }
 
 void USBThread::queueCommand (const juce::uint8* bytes, int length)
@@ -59,6 +60,7 @@ void USBThread::queueCommand (const juce::uint8* bytes, int length)
     }
 
     mCommandsPending = true;
+    notify();
 }
 
 void USBThread::queueCommand (std::initializer_list<int> bytes)
@@ -100,6 +102,7 @@ void USBThread::fillRequest (int code, int from, int to, const int* bank)
     }
 
     mRequestPending = true;
+    notify();
 }
 
 void USBThread::requestPresetCopy (int from, int to)
@@ -136,6 +139,7 @@ void USBThread::queueParameterBlock (int target, const int* values)
 
     mSecondBlockPending = true;
     mBlockPending = true;
+    notify();
 }
 
 void USBThread::queueKS640Blocks (int target, const int* channelA, const int* channelB)
@@ -158,6 +162,7 @@ void USBThread::queueKS640Blocks (int target, const int* channelA, const int* ch
 
     mSecondBlockPending = true;
     mBlockPending = true;
+    notify();
 }
 
 void USBThread::queuePresetName (int slot, const juce::String& name)
@@ -172,6 +177,7 @@ void USBThread::queuePresetName (int slot, const juce::String& name)
     }
 
     mPresetNamePending = true;
+    notify();
 }
 
 void USBThread::queueSerialNumber (const juce::String& serial)
@@ -185,6 +191,7 @@ void USBThread::queueSerialNumber (const juce::String& serial)
     }
 
     mSerialPending = true;
+    notify();
 }
 
 bool USBThread::startTransfer (TransferKind kind,
@@ -218,6 +225,7 @@ bool USBThread::startTransfer (TransferKind kind,
     mTransferBusy = true;
     mHeaderPending = false;
     mTransferStart = true;
+    notify();
     return true;
 }
 
@@ -226,12 +234,16 @@ void USBThread::requestAcknowledge()
 {
     mPendingParameters[AcknowledgeNumber] = AcknowledgeValue;
     mParametersPending = true;
+    notify();
 }
 
 void USBThread::transferAcknowledged()
 {
     if (mAwaitingAck.exchange (false))
+    {
         mAckReceived = true;
+        notify();
+    }
 }
 
 void USBThread::transferFinished()
@@ -249,6 +261,12 @@ void USBThread::transferReset (bool clearBusy)
     mTransferStart = false;
     if (clearBusy)
         mTransferBusy = false;
+}
+
+void USBThread::requestClose()
+{
+    mCloseRequested = true;
+    notify();
 }
 
 //==============================================================================

@@ -19,8 +19,8 @@ constexpr int NoPendingValue = std::numeric_limits<int>::min();
 /** The writer's state and its queue operations.
 
     Every other part of the program talks to the device through these calls: they fill
-    mailboxes, raise a flag and return at once; the writer thread (Win32USBThread) turns them
-    into output reports on its next scan. A mailbox keeps only the latest unsent request of its
+    mailboxes, raise a flag, wake the writer and return at once; the writer thread
+    (Win32USBThread) turns them into output reports on its next scan. A mailbox keeps only the latest unsent request of its
     kind. Flags shared with other threads are atomics; the mailbox contents are guarded by one
     lock that is never held during a write.
 */
@@ -73,12 +73,16 @@ public:
     /** Asks for one acknowledgement report on the next scan; requests between two scans
         collapse into one. */
     void requestAcknowledge();
-    /** The device took the last transfer report: counts only while one waits for it. */
+    /** The device took the last transfer report: counts only while one waits for it, and then
+        wakes the writer for the next step. */
     void transferAcknowledged();
     /** A Pello/Orlo transfer is over. */
     void transferFinished();
     /** The device abandoned the transfer; clearBusy on a Pello/Orlo. */
     void transferReset (bool clearBusy);
+
+    /** Ends the connection at the end of the current scan, waking a writer that waits for work. */
+    void requestClose();
 
     void setDeviceOpen (bool open) { mDeviceOpen = open; }
     void setProgress (float progress) { mProgress = progress; }

@@ -8,6 +8,7 @@
 #include "protocol/HostReports.h"
 #include "protocol/TransferFraming.h"
 #include "protocol/WireNumbers.h"
+#include <cmath>
 
 namespace
 {
@@ -15,7 +16,8 @@ constexpr int StartDelayMs = 100;
 constexpr int DisabledSleepMs = 10;
 constexpr int IdleRetrySleepMs = 100;
 constexpr int ReaderWaitSleepMs = 50;
-constexpr int ScanIntervalMs = 1;
+constexpr int TransferStepWaitMs = 1;
+constexpr int UntilSignalled = -1;
 constexpr int AfterParameterMs = 1;
 constexpr int AfterFailedParameterMs = 5;
 constexpr int EndReportDelayMs = 5;
@@ -55,10 +57,9 @@ void Win32USBThread::releaseAll (int timeoutMs)
     gWriters.releaseAll (timeoutMs);
 }
 
-bool Win32USBThread::isReaderOpen() const
+void Win32USBThread::useCurrent (const std::function<void (USBThread&)>& use)
 {
-    auto* reader = Win32USBThreadR::getInstance (false);
-    return reader != nullptr && reader->mDeviceOpen;
+    gWriters.useCurrent (use);
 }
 
 bool Win32USBThread::shouldStop() const
@@ -66,12 +67,24 @@ bool Win32USBThread::shouldStop() const
     return mCloseRequested || mExitRequested || threadShouldExit() || gQuitRequested;
 }
 
+bool Win32USBThread::isLeaving() const
+{
+    return mExitRequested || threadShouldExit() || gQuitRequested;
+}
+
 void Win32USBThread::sleepMs (int milliseconds)
 {
-    // In slices, so that a request to leave is noticed within one slice.
-    for (int left = milliseconds; left > 0 && ! (mExitRequested || threadShouldExit() || gQuitRequested);
-         left -= SleepSliceMs)
-        wait (juce::jmin (left, SleepSliceMs));
+    waitUnless (milliseconds, [this]
+                { return isLeaving(); });
+}
+
+void Win32USBThread::waitUnless (int milliseconds, const std::function<bool()>& done)
+{
+    // The time is real and runs out however often the writer is woken meanwhile; the slices
+    // notice a quit flag that nobody signalled.
+    const auto end = realTimeMs() + milliseconds;
+    for (auto left = (double) milliseconds; left > 0.0 && ! done(); left = end - realTimeMs())
+        wait ((int) std::ceil (juce::jmin (left, (double) SleepSliceMs)));
 }
 
 //==============================================================================
@@ -98,7 +111,7 @@ void Win32USBThread::run()
         {
             sleepMs (IdleRetrySleepMs);
         }
-        else if (! isReaderOpen())
+        else if (! Win32USBThreadR::isCurrentDeviceOpen())
         {
             sleepMs (ReaderWaitSleepMs);
         }
@@ -114,7 +127,7 @@ void Win32USBThread::run()
             while (! shouldStop())
             {
                 runScan (mOpenModel);
-                wait (ScanIntervalMs);
+                waitForWork();
             }
 
             mDeviceOpen = false;
@@ -194,10 +207,49 @@ void Win32USBThread::runScan (DeviceModel model)
         sendKS640Reports();
 }
 
+bool Win32USBThread::hasQueuedWork() const
+{
+    return mCommandsPending || mParametersPending || mBlockPending || mPresetNamePending || mSerialPending
+           || mRequestPending || mTransferStart || mAckReceived;
+}
+
+void Win32USBThread::waitForWork()
+{
+    // Work raised during the scan, or whose wake-up a wait inside the scan took: scan again.
+    if (hasQueuedWork() || shouldStop())
+        return;
+
+    // A transfer step moves on when its acknowledgement wakes the writer; the short wait only
+    // bounds how late a step can be. Otherwise nothing happens until somebody signals.
+    wait (mAwaitingAck || mHeaderPending ? TransferStepWaitMs : UntilSignalled);
+}
+
 //==============================================================================
 bool Win32USBThread::writeReport (const HidReport& report)
 {
+    pauseForDevice();
     return checkWrite (mWriteHandle != nullptr && mWriteHandle->write (report.data()));
+}
+
+double Win32USBThread::realTimeMs()
+{
+    // The device's pace is real time, whatever clock a test installed.
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+void Win32USBThread::keepQuietFor (int milliseconds)
+{
+    mQuietUntilMs = realTimeMs() + milliseconds;
+}
+
+void Win32USBThread::pauseForDevice()
+{
+    const auto left = mQuietUntilMs - realTimeMs();
+    mQuietUntilMs = 0.0;
+
+    // A plain sleep: a wake-up arriving now stays for the wait after the scan.
+    if (left > 0.0 && ! isLeaving())
+        juce::Thread::sleep ((int) std::ceil (left));
 }
 
 bool Win32USBThread::checkWrite (bool written)
@@ -287,10 +339,11 @@ void Win32USBThread::sendParameters (DeviceModel model)
 
         const bool written = writeReport (buildPendingParameterReport (model, number, value));
 
+        // The device takes about one parameter per millisecond: the next report, if any, waits.
         if (model == DeviceModel::KS640)
         {
             if (! (written && number == AcknowledgeNumber))
-                sleepMs (AfterParameterMs);
+                keepQuietFor (AfterParameterMs);
             continue;
         }
 
@@ -298,7 +351,7 @@ void Win32USBThread::sendParameters (DeviceModel model)
         if (written && ! isCommandNumber (number))
             storeParameter (signedByte (lowByte (value)), WireNumbers::indexForPendingNumber (model, number));
 
-        sleepMs (written ? AfterParameterMs : AfterFailedParameterMs);
+        keepQuietFor (written ? AfterParameterMs : AfterFailedParameterMs);
     }
 }
 
@@ -519,6 +572,7 @@ void Win32USBThread::finishHRTransfer()
 
 void Win32USBThread::pauseAfterTransferEnd()
 {
-    for (int left = AfterTransferEndMs; left > 0 && ! mTransferStart && ! shouldStop(); left -= ScanIntervalMs)
-        wait (ScanIntervalMs);
+    // Cut short by a new transfer, whose start wakes the writer.
+    waitUnless (AfterTransferEndMs, [this]
+                { return mTransferStart || shouldStop(); });
 }

@@ -2,11 +2,12 @@
 
 #include "USBThread.h"
 #include "device/hid/HidBackend.h"
+#include <functional>
 #include <memory>
 
 /** The writer thread ("USB Thread"): opens the selected device once the reader has it open,
-    resets its state, sends the model's first command, then scans its mailboxes every
-    millisecond and sends what was queued. */
+    resets its state, sends the model's first command, then scans its mailboxes whenever it is
+    woken and sends what was queued. */
 class Win32USBThread : public USBThread
 {
 public:
@@ -22,6 +23,10 @@ public:
         ones that ended. Used by the shut-down and by tests. */
     static void releaseAll (int timeoutMs);
 
+    /** Calls use with the current writer under the registry's lock, creating nothing. For the
+        reader thread, which must not keep a pointer to a writer. */
+    static void useCurrent (const std::function<void (USBThread&)>& use);
+
     void run() override;
 
     /** Opens the device whose serial is MainTraitement's. */
@@ -34,7 +39,6 @@ public:
     void sendKS640Reports();
 
 private:
-    bool isReaderOpen() const;
     bool shouldStop() const;
     void prepareOpenedDevice (DeviceModel model);
     void runScan (DeviceModel model);
@@ -51,13 +55,29 @@ private:
     void finishHRTransfer();
     void pauseAfterTransferEnd();
 
-    /** Writes one report; a failed write ends the connection. */
+    /** Anything queued or acknowledged that the next scan sends. */
+    bool hasQueuedWork() const;
+    /** Sleeps until a queue operation, an acknowledgement or a request to close or leave
+        signals, with a 1 ms bound while a transfer step waits for its acknowledgement. */
+    void waitForWork();
+
+    /** Writes one report, after the pause the device needs since the last one; a failed
+        write ends the connection. */
     bool writeReport (const HidReport& report);
+    static double realTimeMs();
+    /** The next report waits until the device is ready for it again. */
+    void keepQuietFor (int milliseconds);
+    void pauseForDevice();
     bool checkWrite (bool written);
+    bool isLeaving() const;
     void sleepMs (int milliseconds);
+    /** Waits the time out, or until done holds when the writer is woken. */
+    void waitUnless (int milliseconds, const std::function<bool()>& done);
 
     std::unique_ptr<HidHandle> mWriteHandle;
     DeviceModel mOpenModel = DeviceModel::None;
+
+    double mQuietUntilMs = 0.0; // real time before which the device gets no report
 
     // The running transfer, owned by the writer thread.
     TransferRequest mTransfer;

@@ -49,6 +49,19 @@ void Win32USBThreadR::releaseAll (int timeoutMs)
     gReaders.releaseAll (timeoutMs);
 }
 
+bool Win32USBThreadR::isCurrentDeviceOpen()
+{
+    bool open = false;
+    gReaders.useCurrent ([&open] (const Win32USBThreadR& reader)
+                         { open = reader.mDeviceOpen; });
+    return open;
+}
+
+juce::int64 Win32USBThreadR::getCreatedCount()
+{
+    return gReaders.getCreatedCount();
+}
+
 bool Win32USBThreadR::shouldStopReading() const
 {
     return mExitRequested || mCloseRequested || threadShouldExit() || gQuitRequested;

@@ -3,6 +3,7 @@
 #include "USBThreadR.h"
 #include "device/hid/HidBackend.h"
 #include "device/protocol/DeviceProtocol.h"
+#include <functional>
 #include <memory>
 
 class MainTraitement;
@@ -25,6 +26,13 @@ public:
     /** Tells every reader to leave, waits up to timeoutMs for their threads and deletes the
         ones that ended. Used by the shut-down and by tests. */
     static void releaseAll (int timeoutMs);
+
+    /** Whether the current reader has its device open, asked under the registry's lock; creates
+        nothing. For the writer thread, which must not keep a pointer to a reader. */
+    static bool isCurrentDeviceOpen();
+
+    /** How many readers have been created; a new reader may reuse a deleted one's address. */
+    static juce::int64 getCreatedCount();
 
     void run() override;
 
@@ -81,7 +89,8 @@ private:
     void completeHRList();
 
     // The writer's side of the link
-    USBThread* getWriter() const;
+    /** Calls use with the writer this reader acts on, if any, never keeping a pointer to it. */
+    void withWriter (const std::function<void (USBThread&)>& use) const;
     void resetWriterHandshake();
     void requestAcknowledge();
     void queueWriterCommand (std::initializer_list<int> bytes);

@@ -36,32 +36,32 @@ juce::int64 now() { return Clock::nowMs(); }
 } // namespace
 
 //==============================================================================
-USBThread* Win32USBThreadR::getWriter() const
+void Win32USBThreadR::withWriter (const std::function<void (USBThread&)>& use) const
 {
     if (auto* writer = mWriterOverride.load())
-        return writer;
-    return ConnectionSupervisor::getWriterFor (*this);
+        use (*writer);
+    else
+        ConnectionSupervisor::useWriterFor (*this, use);
 }
 
 void Win32USBThreadR::resetWriterHandshake()
 {
-    if (auto* writer = getWriter())
-    {
-        writer->mAwaitingAck = false;
-        writer->mAckReceived = false;
-    }
+    withWriter ([] (USBThread& writer)
+                {
+                    writer.mAwaitingAck = false;
+                    writer.mAckReceived = false; });
 }
 
 void Win32USBThreadR::requestAcknowledge()
 {
-    if (auto* writer = getWriter())
-        writer->requestAcknowledge();
+    withWriter ([] (USBThread& writer)
+                { writer.requestAcknowledge(); });
 }
 
 void Win32USBThreadR::queueWriterCommand (std::initializer_list<int> bytes)
 {
-    if (auto* writer = getWriter())
-        writer->queueCommand (bytes);
+    withWriter ([bytes] (USBThread& writer)
+                { writer.queueCommand (bytes); });
 }
 
 //==============================================================================
@@ -102,8 +102,8 @@ void Win32USBThreadR::handlePelloReport (const HidReport& report)
 
             if (reply.mCode == (int) ReplyCode::TransferFinished)
             {
-                if (auto* writer = getWriter())
-                    writer->transferFinished();
+                withWriter ([] (USBThread& writer)
+                            { writer.transferFinished(); });
                 mOperationDone = true;
                 requestAcknowledge();
             }
@@ -292,17 +292,15 @@ void Win32USBThreadR::handleSharedReport (DeviceModel model, InReport type, cons
 
 void Win32USBThreadR::handleCommonReply (DeviceModel model, int code)
 {
-    auto* writer = getWriter();
-
     if (code == (int) ReplyCode::TransferAck)
     {
-        if (writer != nullptr)
-            writer->transferAcknowledged();
+        withWriter ([] (USBThread& writer)
+                    { writer.transferAcknowledged(); });
     }
     else if (code == (int) ReplyCode::TransferReset)
     {
-        if (writer != nullptr)
-            writer->transferReset (isPelloFamily (model));
+        withWriter ([model] (USBThread& writer)
+                    { writer.transferReset (isPelloFamily (model)); });
     }
     else if (code != (int) ReplyCode::Ignored)
     {

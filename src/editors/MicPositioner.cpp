@@ -1,4 +1,5 @@
 #include "MicPositioner.h"
+#include "controls/EmbeddedImageLoading.h"
 #include "data/ModelCatalogue.h"
 #include "device/MainTraitement.h"
 #include "device/ParameterStores.h"

@@ -1,6 +1,6 @@
 #include "CorvaneUpdateComponent.h"
+#include "controls/EmbeddedImageLoading.h"
 #include "controls/MessageService.h"
-#include "data/EmbeddedImage.h"
 #include "device/Clock.h"
 #include "device/MainTraitement.h"
 #include "device/USBThread.h"
@@ -11,23 +11,22 @@ namespace
 const juce::Colour PageColour { 0xffc4c5ca };
 constexpr int PageWidth = 492;
 constexpr int PageHeight = 350;
+const char* const MessageTitle = "Firmware update";
 
 juce::String versionText (int major, int minor)
 {
     return FirmwareVersion { major, minor }.toString();
 }
 
-USBThread* writer() { return Win32USBThread::getInstance (false); }
-
 // No transfer report waits to go out or for its acknowledgement.
 bool isWriterIdle (const USBThread& w)
 {
     return ! w.mTransferStart && ! w.mAwaitingAck && ! w.mAckReceived;
 }
-USBThreadR* reader() { return Win32USBThreadR::getInstance (false); }
 } // namespace
 
-CorvaneUpdateComponent::CorvaneUpdateComponent()
+CorvaneUpdateComponent::CorvaneUpdateComponent (const PageContext& context)
+    : mContext (context)
 {
     updateLabel.setEditable (false);
     updateLabel.setFont (juce::Font ("Futura", 16.0f, juce::Font::plain));
@@ -46,9 +45,9 @@ CorvaneUpdateComponent::CorvaneUpdateComponent()
     addChildComponent (mProgressBar);
     mBackground = loadEmbeddedImage (getEmbeddedPicture ("main_background"));
 
-    if (auto* w = writer())
+    if (auto* w = mContext.getWriter())
         w->setProgress (0.0f);
-    if (auto* r = reader())
+    if (auto* r = mContext.getReader())
         r->setProgress (0.0f);
 
     mScannedModel = -1;
@@ -60,7 +59,7 @@ CorvaneUpdateComponent::CorvaneUpdateComponent()
     setSize (PageWidth, PageHeight);
 
     // A request made before the page existed starts the transfer as a click would.
-    if (auto* central = MainTraitement::getInstance(); central != nullptr && central->mFirmwareUpdateRequested.exchange (false))
+    if (mContext.getModel().mFirmwareUpdateRequested.exchange (false))
         updateButton.triggerClick();
 }
 
@@ -85,13 +84,10 @@ void CorvaneUpdateComponent::resized()
 
 void CorvaneUpdateComponent::scanFirmwareFiles()
 {
-    auto* central = MainTraitement::getInstance();
-    if (central == nullptr)
-        return;
-
-    const auto model = central->mDeviceModel.load();
-    const auto serial = central->getSerial();
-    const auto version = central->mDeviceVersion.load();
+    auto& central = mContext.getModel();
+    const auto model = central.mDeviceModel.load();
+    const auto serial = central.getSerial();
+    const auto version = central.mDeviceVersion.load();
     const int major = version.getFirmwareMajor();
     const int minor = version.getFirmwareMinor();
     const bool versionUnknown = major == 255 && minor == 255;
@@ -114,7 +110,7 @@ void CorvaneUpdateComponent::scanFirmwareFiles()
         updateLabel.setText ("Corvane: " + serial + "\nNo new firmware found", juce::dontSendNotification);
     }
 
-    mChoice = FirmwareFiles::choose (central->mDownloadFolder, model);
+    mChoice = FirmwareFiles::choose (central.mDownloadFolder, model);
     if (! mChoice)
         return;
 
@@ -134,161 +130,152 @@ void CorvaneUpdateComponent::buttonClicked (juce::Button* button)
     if (button != &updateButton)
         return;
 
-    mTransferRunning = true;
-
-    auto* central = MainTraitement::getInstance();
-    const auto model = central != nullptr ? central->mDeviceModel.load() : DeviceModel::None;
     const auto choice = mChoice;
     mChoice.reset();
 
+    // Nothing to send: back to searching, so a later click can start again.
     if (! choice || ! choice->mFile.existsAsFile())
+        return;
+
+    const bool pello = isPelloFamily (mContext.getModel().mDeviceModel.load());
+    mPartB = choice->mFileB;
+
+    if (const auto failure = sendFile (choice->mFile, pello ? TransferKind::PelloFirmware : TransferKind::FirmwarePartA);
+        failure.isNotEmpty())
     {
-        // Nothing to send: back to searching, so a later click can start again.
-        mTransferRunning = false;
+        fail (failure);
         return;
     }
 
-    const auto kind = isPelloFamily (model) ? TransferKind::PelloFirmware : TransferKind::FirmwarePartA;
-    if (sendFile (choice->mFile, kind))
-        startTimer (TickMs);
-    else
-        mTransferRunning = false;
+    mStep = pello ? Step::SendingPello : Step::SendingPartA;
+    mIdleTicks = 0;
+    startTimer (TickMs);
 }
 
-bool CorvaneUpdateComponent::sendFile (const juce::File& file, TransferKind kind)
+juce::String CorvaneUpdateComponent::sendFile (const juce::File& file, TransferKind kind)
 {
-    auto* central = MainTraitement::getInstance();
-    auto* w = writer();
-    if (central == nullptr || w == nullptr)
-        return false;
+    const juce::String busy = "The device is busy: the firmware was not sent. Please try again.";
+    auto* w = mContext.getWriter();
+    if (w == nullptr)
+        return busy;
 
     auto data = std::make_shared<juce::MemoryBlock>();
     if (! file.loadFileAsData (*data) || (juce::int64) data->getSize() != file.getSize())
-    {
-        refuse ("The firmware file " + file.getFileName() + " cannot be read.");
-        return false;
-    }
+        return "The firmware file " + file.getFileName() + " cannot be read.";
 
-    if (const auto reason = FirmwareFiles::checkBeforeSending (file, central->mDeviceModel.load(), *data); reason.isNotEmpty())
-    {
-        refuse (reason);
-        return false;
-    }
+    if (auto reason = FirmwareFiles::checkBeforeSending (file, mContext.getModel().mDeviceModel.load(), *data); reason.isNotEmpty())
+        return reason;
 
     updateButton.setEnabled (false);
     const int size = (int) data->getSize();
     if (! w->startTransfer (kind, size, 0, file.getFileNameWithoutExtension(), 0, std::move (data)))
     {
-        refuse ("The device is busy: the firmware was not sent. Please try again.");
         updateButton.setEnabled (true);
-        return false;
+        return busy;
     }
 
-    return true;
+    return {};
 }
 
 void CorvaneUpdateComponent::timerCallback()
 {
-    auto* central = MainTraitement::getInstance();
-    auto* w = writer();
-    auto* r = reader();
-    if (central == nullptr || w == nullptr || r == nullptr)
+    auto& central = mContext.getModel();
+    auto* w = mContext.getWriter();
+    auto* r = mContext.getReader();
+    if (w == nullptr || r == nullptr)
         return;
 
     if (! w->mDeviceOpen || ! r->mDeviceOpen)
     {
         updateButton.setVisible (false);
-        if (mTransferRunning)
+        if (isTransferRunning())
             abandonTransfer();
         return;
     }
 
-    if (! mChoice && ! mTransferRunning)
+    if (mStep == Step::Idle)
     {
-        scanFirmwareFiles();
-        return;
-    }
+        if (! mChoice)
+        {
+            scanFirmwareFiles();
+            return;
+        }
 
-    if (! mTransferRunning)
-    {
         updateButton.setVisible (true);
-        if (static_cast<int> (central->mDeviceModel.load()) != mScannedModel || central->getSerial() != mScannedSerial)
+        if (static_cast<int> (central.mDeviceModel.load()) != mScannedModel || central.getSerial() != mScannedSerial)
             scanFirmwareFiles();
         return;
     }
 
     mProgressBar.setVisible (true);
     updateButton.setVisible (false);
-    central->mLastReportTime = Clock::nowMs();
+    central.mLastReportTime = Clock::nowMs();
 
-    if (isHRFamily (central->mDeviceModel.load()))
-        followHRTransfer();
-    else
+    if (mStep == Step::SendingPello)
         followPelloTransfer();
+    else if (const auto failure = followHRTransfer(); failure.isNotEmpty())
+        fail (failure);
 }
 
-void CorvaneUpdateComponent::followHRTransfer()
+juce::String CorvaneUpdateComponent::followHRTransfer()
 {
-    auto* w = writer();
+    auto* w = mContext.getWriter();
     if (w == nullptr)
-        return;
+        return {};
 
-    mProgress = w->mProgress.load() / 2.0 + (mPartBSent ? 0.5 : 0.0);
+    if (mStep == Step::PausingBeforePartB)
+        return Clock::nowMs() - mPauseStartMs < PauseBetweenPartsMs ? juce::String() : sendPartB();
+
+    const bool partB = mStep == Step::SendingPartB;
+    mProgress = w->mProgress.load() / 2.0 + (partB ? 0.5 : 0.0);
 
     // A part counts as sent only once the device has acknowledged every chunk of it.
     if (! isWriterIdle (*w))
     {
         mIdleTicks = 0;
-        return;
+        return {};
     }
 
     // Idle short of the end: the device abandoned the transfer (seen twice, as the writer
     // passes through an idle instant between an acknowledgement and its next chunk).
     if (w->mProgress.load() < 1.0f)
-    {
-        if (++mIdleTicks >= 2)
-        {
-            refuse ("The device abandoned the firmware transfer. Please try again.");
-            abandonTransfer();
-        }
-        return;
-    }
+        return ++mIdleTicks >= 2 ? "The device abandoned the firmware transfer. Please try again." : juce::String();
 
-    if (mProgress == 1.0 && mPartBSent)
+    if (partB)
     {
         completeUpdate();
-        return;
+        return {};
     }
 
-    if (mProgress == 0.5 && ! mPartBSent)
+    // Part A is in: the device gets a moment before the dump request and part B.
+    mStep = Step::PausingBeforePartB;
+    mPauseStartMs = Clock::nowMs();
+    mProgress = 0.5;
+    return {};
+}
+
+juce::String CorvaneUpdateComponent::sendPartB()
+{
+    if (auto* w = mContext.getWriter())
     {
-        juce::Thread::sleep (PauseBetweenPartsMs);
         w->queueCommand ({ static_cast<int> (DeviceCommand::RequestDump) });
         w->setProgress (0.0f);
-        mProgress = 0.5;
-
-        auto partB = mChoice ? mChoice->mFileB : juce::File();
-        if (partB == juce::File())
-            if (auto* central = MainTraitement::getInstance())
-                if (auto again = FirmwareFiles::choose (central->mDownloadFolder, central->mDeviceModel.load()))
-                    partB = again->mFileB;
-
-        // Part B is never dropped without a word: the user is told and can start again.
-        if (! partB.existsAsFile() || ! sendFile (partB, TransferKind::FirmwarePartB))
-        {
-            refuse ("The second part of the firmware could not be sent. Please run the update again.");
-            abandonTransfer();
-            return;
-        }
-
-        mPartBSent = true;
-        mChoice.reset();
     }
+
+    mProgress = 0.5;
+    mIdleTicks = 0;
+
+    // Part B is never dropped without a word: the user is told and can start again.
+    if (! mPartB.existsAsFile() || sendFile (mPartB, TransferKind::FirmwarePartB).isNotEmpty())
+        return "The second part of the firmware could not be sent. Please run the update again.";
+
+    mStep = Step::SendingPartB;
+    return {};
 }
 
 void CorvaneUpdateComponent::followPelloTransfer()
 {
-    auto* r = reader();
+    auto* r = mContext.getReader();
     if (r == nullptr)
         return;
 
@@ -308,28 +295,36 @@ void CorvaneUpdateComponent::followPelloTransfer()
 void CorvaneUpdateComponent::completeUpdate()
 {
     stopTimer();
-    if (auto* w = writer())
+    if (auto* w = mContext.getWriter())
         w->setProgress (0.0f);
     mProgress = 0.0;
-    mPartBSent = false;
     scanFirmwareFiles();
 }
 
 void CorvaneUpdateComponent::abandonTransfer()
 {
-    mTransferRunning = false;
-    mPartBSent = false;
+    mStep = Step::Idle;
     mProgress = 0.0;
     mProgressBar.setVisible (false);
     mChoice.reset();
+    mPartB = juce::File();
     updateButton.setEnabled (true);
-    if (auto* w = writer())
+    if (auto* w = mContext.getWriter())
         w->setProgress (0.0f);
-    if (auto* r = reader())
+    if (auto* r = mContext.getReader())
         r->setProgress (0.0f);
 }
 
-void CorvaneUpdateComponent::refuse (const juce::String& reason)
+void CorvaneUpdateComponent::fail (juce::String reason)
 {
-    MessageService::get().showMessage ("Firmware update", reason);
+    abandonTransfer();
+
+    // The message's modal loop keeps the program running: no tick may open another box, and
+    // the main component may delete this page before the box returns.
+    stopTimer();
+    juce::Component::SafePointer<CorvaneUpdateComponent> page (this);
+    mContext.getMessages().showMessage (MessageTitle, reason);
+
+    if (page != nullptr)
+        page->startTimer (TickMs);
 }

@@ -1,19 +1,21 @@
 #pragma once
 
-#include "FirmwareFiles.h"
+#include "controls/PageContext.h"
+#include "data/FirmwareFiles.h"
 #include "device/protocol/DeviceProtocol.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>
 
 /** The firmware update page: offers the newest firmware file of the download folder for the
     connected device and sends it, one transfer for a Pello or Orlo, two parts with a pause and
-    a dump request between them for an HR-310 or KS-640. */
+    a dump request between them for an HR-310 or KS-640. Its 50 ms timer follows the transfer
+    through timed steps; nothing waits on the message thread. */
 class CorvaneUpdateComponent : public juce::Component,
                                public juce::Timer,
                                public juce::Button::Listener
 {
 public:
-    CorvaneUpdateComponent();
+    explicit CorvaneUpdateComponent (const PageContext& context);
     ~CorvaneUpdateComponent() override;
 
     void paint (juce::Graphics& g) override;
@@ -30,7 +32,7 @@ public:
     bool isUpdateButtonEnabled() const { return updateButton.isEnabled(); }
     bool isProgressBarShown() const { return mProgressBar.isVisible(); }
     double getProgress() const { return mProgress; }
-    bool isTransferRunning() const { return mTransferRunning; }
+    bool isTransferRunning() const { return mStep != Step::Idle; }
     std::optional<FirmwareChoice> getChosenFirmware() const { return mChoice; }
 
     /** Pause between the two parts of an HR-310 or KS-640 firmware. */
@@ -38,22 +40,39 @@ public:
     static constexpr int TickMs = 50;
 
 private:
-    /** Reads a chosen file whole and hands it to the writer; false when nothing was sent. */
-    bool sendFile (const juce::File& file, TransferKind kind);
-    void followHRTransfer();
+    enum class Step
+    {
+        Idle, // offering the firmware, or searching for one
+        SendingPello,
+        SendingPartA,
+        PausingBeforePartB,
+        SendingPartB
+    };
+
+    /** Reads a chosen file whole and hands it to the writer: the reason it was not sent, or
+        empty when it was. */
+    juce::String sendFile (const juce::File& file, TransferKind kind);
+    /** The next step of an HR-310 or KS-640 update: the failure to report, or empty. */
+    juce::String followHRTransfer();
+    juce::String sendPartB();
     void followPelloTransfer();
     void completeUpdate();
-    /** The link went down in the middle: forget the transfer so Update can run again. */
+    /** Back to offering the firmware: the transfer forgotten, the bar hidden, so Update can
+        run again. */
     void abandonTransfer();
-    void refuse (const juce::String& reason);
+    /** Ends the transfer, then tells the user once: the timer is stopped while the message is
+        open, and nothing is touched after it when the page was deleted meanwhile. */
+    void fail (juce::String reason);
 
-    bool mTransferRunning = false;
+    PageContext mContext;
+    Step mStep = Step::Idle;
+    juce::int64 mPauseStartMs = 0;
     int mScannedModel = -1;
     juce::String mScannedSerial;
     double mProgress = 0.0;
     juce::ProgressBar mProgressBar { mProgress };
     std::optional<FirmwareChoice> mChoice;
-    bool mPartBSent = false;
+    juce::File mPartB;
     int mIdleTicks = 0;
     juce::Label updateLabel { "updateLabel" };
     juce::ImageButton updateButton { "updateButton" };

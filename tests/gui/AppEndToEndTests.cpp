@@ -13,6 +13,8 @@ constexpr int WindowWaitMs = 20000;
 constexpr int ExitWaitMs = 15000;
 constexpr int PollMs = 100;
 constexpr int MenuOpenPauseMs = 700;
+constexpr int DeviceMenuX = 70;
+constexpr int MenuItemHeight = 22;
 
 /** What a command printed on its standard output; its error output is left out, so that an X
     error printed while a window comes or goes is never taken for an answer. */
@@ -179,6 +181,28 @@ TEST_F (AppEndToEnd, PageDownMovesToTheNextDeviceAndBack)
     EXPECT_EQ (windowName (window), titleOf (DeviceModel::KS640, "KS-640"));
 
     // From the last device, Page Down wraps to the first.
+    run ({ "xdotool", "key", "Next" });
+    ASSERT_TRUE (waitForWindow ("Corvane HR-310 - ").isNotEmpty()) << windowName (window);
+
+    quitFromMenu (window);
+}
+
+TEST_F (AppEndToEnd, PageKeysWorkRightAfterADeviceMenuChoice)
+{
+    start ("hr310,ks640");
+
+    const auto window = waitForWindow ("Corvane HR-310 - ");
+    ASSERT_TRUE (window.isNotEmpty());
+    const auto origin = windowOrigin (window);
+    click (origin + juce::Point<int> (200, 200));
+
+    // Device is the second menu of the bar; the KS-640 its second item.
+    click (origin + juce::Point<int> (DeviceMenuX, 10));
+    juce::Thread::sleep (MenuOpenPauseMs);
+    click (origin + juce::Point<int> (DeviceMenuX + 20, 24 + 14 + MenuItemHeight));
+    ASSERT_TRUE (waitForWindow ("Corvane KS-640 - ").isNotEmpty()) << windowName (window);
+
+    // No click in between: the keyboard is back with the main component.
     run ({ "xdotool", "key", "Next" });
     ASSERT_TRUE (waitForWindow ("Corvane HR-310 - ").isNotEmpty()) << windowName (window);
 

@@ -141,6 +141,7 @@ private:
         knob.setRange (minimum, maximum, interval);
         knob.setTextValueSuffix (suffix);
         knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xffe08a1e));
+        knob.setPageModel (DeviceModel::HR310); // as on an HR-310 page: the low-cut knob reads "OFF"
 
         if (table != nullptr)
             knob.setDisplayTable (marker, table->data());
@@ -238,7 +239,6 @@ void editWhileRunning (CorvaneSlider& knob, std::function<void (CorvaneSliderTex
 
 TEST_F (WidgetGalleryTest, PaintsEveryWidgetInItsStates)
 {
-    model().mDeviceModel = DeviceModel::HR310; // the low-cut knob reads "OFF"
     Gallery gallery;
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // text editors lay out their text
 

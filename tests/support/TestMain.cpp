@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 // Every test binary starts JUCE's message manager once, so components, timers and
 // image decoding work in any test.

@@ -1,5 +1,5 @@
 #include "SimulatedFirmwareLoader.h"
-#include "updates/FirmwareFiles.h"
+#include "data/FirmwareFiles.h"
 
 SimulatedFirmwareLoader::Verdict SimulatedFirmwareLoader::take (TransferKind kind, const juce::MemoryBlock& data)
 {

@@ -1,8 +1,10 @@
-// Whole transfers from the writer thread to a simulated device, with the reader thread handing
-// the device's acknowledgements back.
+// The writer thread against a simulated device, with the reader thread handing the device's
+// acknowledgements back: whole transfers, and a writer that sleeps until there is work.
 #include "WriterTestSupport.h"
 #include "data/Impulse96kImage.h"
+#include "data/RawImpulse.h"
 #include "device/MainTraitement.h"
+#include "device/ParameterStores.h"
 #include "device/QuitFlag.h"
 #include "device/Win32USBThread.h"
 #include "device/Win32USBThreadR.h"
@@ -14,6 +16,7 @@ namespace
 constexpr int ThreadWaitMs = 2000;
 constexpr int TransferWaitMs = 8000;
 constexpr int DelayedAcknowledgeMs = 2;
+constexpr int IdlePeriodMs = 300;
 
 bool waitFor (const std::function<bool()>& condition, int timeoutMs)
 {
@@ -208,5 +211,40 @@ TEST_F (WriterLink, ATransferTheDeviceAbandonsEndsUnfinished)
 
     // The next transfer goes through.
     mDevice->setAbandoningTransferAfter (-1);
-    transferAndCheck ({ "after the abandoned one", TransferKind::PelloUserImpulse, 130, 1, 0, "x", "x" }, 9);
+    transferAndCheck ({ "after the abandoned one", TransferKind::PelloUserImpulse, RawImpulse::Size, 1, 0, "x", "x" }, 9);
+}
+
+// A silent device sends nothing, so no acknowledgement wakes the writer: only the call itself can.
+TEST_F (WriterLink, AParameterQueuedAfterAnIdlePeriodGoesOut)
+{
+    connect (DeviceModel::Pello);
+    mDevice->setSilent (true);
+    juce::Thread::sleep (IdlePeriodMs);
+    mDevice->clearHostLog();
+
+    constexpr int index = 3;
+    const int value = getDeviceParameter (index) == 40 ? 41 : 40;
+    mWriter->queueParameter (index, value);
+
+    EXPECT_TRUE (waitFor ([&]
+                          {
+                              for (const auto& report : mDevice->getHostLog())
+                                  if (report[1] == (int) OutReport::SetParameter && report[2] == index && report[3] == value)
+                                      return true;
+                              return false; },
+                          ThreadWaitMs));
+}
+
+TEST_F (WriterLink, ACloseRequestWakesAnIdleWriter)
+{
+    connect (DeviceModel::Pello);
+    mDevice->setSilent (true);
+    juce::Thread::sleep (IdlePeriodMs);
+
+    // Disabled first, so that it stays closed; the idle pass then clears the request.
+    mWriter->mEnabled = false;
+    mWriter->requestClose();
+    EXPECT_TRUE (waitFor ([&]
+                          { return ! mWriter->mDeviceOpen && ! mWriter->mCloseRequested; },
+                          ThreadWaitMs));
 }

@@ -524,6 +524,18 @@ TEST_F (SupervisorTest, QuitStopsTheTimerAndClosesTheThreads)
     EXPECT_EQ (mThreads->mCalls, std::vector<std::string> { "close" });
 }
 
+namespace
+{
+/** The writer that a reader's acknowledgements and commands reach, if any. */
+USBThread* writerReachedBy (const USBThreadR& reader)
+{
+    USBThread* reached = nullptr;
+    ConnectionSupervisor::useWriterFor (reader, [&reached] (USBThread& writer)
+                                        { reached = &writer; });
+    return reached;
+}
+} // namespace
+
 TEST_F (SupervisorTest, ReplacedThreadsCannotReachTheNewConnection)
 {
     auto& central = model();
@@ -536,7 +548,8 @@ TEST_F (SupervisorTest, ReplacedThreadsCannotReachTheNewConnection)
     ConnectionSupervisor::requestReconnect (writer);
     EXPECT_TRUE (central.mReconnectRequested);
     central.mReconnectRequested = false;
-    EXPECT_EQ (ConnectionSupervisor::getWriterFor (reader), Win32USBThread::getInstance (false));
+    auto* current = Win32USBThread::getInstance (false);
+    EXPECT_EQ (writerReachedBy (reader), current);
 
     // Told to leave: a late "device gone" or failed write asks for nothing, and the reader no
     // longer reaches the current writer.
@@ -545,7 +558,7 @@ TEST_F (SupervisorTest, ReplacedThreadsCannotReachTheNewConnection)
     ConnectionSupervisor::requestReconnect (reader);
     ConnectionSupervisor::requestReconnect (writer);
     EXPECT_FALSE (central.mReconnectRequested);
-    EXPECT_EQ (ConnectionSupervisor::getWriterFor (reader), nullptr);
+    EXPECT_EQ (writerReachedBy (reader), nullptr);
 
     Win32USBThread::releaseAll (2000);
 }

@@ -1,10 +1,10 @@
-#include "WidgetTestEvents.h"
+#include "support/WidgetTestEvents.h"
 #include "controls/CorvaneComboBox.h"
 #include "controls/CorvaneLookAndFeel.h"
 #include "controls/CorvaneMenuComponent.h"
 #include "controls/HideComponent.h"
 #include "controls/PresetListRefresher.h"
-#include "support/CentralModelFixture.h"
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -17,12 +17,11 @@ public:
 };
 
 /** A box of three items, as the editors fill theirs, with a listener that counts changes. */
-class WidgetComboBoxTest : public CentralModelFixture
+class WidgetComboBoxTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        CentralModelFixture::SetUp();
         mBox.addItemList ({ "One", "Two", "Three" }, 1);
         mBox.setSize (120, 20);
         mBox.addListener (&mListener);
@@ -31,7 +30,6 @@ protected:
     void TearDown() override
     {
         mBox.removeListener (&mListener);
-        CentralModelFixture::TearDown();
     }
 
     void wheel (juce::Component& target, float deltaY)
@@ -147,7 +145,7 @@ TEST_F (WidgetComboBoxTest, PresetBoxAsksItsPageToRefreshBeforeOpening)
     // A right-button press runs the box's mouse-down without opening a pop-up in the test.
     const auto press = makeMouseEvent (mBox, { 5.0f, 5.0f }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
 
-    model().mDeviceModel = DeviceModel::HR310;
+    mBox.setPageModel (DeviceModel::HR310);
     mBox.mouseDown (press);
     EXPECT_EQ (page.mRefreshes, 0) << "only the box marked as the preset menu";
 
@@ -161,12 +159,12 @@ TEST_F (WidgetComboBoxTest, PresetBoxAsksItsPageToRefreshBeforeOpening)
 
     for (auto other : { DeviceModel::KS640, DeviceModel::Pello, DeviceModel::Orlo })
     {
-        model().mDeviceModel = other;
+        mBox.setPageModel (other);
         mBox.mouseDown (press);
     }
     EXPECT_EQ (page.mRefreshes, 4);
 
-    model().mDeviceModel = DeviceModel::None;
+    mBox.setPageModel (DeviceModel::None);
     mBox.mouseDown (press);
     EXPECT_EQ (page.mRefreshes, 4) << "no device, nothing to refresh";
     page.removeAllChildren();

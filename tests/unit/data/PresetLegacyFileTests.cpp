@@ -34,7 +34,6 @@ protected:
         PresetBlock block;
         fill (block, Untouched);
         EXPECT_TRUE (block.loadFile (writeFile ("legacy.prs", file)));
-        EXPECT_TRUE (mMessages.getCalls().empty());
         return block;
     }
 };

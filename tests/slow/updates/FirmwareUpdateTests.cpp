@@ -1,8 +1,10 @@
+#include "data/FirmwareFiles.h"
 #include "device/Win32USBThread.h"
 #include "device/Win32USBThreadR.h"
 #include "support/LiveConnectionFixture.h"
+#include "support/RecordingMessageService.h"
 #include "updates/CorvaneUpdateComponent.h"
-#include "updates/FirmwareFiles.h"
+#include <utility>
 
 namespace
 {
@@ -91,7 +93,77 @@ protected:
         file.loadFileAsData (data);
         return data;
     }
+
+    /** An HR-310 in its loader, offering a pair slow enough to act on during part A. */
+    juce::File startSlowHRUpdate (CorvaneUpdateComponent& page, const std::shared_ptr<SimulatedDevice>& hr)
+    {
+        const auto partA = writePair ("Corvane_HR310_v2_12", 2, 12, 60 * 400);
+        hr->setAcknowledgeDelayMs (2);
+        EXPECT_TRUE (runUntil ([&]
+                               { return page.isUpdateButtonShown(); },
+                               ConnectMs));
+        page.getUpdateButton().triggerClick();
+        return partA;
+    }
+
+    /** Part B fails once part A is in: refused when it is read (an empty file), or deleted
+        while part A is sent. */
+    void expectPartBToldOnce (bool emptyPartB);
 };
+
+/** A message box as the user meets it: the program keeps running while it is open. Each
+    message is recorded, whileOpen (once) runs inside it, then the loop runs on for a while. */
+class OpenBoxMessageService : public RecordingMessageService
+{
+public:
+    void showMessage (const juce::String& title, const juce::String& text, juce::MessageBoxIconType icon) override
+    {
+        RecordingMessageService::showMessage (title, text, icon);
+        if (auto action = std::exchange (mWhileOpen, {}))
+            action();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (OpenMs);
+    }
+
+    std::function<void()> mWhileOpen;
+    static constexpr int OpenMs = 400;
+};
+
+const juce::String PartBNotSent = "The second part of the firmware could not be sent. Please run the update again.";
+
+void FirmwareUpdateTest::expectPartBToldOnce (bool emptyPartB)
+{
+    auto hr = plugInLoader (DeviceModel::HR310);
+    connectInLoader (hr);
+    OpenBoxMessageService messages;
+    CorvaneUpdateComponent page { PageContext::forProgram (model()) };
+    const auto partB = startSlowHRUpdate (page, hr).withFileExtension (".fwb");
+    if (emptyPartB)
+    {
+        ASSERT_TRUE (partB.deleteFile() && partB.create().wasOk());
+    }
+
+    ASSERT_TRUE (runUntil ([&]
+                           { return page.getProgress() > 0.1 && page.isProgressBarShown(); },
+                           UpdateMs));
+    if (! emptyPartB)
+    {
+        ASSERT_TRUE (partB.deleteFile());
+    }
+
+    ASSERT_TRUE (runUntil ([&]
+                           { return ! messages.getCalls().empty(); },
+                           UpdateMs));
+    // Ticks that would open another box have their chance.
+    runUntil ([]
+              { return false; },
+              10 * CorvaneUpdateComponent::TickMs);
+
+    ASSERT_EQ (messages.getCalls().size(), 1u);
+    EXPECT_EQ (messages.getCalls()[0].mText, PartBNotSent);
+    EXPECT_FALSE (page.isTransferRunning());
+    EXPECT_FALSE (page.isProgressBarShown());
+    EXPECT_EQ (page.getProgress(), 0.0);
+}
 } // namespace
 
 TEST_F (FirmwareUpdateTest, PelloInItsLoaderTakesTheFirmwareAndComesBackWithIt)
@@ -102,7 +174,7 @@ TEST_F (FirmwareUpdateTest, PelloInItsLoaderTakesTheFirmwareAndComesBackWithIt)
 
     // A request made before the page exists starts the update by itself.
     model().mFirmwareUpdateRequested = true;
-    CorvaneUpdateComponent page;
+    CorvaneUpdateComponent page { PageContext::forProgram (model()) };
     EXPECT_FALSE (model().mFirmwareUpdateRequested);
     EXPECT_TRUE (page.getLabelText().endsWith ("\nNew firmware : 2.09")) << page.getLabelText();
 
@@ -122,7 +194,7 @@ TEST_F (FirmwareUpdateTest, HR310InItsLoaderTakesBothPartsAndComesBack)
     const auto partA = writePair ("Corvane_HR310_v2_12", 2, 12, 60 * 30 + 13);
     hr->clearHostLog();
 
-    CorvaneUpdateComponent page;
+    CorvaneUpdateComponent page { PageContext::forProgram (model()) };
     EXPECT_TRUE (page.getLabelText().startsWith ("Corvane Serial : " + hr->getInfo().mSerial)) << page.getLabelText();
     EXPECT_TRUE (page.getLabelText().endsWith ("2.12")) << page.getLabelText();
     ASSERT_TRUE (runUntil ([&]
@@ -153,7 +225,7 @@ TEST_F (FirmwareUpdateTest, UnpluggedInTheMiddleTheUpdateCanRunAgain)
     writePair ("Corvane_KS640_v1_30", 1, 30, 60 * 400);
     hr->setAcknowledgeDelayMs (2);
 
-    CorvaneUpdateComponent page;
+    CorvaneUpdateComponent page { PageContext::forProgram (model()) };
     ASSERT_TRUE (runUntil ([&]
                            { return page.isUpdateButtonShown(); },
                            ConnectMs));
@@ -176,4 +248,42 @@ TEST_F (FirmwareUpdateTest, UnpluggedInTheMiddleTheUpdateCanRunAgain)
                            ConnectMs));
     page.getUpdateButton().triggerClick();
     ASSERT_TRUE (runsVersion (hr, 1, 30));
+}
+
+TEST_F (FirmwareUpdateTest, APartBGoneDuringPartAIsToldOnceAndTheBarHides)
+{
+    expectPartBToldOnce (false);
+}
+
+TEST_F (FirmwareUpdateTest, ARefusedPartBIsToldOnceAndTheBarHides)
+{
+    expectPartBToldOnce (true);
+}
+
+TEST_F (FirmwareUpdateTest, UnpluggedWhileTheMessageIsOpen)
+{
+    auto hr = plugInLoader (DeviceModel::KS640);
+    connectInLoader (hr);
+    OpenBoxMessageService messages;
+    auto page = std::make_unique<CorvaneUpdateComponent> (PageContext::forProgram (model()));
+
+    const auto partA = writePair ("Corvane_KS640_v1_30", 1, 30, 60 * 30);
+    const auto partB = partA.withFileExtension (".fwb");
+    ASSERT_TRUE (partB.deleteFile() && partB.create().wasOk());
+
+    // The device goes while the box is open, and the main component deletes the page.
+    messages.mWhileOpen = [&]
+    {
+        hr->unplug();
+        page = nullptr;
+    };
+
+    ASSERT_TRUE (runUntil ([&]
+                           { return page->isUpdateButtonShown(); },
+                           ConnectMs));
+    page->getUpdateButton().triggerClick();
+    ASSERT_TRUE (runUntil ([&]
+                           { return page == nullptr; },
+                           UpdateMs));
+    EXPECT_EQ (messages.getCalls().size(), 1u);
 }

@@ -1,9 +1,9 @@
-#include "WidgetTestEvents.h"
+#include "support/WidgetTestEvents.h"
 #include "controls/CorvaneLookAndFeel.h"
 #include "controls/CorvaneSlider.h"
 #include "controls/CorvaneSliderLabel.h"
 #include "data/ValueTables.h"
-#include "support/CentralModelFixture.h"
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -16,7 +16,7 @@ public:
 };
 
 /** A knob set up as the editors set theirs: a range, a suffix and a value box below. */
-class WidgetSliderTest : public CentralModelFixture
+class WidgetSliderTest : public ::testing::Test
 {
 protected:
     static void configure (CorvaneSlider& slider, double minimum, double maximum, double interval, const juce::String& suffix)
@@ -88,15 +88,16 @@ TEST_F (WidgetSliderTest, OffAtZeroOnlyWithAnHR310AndMarkerEight)
     configure (unmarked, 0.0, 127.0, 1.0, " Hz");
     unmarked.setDisplayTable (3, LowCutFreqCurve.data());
 
-    EXPECT_EQ (marked.getTextFromValue (0.0), "10 Hz") << "no device";
+    EXPECT_EQ (marked.getTextFromValue (0.0), "10 Hz") << "no model told";
 
     for (auto other : { DeviceModel::KS640, DeviceModel::Pello, DeviceModel::Orlo })
     {
-        model().mDeviceModel = other;
+        marked.setPageModel (other);
         EXPECT_EQ (marked.getTextFromValue (0.0), "10 Hz");
     }
 
-    model().mDeviceModel = DeviceModel::HR310;
+    marked.setPageModel (DeviceModel::HR310);
+    unmarked.setPageModel (DeviceModel::HR310);
     EXPECT_EQ (marked.getTextFromValue (0.0), "OFF");
     EXPECT_EQ (marked.getTextFromValue (1.0), "11 Hz");
     EXPECT_EQ (unmarked.getTextFromValue (0.0), "10 Hz");

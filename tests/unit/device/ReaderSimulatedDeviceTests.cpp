@@ -4,7 +4,7 @@
 #include "device/sim/SimulatedDevice.h"
 #include "device/sim/SimulatedDeviceReports.h"
 #include "support/DeviceUnderTest.h"
-#include "updates/FirmwareFiles.h"
+#include "data/FirmwareFiles.h"
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>

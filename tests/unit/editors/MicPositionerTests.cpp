@@ -1,5 +1,6 @@
-#include "RepaintRecorder.h"
-#include "WidgetTestEvents.h"
+#include "support/RepaintRecorder.h"
+#include "support/WidgetTestEvents.h"
+#include "controls/EmbeddedImageLoading.h"
 #include "data/ModelCatalogue.h"
 #include "editors/MicPositioner.h"
 #include "support/CentralModelFixture.h"

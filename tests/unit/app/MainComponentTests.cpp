@@ -97,12 +97,14 @@ protected:
 
     juce::PopupMenu menuNamed (const juce::String& name)
     {
-        return component().getMenuForIndex (component().getMenuBarNames().indexOf (name), name);
+        auto& menus = component().getMenus();
+        return menus.getMenuForIndex (menus.getMenuBarNames().indexOf (name), name);
     }
 
     void choose (const juce::String& menu, int itemId)
     {
-        component().menuItemSelected (itemId, component().getMenuBarNames().indexOf (menu));
+        auto& menus = component().getMenus();
+        menus.menuItemSelected (itemId, menus.getMenuBarNames().indexOf (menu));
     }
 
     // What the supervisor does once it has a device: selected and connected, data arriving.
@@ -182,6 +184,23 @@ TEST_F (MainComponentTest, TitleNamesTheSelectedDeviceAndFollowsItsReturn)
     model().setDevices ({ { DeviceModel::HR310, "01009999", "Studio A" } });
     main.timerCallback();
     EXPECT_EQ (windowTitle(), "Corvane HR-310 - Studio A");
+}
+
+TEST_F (MainComponentTest, TitleTakesModelAndNameFromOneDeviceEntry)
+{
+    auto& main = component();
+    connect ({ DeviceModel::HR310, "01001001", "Studio A" }, DeviceMode::Normal, 2, 3);
+    model().setDevices ({ { DeviceModel::HR310, "01001001", "Studio A" }, { DeviceModel::KS640, "02001001", "Stage" } });
+
+    // Half-way through a change of device: the serial has moved on, the model and name not yet.
+    model().setSerial ("02001001");
+    main.timerCallback();
+    EXPECT_EQ (windowTitle(), "Corvane KS-640 - Stage");
+
+    // The selected device has left the table: no other device's name is put up.
+    model().setDevices ({ { DeviceModel::HR310, "01001001", "Studio A" } });
+    main.timerCallback();
+    EXPECT_EQ (windowTitle(), "Corvane Telvo ");
 }
 
 TEST_F (MainComponentTest, StatusFollowsTheConnection)
@@ -282,7 +301,7 @@ TEST_F (MainComponentTest, MenusWalkedItemByItem)
         if (advanced)
             writeAdvancedConfig();
 
-        auto& main = component();
+        auto& main = component().getMenus();
         juce::StringArray expectedNames { "File", "Device", "View", "Folders", "Help" };
         if (advanced)
             expectedNames.add ("Update");
@@ -299,7 +318,7 @@ TEST_F (MainComponentTest, MenusWalkedItemByItem)
 
 TEST_F (MainComponentTest, HelpOffersTheManualOnlyWhenItExists)
 {
-    const auto manual = MainComponent::getUserManualFile();
+    const auto manual = MainMenus::getUserManualFile();
     ASSERT_EQ (manual.getParentDirectory().getFileName(), "Docs");
     ASSERT_EQ (manual.getParentDirectory().getParentDirectory(),
                juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory());

@@ -195,9 +195,7 @@ protected:
         fill (block, Untouched);
         const auto before = bytesOf (block);
 
-        mMessages.clear();
         ASSERT_TRUE (block.loadFile (writeFile (juce::String ("import") + format.mExtension, file)));
-        EXPECT_TRUE (mMessages.getCalls().empty());
         EXPECT_EQ (bytesOf (block), expectedImport (before, file, format));
         EXPECT_EQ (block.mLayoutVersion, 4);
         EXPECT_EQ (block.mProduct, (juce::int8) block.getByte (1));

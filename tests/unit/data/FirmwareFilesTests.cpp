@@ -1,5 +1,5 @@
 #include "support/CentralModelFixture.h"
-#include "updates/FirmwareFiles.h"
+#include "data/FirmwareFiles.h"
 
 namespace
 {

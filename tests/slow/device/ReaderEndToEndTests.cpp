@@ -94,8 +94,9 @@ protected:
 
     void TearDown() override
     {
-        Clock::resetForTests();
+        // The clock may only be swapped while no device thread runs.
         releaseDeviceLink (3000);
+        Clock::resetForTests();
         HidBackend::install (nullptr);
         CentralModelFixture::TearDown();
     }
@@ -294,8 +295,8 @@ TEST_P (ReaderEndToEnd, ASilentDeviceIsReconnectedOnlyOutsideItsLoader)
     for (auto mode : { DeviceMode::Update, DeviceMode::Normal })
     {
         SCOPED_TRACE ((int) mode);
-        Clock::resetForTests();
         releaseDeviceLink (2000);
+        Clock::resetForTests();
         mDevice->withState ([mode] (SimulatedDeviceState& state)
                             { state.mMode = mode; });
         fastClock();

@@ -2,7 +2,6 @@
 
 #include "data/PresetBlock.h"
 #include "support/CentralModelFixture.h"
-#include "support/RecordingMessageService.h"
 #include <vector>
 
 // Positions and fixtures computed here from the file layouts themselves, independently of the
@@ -45,7 +44,7 @@ inline void putText (std::vector<juce::uint8>& bytes, size_t offset, const char*
 }
 } // namespace PresetTest
 
-/** A temporary folder for preset files and a message service that records what is shown. */
+/** A temporary folder for preset files. */
 class PresetFileTest : public ::testing::Test
 {
 protected:
@@ -66,15 +65,6 @@ protected:
 
     juce::File fileNamed (const juce::String& name) const { return mFolder.getFolder().getChildFile (name); }
 
-    /** True when exactly one message was shown: the unreadable-file message for file. */
-    bool showedCannotRead (const juce::File& file) const
-    {
-        const auto& calls = mMessages.getCalls();
-        return calls.size() == 1 && calls[0].mTitle == "Preset"
-               && calls[0].mText == "Cannot read file: " + file.getFullPathName()
-               && calls[0].mButtons.isEmpty();
-    }
-
     /** Loading file fails with the message and leaves a block as it was. */
     void expectRefused (const juce::File& file)
     {
@@ -85,14 +75,13 @@ protected:
         block.mLayoutVersion = 4;
         const auto before = PresetTest::bytesOf (block);
 
-        mMessages.clear();
-        EXPECT_FALSE (block.loadFile (file));
-        EXPECT_TRUE (showedCannotRead (file)) << file.getFullPathName() << " " << file.getSize() << " " << (int) mMessages.getCalls().size();
+        const auto result = block.loadFile (file);
+        EXPECT_FALSE (result);
+        EXPECT_EQ (result.mError, "Cannot read file: " + file.getFullPathName()) << file.getSize();
         EXPECT_EQ (PresetTest::bytesOf (block), before);
         EXPECT_EQ (block.mProduct, 42);
         EXPECT_EQ (block.mLayoutVersion, 4);
     }
 
     TemporaryFolder mFolder;
-    RecordingMessageService mMessages;
 };

@@ -1,4 +1,4 @@
-#include "RepaintRecorder.h"
+#include "support/RepaintRecorder.h"
 #include "controls/CorvaneVUMeter.h"
 #include "controls/VUMeterLevels.h"
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "controls/EmbeddedImageLoading.h"
 #include "data/ModelTables.h"
 #include <BinaryData.h>
 #include <gtest/gtest.h>

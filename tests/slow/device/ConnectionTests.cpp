@@ -32,7 +32,7 @@ TEST_F (ConnectionTest, UnpluggedDeviceComesBackWhenReplugged)
     model();
     ASSERT_TRUE (connects (ks, 5000));
     keepConnected (ks);
-    auto* firstReader = Win32USBThreadR::getInstance (false);
+    const auto readersBefore = Win32USBThreadR::getCreatedCount();
 
     ks->unplug();
     ASSERT_TRUE (runUntil ([&]
@@ -50,7 +50,7 @@ TEST_F (ConnectionTest, UnpluggedDeviceComesBackWhenReplugged)
     // The enabled threads keep trying and open it again; the table follows once connected.
     ks->replug();
     ASSERT_TRUE (connects (ks, 5000));
-    EXPECT_NE (Win32USBThreadR::getInstance (false), firstReader);
+    EXPECT_GT (Win32USBThreadR::getCreatedCount(), readersBefore);
     EXPECT_TRUE (runUntil ([&]
                            { return model().mDeviceCount == 1; },
                            2000));
@@ -64,11 +64,11 @@ TEST_F (ConnectionTest, SilentHR310IsReconnected)
     ASSERT_TRUE (runUntil ([&]
                            { return model().mDeviceMode == DeviceMode::Normal; },
                            3000));
-    auto* silencedReader = Win32USBThreadR::getInstance (false);
+    const auto readersBefore = Win32USBThreadR::getCreatedCount();
 
     hr->setSilent (true);
     ASSERT_TRUE (runUntil ([&]
-                           { return Win32USBThreadR::getInstance (false) != silencedReader; },
+                           { return Win32USBThreadR::getCreatedCount() > readersBefore; },
                            9000));
 
     hr->setSilent (false);

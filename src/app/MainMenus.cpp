@@ -1,0 +1,262 @@
+#include "MainMenus.h"
+#include "AppInfo.h"
+#include "DeviceNames.h"
+#include "DeviceSelection.h"
+#include "PageRequests.h"
+#include "controls/MessageService.h"
+#include "device/MainTraitement.h"
+#include "device/Win32USBThread.h"
+
+namespace
+{
+const char* const FileMenu = "File";
+const char* const DeviceMenu = "Device";
+const char* const ViewMenu = "View";
+const char* const FoldersMenu = "Folders";
+const char* const HelpMenu = "Help";
+const char* const UpdateMenu = "Update";
+
+// Item ids, interpreted per menu.
+constexpr int QuitItem = 1;
+constexpr int FirstDeviceItem = 100;
+constexpr int EditWindowItem = 1;
+constexpr int SetupManagerItem = 2;
+constexpr int PresetsManagerItem = 3;
+constexpr int MemoryManagerItem = 4;
+constexpr int ImpulsesFolderItem = 102;
+constexpr int PresetsFolderItem = 103;
+constexpr int AboutItem = 1;
+constexpr int UserManualItem = 2;
+constexpr int WebSiteItem = 3;
+constexpr int UpdateFirmwareItem = 6;
+constexpr int UpdateSerialItem = 12;
+
+const char* const ManualFolder = "Docs";
+const char* const ManualFileName = "EN_MANUAL_Corvane_Telvo.pdf";
+
+// The toolkit would open the file through a shell, which reads quotes and dollar signs in the
+// program's folder; the desktop's opener gets the path as an argument of its own instead.
+void openWithDefaultHandler (const juce::File& file)
+{
+    juce::ChildProcess opener;
+    opener.start (juce::StringArray { "xdg-open", file.getFullPathName() }, 0);
+}
+
+} // namespace
+
+MainMenus::MainMenus (Callbacks callbacks)
+    : mCallbacks (std::move (callbacks))
+{
+}
+
+juce::StringArray MainMenus::getMenuBarNames()
+{
+    juce::StringArray names { FileMenu, DeviceMenu, ViewMenu, FoldersMenu, HelpMenu };
+
+    if (auto* model = MainTraitement::getInstance(); model != nullptr && model->mAdvancedMode)
+        names.add (UpdateMenu);
+
+    return names;
+}
+
+juce::PopupMenu MainMenus::getMenuForIndex (int, const juce::String& menuName)
+{
+    if (menuName == FileMenu)
+        return makeFileMenu();
+    if (menuName == DeviceMenu)
+        return makeDeviceMenu();
+    if (menuName == ViewMenu)
+        return makeViewMenu();
+    if (menuName == FoldersMenu)
+        return makeFoldersMenu();
+    if (menuName == HelpMenu)
+        return makeHelpMenu();
+    if (menuName == UpdateMenu)
+        return makeUpdateMenu();
+
+    return {};
+}
+
+juce::PopupMenu MainMenus::makeFileMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addItem (QuitItem, "Quit");
+    return menu;
+}
+
+juce::PopupMenu MainMenus::makeDeviceMenu()
+{
+    juce::PopupMenu menu;
+    mDeviceMenuSerials.clear();
+
+    auto* model = MainTraitement::getInstance();
+    if (model == nullptr)
+        return menu;
+
+    const auto selected = model->getSerial();
+    for (const auto& device : enumerateDevicesNow (*model))
+    {
+        menu.addItem (FirstDeviceItem + (int) mDeviceMenuSerials.size(),
+                      makeDeviceMenuText (device),
+                      true,
+                      device.mSerial == selected);
+        mDeviceMenuSerials.push_back (device.mSerial);
+    }
+
+    return menu;
+}
+
+juce::PopupMenu MainMenus::makeViewMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addItem (EditWindowItem, "Edit window");
+    menu.addSeparator();
+    menu.addItem (PresetsManagerItem, "Presets manager");
+    menu.addItem (MemoryManagerItem, "Memory manager");
+    menu.addItem (SetupManagerItem, "Setup manager");
+    return menu;
+}
+
+juce::PopupMenu MainMenus::makeFoldersMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addItem (ImpulsesFolderItem, "Impulses");
+    menu.addItem (PresetsFolderItem, "Presets");
+    return menu;
+}
+
+juce::PopupMenu MainMenus::makeHelpMenu() const
+{
+    juce::PopupMenu menu;
+    if (getUserManualFile().existsAsFile())
+        menu.addItem (UserManualItem, "User manual");
+    menu.addItem (WebSiteItem, "Go to Ambrel website");
+    menu.addItem (AboutItem, "About");
+    return menu;
+}
+
+juce::PopupMenu MainMenus::makeUpdateMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addItem (UpdateFirmwareItem, "Update firmware");
+    menu.addItem (UpdateSerialItem, "Update Serial");
+    return menu;
+}
+
+void MainMenus::menuItemSelected (int menuItemID, int topLevelMenuIndex)
+{
+    handleItem (getMenuBarNames()[topLevelMenuIndex], menuItemID);
+
+    if (mCallbacks.mMenuItemHandled)
+        mCallbacks.mMenuItemHandled();
+}
+
+void MainMenus::handleItem (const juce::String& menuName, int itemId)
+{
+    if (menuName == FileMenu)
+    {
+        if (itemId == QuitItem && mCallbacks.mQuitProgram)
+            mCallbacks.mQuitProgram();
+    }
+    else if (menuName == DeviceMenu)
+    {
+        selectDeviceFromMenu (itemId - FirstDeviceItem);
+    }
+    else if (menuName == ViewMenu)
+    {
+        handleViewItem (itemId);
+    }
+    else if (menuName == FoldersMenu)
+    {
+        handleFoldersItem (itemId);
+    }
+    else if (menuName == HelpMenu)
+    {
+        handleHelpItem (itemId);
+    }
+    else if (menuName == UpdateMenu)
+    {
+        handleUpdateItem (itemId);
+    }
+}
+
+void MainMenus::selectDeviceFromMenu (int itemIndex)
+{
+    auto* model = MainTraitement::getInstance();
+    if (model == nullptr || itemIndex < 0 || itemIndex >= (int) mDeviceMenuSerials.size())
+        return;
+
+    // The item stands for the device it was built for: when that one has gone since, the
+    // choice is dropped rather than landing on whatever took its place in the table.
+    const auto devices = model->getDevices();
+    const int index = findDevice (devices, mDeviceMenuSerials[(size_t) itemIndex]);
+    if (index >= 0)
+        selectDevice (*model, devices[(size_t) index]);
+}
+
+void MainMenus::handleViewItem (int itemId)
+{
+    clearPageRequests();
+
+    if (itemId == PresetsManagerItem)
+        gShowPresetsManager = true;
+    else if (itemId == MemoryManagerItem)
+        gShowMemoryManager = true;
+    else if (itemId == SetupManagerItem)
+        gShowSetupManager = true;
+}
+
+void MainMenus::handleFoldersItem (int itemId)
+{
+    auto* model = MainTraitement::getInstance();
+    if (model == nullptr)
+        return;
+
+    if (itemId == ImpulsesFolderItem)
+        model->chooseFolder (FolderChoice::UserImpulses);
+    else if (itemId == PresetsFolderItem)
+        model->chooseFolder (FolderChoice::Presets);
+}
+
+void MainMenus::handleHelpItem (int itemId)
+{
+    if (itemId == UserManualItem)
+        openWithDefaultHandler (getUserManualFile());
+    else if (itemId == WebSiteItem)
+        juce::URL (MakerWebSite).launchInDefaultBrowser();
+    else if (itemId == AboutItem)
+        showAboutBox();
+}
+
+void MainMenus::handleUpdateItem (int itemId)
+{
+    if (itemId == UpdateFirmwareItem)
+    {
+        if (auto* writer = Win32USBThread::getInstance (false))
+            writer->queueCommand ({ static_cast<int> (DeviceCommand::EnterFirmwareUpdate) });
+
+        if (auto* model = MainTraitement::getInstance())
+            model->mFirmwareUpdateRequested = true;
+    }
+    else if (itemId == UpdateSerialItem)
+    {
+        if (mCallbacks.mRequestSerialForm)
+            mCallbacks.mRequestSerialForm();
+    }
+}
+
+void MainMenus::showAboutBox()
+{
+    MessageService::get().showMessage ("About",
+                                       juce::String (ApplicationName) + " v" + ApplicationVersion + "\n"
+                                           + "Editor and librarian for the Corvane Pello, Orlo, HR-310 and KS-640.\n"
+                                           + "Free software under the GNU General Public License, version 3.",
+                                       juce::MessageBoxIconType::InfoIcon);
+}
+
+juce::File MainMenus::getUserManualFile()
+{
+    return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+        .getSiblingFile (ManualFolder)
+        .getChildFile (ManualFileName);
+}
