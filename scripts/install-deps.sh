@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libsamplerate0-dev
     xvfb xauth x11-apps imagemagick xdotool procps
     fonts-dseg fonts-beteckna
+    clang libclang-rt-dev
 )
 
 sudo_cmd=()

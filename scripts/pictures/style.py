@@ -95,6 +95,14 @@ def brushed(x, y, w, h, base):
     ])
 
 
+def plate(ctx, x, y, w, h, base, seed, density=0.35, alpha=0.05):
+    """A brushed metal plate lit from above, with its grain."""
+    ctx.rectangle(x, y, w, h)
+    ctx.set_source(brushed(x, y, w, h, base))
+    ctx.fill()
+    grain(ctx, x, y, w, h, seed=seed, density=density, alpha=alpha)
+
+
 def floor_shadow(ctx, cx, cy, rx, ry, alpha=0.45):
     """Soft contact shadow under an object standing at (cx, cy)."""
     ctx.save()

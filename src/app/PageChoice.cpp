@@ -1,12 +1,10 @@
 #include "PageChoice.h"
 #include "device/DeviceRecords.h"
+#include "device/ModelProfile.h"
 
 namespace
 {
 constexpr int UnknownVersion = 255;
-constexpr int HR310FirstCompatibleMajor = 2;
-constexpr int KS640FirstCompatibleMajor = 1;
-constexpr int KS640FirstCompatibleMinor = 14;
 
 struct ModelPages
 {
@@ -35,18 +33,6 @@ PageChoice requestedPage (const PageChoiceInput& input, const ModelPages& pages)
     return show (pages.mEditor);
 }
 
-bool isCompatible (DeviceModel model, int major, int minor)
-{
-    if (model == DeviceModel::HR310)
-        return major >= HR310FirstCompatibleMajor;
-
-    if (model == DeviceModel::KS640)
-        return major > KS640FirstCompatibleMajor
-               || (major == KS640FirstCompatibleMajor && minor >= KS640FirstCompatibleMinor);
-
-    return true;
-}
-
 PageChoice chooseHRFamilyPage (const PageChoiceInput& input, const ModelPages& pages)
 {
     switch (input.mMode)
@@ -54,7 +40,7 @@ PageChoice chooseHRFamilyPage (const PageChoiceInput& input, const ModelPages& p
         case DeviceMode::Normal:
             if (input.mFirmwareMajor == UnknownVersion)
                 return waiting();
-            if (! isCompatible (input.mModel, input.mFirmwareMajor, input.mFirmwareMinor))
+            if (! getModelProfile (input.mModel).acceptsFirmware (input.mFirmwareMajor, input.mFirmwareMinor))
                 return { MainPage::None, StatusText::IncompatibleFirmware };
             return requestedPage (input, pages);
 

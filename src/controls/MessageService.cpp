@@ -37,6 +37,14 @@ public:
 std::atomic<MessageService*> gInstalledService { nullptr };
 } // namespace
 
+int MessageService::showAlertWindow (const juce::String& title,
+                                     const juce::String& text,
+                                     CorvaneAlertWindow::ButtonSet buttons,
+                                     juce::Component* centreOn)
+{
+    return CorvaneAlertWindow::show (title, text, buttons, centreOn);
+}
+
 MessageService& MessageService::get()
 {
     if (auto* installed = gInstalledService.load())

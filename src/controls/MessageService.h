@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CorvaneAlertWindow.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Where the program's messages and questions go. The default service opens modal alert
@@ -21,6 +22,13 @@ public:
                              const juce::String& text,
                              const juce::StringArray& buttons,
                              juce::MessageBoxIconType icon = juce::MessageBoxIconType::QuestionIcon) = 0;
+
+    /** The librarians' own window with one of its button sets, centred on the component:
+        returns the clicked button's code (CorvaneAlertWindow::ButtonSet). */
+    virtual int showAlertWindow (const juce::String& title,
+                                 const juce::String& text,
+                                 CorvaneAlertWindow::ButtonSet buttons,
+                                 juce::Component* centreOn);
 
     /** The service in use: the one installed by a test, else the modal alert windows. */
     static MessageService& get();

@@ -212,20 +212,3 @@ const ParameterRow& ParameterTable::row (int index) const
 {
     return contains (index) ? mRows[index] : emptyRow;
 }
-
-ParameterTable getParameterTable (DeviceModel model)
-{
-    switch (model)
-    {
-        case DeviceModel::Pello:
-        case DeviceModel::Orlo:
-            return { PelloParameters.data(), PelloParameterCount };
-        case DeviceModel::HR310:
-            return { HR310Parameters.data(), HR310ParameterCount };
-        case DeviceModel::KS640:
-            return { KS640Parameters.data(), KS640ParameterCount };
-        case DeviceModel::None:
-            break;
-    }
-    return {};
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "device/DeviceModel.h"
 #include <array>
 #include <cstddef>
 
@@ -39,7 +38,3 @@ struct ParameterTable
     const ParameterRow& row (int index) const;
     bool contains (int index) const { return index >= 0 && index < mCount; }
 };
-
-/** The table that describes the model's parameters (the Orlo shares the Pello's); an empty
-    table for no model. */
-ParameterTable getParameterTable (DeviceModel model);

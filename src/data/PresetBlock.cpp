@@ -1,5 +1,6 @@
 #include "PresetBlock.h"
 #include "device/MainTraitement.h"
+#include "device/ModelProfile.h"
 
 namespace
 {
@@ -28,21 +29,7 @@ juce::uint8 toByte (int value)
 
 int presetProductFor (DeviceModel model)
 {
-    switch (model)
-    {
-        case DeviceModel::HR310:
-            return (int) PresetProduct::HR310;
-        case DeviceModel::KS640:
-            return (int) PresetProduct::KS640;
-        case DeviceModel::Pello:
-            return (int) PresetProduct::Pello;
-        case DeviceModel::Orlo:
-            return (int) PresetProduct::Orlo;
-        case DeviceModel::None:
-            break;
-    }
-
-    return -1;
+    return getModelProfile (model).mPresetProduct;
 }
 
 PresetBlock::PresetBlock()

@@ -1,6 +1,7 @@
 #include "MainTraitement.h"
 #include "Clock.h"
 #include "ConnectionSupervisor.h"
+#include "ModelProfile.h"
 #include "ParameterStores.h"
 #include "QuitFlag.h"
 
@@ -24,15 +25,6 @@ ImpulseRecord emptyReceiveRecord()
     ImpulseRecord record {};
     record.mLayoutCode = EmptyLayoutCode;
     return record;
-}
-
-int listSizeFor (DeviceModel model, int hrFamilySize, int pelloFamilySize)
-{
-    if (isHRFamily (model))
-        return hrFamilySize;
-    if (isPelloFamily (model))
-        return pelloFamilySize;
-    return 0;
 }
 } // namespace
 
@@ -193,24 +185,25 @@ void MainTraitement::resetAndSelect (const DeviceEntry& device)
     setDeviceName (device.mName);
 }
 
-void MainTraitement::refreshList (int which)
+void MainTraitement::refreshList (ImpulseList list)
 {
-    const auto model = mDeviceModel.load();
+    const auto& profile = getModelProfile (mDeviceModel.load());
+    const int which = (int) list;
 
-    if (which == 0)
+    if (list == ImpulseList::Cabinets)
     {
         std::lock_guard<std::mutex> lock (mLock);
-        const int count = listSizeFor (model, HRFamilyListSize, PelloCabinetSlotCount);
+        const int count = profile.mCabinetListSize;
         for (int i = 0; i < count; ++i)
         {
             mImpulseSlots[(size_t) i] = mReceivedImpulseSlots[(size_t) i];
             mReceivedImpulseSlots[(size_t) i] = emptyReceiveRecord();
         }
     }
-    else if (which >= 1 && which <= UserBankCount)
+    else if (which >= (int) ImpulseList::UserBank1 && which <= (int) ImpulseList::UserBank4)
     {
         std::lock_guard<std::mutex> lock (mLock);
-        const int count = listSizeFor (model, HRFamilyListSize, UserBankSize);
+        const int count = profile.mUserListSize;
         auto& received = mReceivedUserBanks[(size_t) which - 1];
         auto& shown = mUserBanks[(size_t) which - 1];
         for (int i = 0; i < count; ++i)
@@ -219,11 +212,11 @@ void MainTraitement::refreshList (int which)
             received[(size_t) i] = UserImpulseRecord {};
         }
     }
-    else if (which == 5)
+    else if (list == ImpulseList::UserImpulseFolder)
     {
         scanUserImpulseFolder();
     }
-    else if (which == 6)
+    else if (list == ImpulseList::FactoryImpulseFolder)
     {
         scanFactoryImpulseFolder();
     }

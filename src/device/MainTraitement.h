@@ -13,6 +13,19 @@
 #include <mutex>
 #include <vector>
 
+/** The impulse lists refreshList brings up to date: the device's cabinet list and user banks
+    (the HR-310 and KS-640 have only the first), and the two local folders. */
+enum class ImpulseList : int
+{
+    Cabinets = 0,
+    UserBank1 = 1,
+    UserBank2 = 2,
+    UserBank3 = 3,
+    UserBank4 = 4,
+    UserImpulseFolder = 5,
+    FactoryImpulseFolder = 6
+};
+
 /** How the central model is set up: the base folder of the configuration and folders, and
     whether the supervisor timers run (tests drive the callbacks themselves). */
 struct MainTraitementOptions
@@ -54,7 +67,7 @@ public:
     void resetDeviceState();
     /** Forgets the connected device, then takes this one as the selected device. */
     void resetAndSelect (const DeviceEntry& device);
-    void refreshList (int which);
+    void refreshList (ImpulseList list);
     void markLocalListsDirty() { mLocalListsDirty = 1; }
 
     // Configuration file and folders

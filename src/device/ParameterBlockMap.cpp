@@ -1,4 +1,5 @@
 #include "ParameterBlockMap.h"
+#include "ModelProfile.h"
 #include "ParameterStores.h"
 
 int mapHR310BlockPosition (int position)
@@ -147,19 +148,13 @@ int mapKS640BlockPosition (int position)
     return 0;
 }
 
-int parameterBlockSize (DeviceModel model, int part)
-{
-    if (model == DeviceModel::HR310)
-        return part == 0 ? HR310BlockFirstPartSize : HR310BlockSecondPartSize;
-    if (model == DeviceModel::KS640)
-        return (part == 0 || part == 1) ? KS640BlockSize : 0;
-    return 0;
-}
-
 void applyParameterBlock (DeviceModel model, int part, const int* values, int target)
 {
     auto* store = target == EditBufferBlockTarget ? gParameters : gPresetParameters;
-    const int count = parameterBlockSize (model, part);
+    const auto& profile = getModelProfile (model);
+    // Only HR-310 and KS-640 blocks map onto rows; a KS-640 part names one of its channels.
+    const bool mapped = isHRFamily (model) && (profile.mChannelCount == 1 || (part >= 0 && part < profile.mChannelCount));
+    const int count = mapped ? profile.blockPartValues (part) : 0;
 
     for (int k = 0; k < count; ++k)
     {
@@ -168,7 +163,7 @@ void applyParameterBlock (DeviceModel model, int part, const int* values, int ta
         if (model == DeviceModel::HR310)
             row = mapHR310BlockPosition (part == 0 ? k : HR310BlockFirstPartSize + k);
         else
-            row = part * KS640ChannelRows + mapKS640BlockPosition (k);
+            row = part * profile.mChannelRows + mapKS640BlockPosition (k);
 
         ParameterTransforms::store (store, model, values[k], row);
     }

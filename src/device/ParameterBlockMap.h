@@ -2,9 +2,12 @@
 
 #include "DeviceModel.h"
 
+/** Number of values in a Pello/Orlo parameter block, sent in one part. */
+constexpr int PelloBlockSize = 25;
 /** Number of values in an HR-310 parameter block: 61 in the first part, 9 in the second. */
 constexpr int HR310BlockFirstPartSize = 61;
 constexpr int HR310BlockSecondPartSize = 9;
+constexpr int HR310BlockSize = HR310BlockFirstPartSize + HR310BlockSecondPartSize;
 /** Number of values in one KS-640 channel block. */
 constexpr int KS640BlockSize = 49;
 /** Rows per KS-640 channel; channel B's rows are channel A's plus this. */
@@ -17,9 +20,6 @@ int mapHR310BlockPosition (int position);
 
 /** Position in a channel block -> channel A row of KS640Parameters; 0 where it holds nothing. */
 int mapKS640BlockPosition (int position);
-
-/** Number of values a block part carries for the model (0 for a model without blocks). */
-int parameterBlockSize (DeviceModel model, int part);
 
 /** Stores a received HR-310 or KS-640 block part into the edit buffer (target 100) or the
     preset store (any other target), with the store transforms. The KS-640 part is its channel,

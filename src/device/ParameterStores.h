@@ -13,13 +13,15 @@ extern std::atomic<int> gPresetParameters[ParameterStoreSize];
 /** The status values the device reports (levels, temperature, version word); -1 = no value. */
 extern std::atomic<int> gStatusValues[ParameterStoreSize];
 
-/** Stores a device-form value with the transforms of the model selected in MainTraitement.
-    Indices outside the store are ignored. */
-void storeParameter (int value, int index);
-void storePresetParameter (int value, int index);
+/** Stores a device-form value with the transforms of the model. The reader and the writer
+    pass the model they opened the device with, so a reselect never changes the transform of
+    a value already on its way. Indices outside the store are ignored. */
+void storeParameter (int value, int index, DeviceModel model);
+void storePresetParameter (int value, int index, DeviceModel model);
 
-/** The edit-buffer entry turned back into its device form (-1 for the rows that have none). */
-int getDeviceParameter (int index);
+/** The edit-buffer entry turned back into the model's device form (-1 for the rows that have
+    none). */
+int getDeviceParameter (int index, DeviceModel model);
 
 /** The stored values as they are; -1 outside the store. */
 int getRawParameter (int index);
@@ -32,14 +34,13 @@ std::atomic<int>* getParameterArray();
 std::atomic<int>* getPresetParameterArray();
 std::atomic<int>* getStatusArray();
 
-/** Sets every entry of the edit buffer, preset and status stores to -1 through the store
-    transform, as the writer does when it opens a device: an inverted row then holds 0. */
-void clearParameterStoresForOpening();
+/** Sets every entry of the edit buffer, preset and status stores to -1 through the model's
+    store transform, as the writer does when it opens a device: an inverted row then holds 0. */
+void clearParameterStoresForOpening (DeviceModel model);
 
-/** The model-dependent transforms themselves, for callers that name the model. */
+/** The model's transforms on any store. */
 namespace ParameterTransforms
 {
 void store (std::atomic<int>* store, DeviceModel model, int value, int index);
 int toDeviceForm (const std::atomic<int>* store, DeviceModel model, int index);
-bool isInvertedRow (DeviceModel model, int index);
 } // namespace ParameterTransforms

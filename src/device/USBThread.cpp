@@ -1,5 +1,6 @@
 #include "USBThread.h"
 #include "MainTraitement.h"
+#include "ParameterBlockMap.h"
 #include "ParameterStores.h"
 #include "protocol/HostReports.h"
 #include "protocol/TransferFraming.h"
@@ -7,9 +8,6 @@
 
 namespace
 {
-constexpr int HR310BlockValues = 70;
-constexpr int HRFirstPartValues = 61;
-constexpr int KS640ChannelValues = 49;
 constexpr int BlockRecordCount = 2;
 
 /** Slots, banks, targets and arguments travel as single bytes: anything else is ignored. */
@@ -36,11 +34,12 @@ void USBThread::queueParameter (int index, int value)
     if (mCloseRequested)
         return;
 
-    const int number = WireNumbers::pendingNumberForIndex (currentModel(), index);
-    if (number < 0 || getDeviceParameter (index) == value)
+    const auto model = currentModel();
+    const int number = WireNumbers::pendingNumberForIndex (model, index);
+    if (number < 0 || getDeviceParameter (index, model) == value)
         return;
 
-    storeParameter (value, index);
+    storeParameter (value, index, model);
     mPendingParameters[number] = value;
     mParametersPending = true;
     notify();
@@ -132,8 +131,8 @@ void USBThread::queueParameterBlock (int target, const int* values)
             block.mTarget = target;
             block.mValues.fill (0);
         }
-        std::copy (values, values + HRFirstPartValues, mBlocks[0].mValues.begin());
-        std::copy (values + HRFirstPartValues, values + HR310BlockValues, mBlocks[1].mValues.begin());
+        std::copy (values, values + HR310BlockFirstPartSize, mBlocks[0].mValues.begin());
+        std::copy (values + HR310BlockFirstPartSize, values + HR310BlockSize, mBlocks[1].mValues.begin());
         ++mBlockGeneration;
     }
 
@@ -155,7 +154,7 @@ void USBThread::queueKS640Blocks (int target, const int* channelA, const int* ch
             auto& block = mBlocks[(size_t) i];
             block.mTarget = target;
             block.mValues.fill (0);
-            std::copy (channels[i], channels[i] + KS640ChannelValues, block.mValues.begin());
+            std::copy (channels[i], channels[i] + KS640BlockSize, block.mValues.begin());
         }
         ++mBlockGeneration;
     }

@@ -2,6 +2,7 @@
 #include "ConnectionSupervisor.h"
 #include "DeviceThreadRegistry.h"
 #include "MainTraitement.h"
+#include "ModelProfile.h"
 #include "ParameterStores.h"
 #include "QuitFlag.h"
 #include "Win32USBThreadR.h"
@@ -24,10 +25,6 @@ constexpr int EndReportDelayMs = 5;
 constexpr int AfterTransferEndMs = 100;
 constexpr int SleepSliceMs = 10;
 constexpr int DestructorWaitMs = 2000;
-
-constexpr int PelloBlockParameterCount = 25;
-constexpr int HR310BlockParameterCount = 70;
-constexpr int KS640BlockParameterCount = 49;
 
 DeviceThreadRegistry<Win32USBThread> gWriters;
 
@@ -181,18 +178,13 @@ void Win32USBThread::prepareOpenedDevice (DeviceModel model)
         for (int slot = 0; slot < PresetNameCount; ++slot)
             main->setPresetName (slot, {});
 
-    clearParameterStoresForOpening();
+    clearParameterStoresForOpening (model);
+    mParameterCount = getModelProfile (model).mBlockValueCount;
 
     if (isPelloFamily (model))
-    {
-        mParameterCount = PelloBlockParameterCount;
         queueCommand ({ (int) DeviceCommand::RequestDeviceInfo });
-    }
     else
-    {
-        mParameterCount = model == DeviceModel::HR310 ? HR310BlockParameterCount : KS640BlockParameterCount;
         queueCommand ({ (int) DeviceCommand::RequestDump, (int) DeviceCommand::RequestDump });
-    }
 
     mDeviceOpen = true;
 }
@@ -349,7 +341,7 @@ void Win32USBThread::sendParameters (DeviceModel model)
 
         // The store keeps what the device was sent, as the device will echo it.
         if (written && ! isCommandNumber (number))
-            storeParameter (signedByte (lowByte (value)), WireNumbers::indexForPendingNumber (model, number));
+            storeParameter (signedByte (lowByte (value)), WireNumbers::indexForPendingNumber (model, number), model);
 
         keepQuietFor (written ? AfterParameterMs : AfterFailedParameterMs);
     }

@@ -3,6 +3,7 @@
 #include "ConnectionSupervisor.h"
 #include "DeviceThreadRegistry.h"
 #include "MainTraitement.h"
+#include "ModelProfile.h"
 #include "QuitFlag.h"
 #include "protocol/DeviceProtocol.h"
 
@@ -13,23 +14,8 @@ constexpr int DisabledSleepMs = 10;
 constexpr int IdleRetrySleepMs = 100;
 constexpr int LinkLostSleepMs = 10;
 constexpr int ReadSliceMs = 100;
-constexpr int PelloReadTimeoutMs = 10000;
-constexpr int HRFamilyReadTimeoutMs = 5000;
-
-constexpr int PelloBlockParameterCount = 25;
-constexpr int HR310BlockParameterCount = 70;
-constexpr int KS640BlockParameterCount = 49;
 
 DeviceThreadRegistry<Win32USBThreadR> gReaders;
-
-int parameterCountFor (DeviceModel model)
-{
-    if (model == DeviceModel::HR310)
-        return HR310BlockParameterCount;
-    if (model == DeviceModel::KS640)
-        return KS640BlockParameterCount;
-    return PelloBlockParameterCount;
-}
 } // namespace
 
 Win32USBThreadR::Win32USBThreadR() = default;
@@ -127,7 +113,8 @@ void Win32USBThreadR::startConnection (MainTraitement& main)
     mCloseRequested = false;
 
     const auto model = mOpenModel.load();
-    mParameterCount = parameterCountFor (model);
+    // With no model the count stays a Pello block's, as before a device is opened.
+    mParameterCount = getModelProfile (model == DeviceModel::None ? DeviceModel::Pello : model).mBlockValueCount;
 
     // The HR-310 and KS-640 count as in their loader until a parameter block says otherwise.
     if (isHRFamily (model))
@@ -184,17 +171,17 @@ bool Win32USBThreadR::readReport()
 
 bool Win32USBThreadR::readPelloReport()
 {
-    return readAndHandle (PelloReadTimeoutMs, &Win32USBThreadR::handlePelloReport);
+    return readAndHandle (getModelProfile (DeviceModel::Pello).mReadTimeoutMs, &Win32USBThreadR::handlePelloReport);
 }
 
 bool Win32USBThreadR::readHR310Report()
 {
-    return readAndHandle (HRFamilyReadTimeoutMs, &Win32USBThreadR::handleHR310Report);
+    return readAndHandle (getModelProfile (DeviceModel::HR310).mReadTimeoutMs, &Win32USBThreadR::handleHR310Report);
 }
 
 bool Win32USBThreadR::readKS640Report()
 {
-    return readAndHandle (HRFamilyReadTimeoutMs, &Win32USBThreadR::handleKS640Report);
+    return readAndHandle (getModelProfile (DeviceModel::KS640).mReadTimeoutMs, &Win32USBThreadR::handleKS640Report);
 }
 
 Win32USBThreadR::ReadOutcome Win32USBThreadR::readWithin (juce::uint8* buffer, int timeoutMs)
@@ -228,7 +215,7 @@ Win32USBThreadR::ReadOutcome Win32USBThreadR::readWithin (juce::uint8* buffer, i
     }
 }
 
-bool Win32USBThreadR::readAndHandle (int timeoutMs, void (Win32USBThreadR::*handler) (const HidReport&))
+bool Win32USBThreadR::readAndHandle (int timeoutMs, void (Win32USBThreadR::*handler) (MainTraitement&, const HidReport&))
 {
     HidReport buffer {};
     auto* main = MainTraitement::getInstance();
@@ -261,7 +248,7 @@ bool Win32USBThreadR::readAndHandle (int timeoutMs, void (Win32USBThreadR::*hand
         return false;
 
     noteReportArrived (*main);
-    (this->*handler) (buffer);
+    (this->*handler) (*main, buffer);
     return true;
 }
 

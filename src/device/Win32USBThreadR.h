@@ -46,11 +46,12 @@ public:
     bool readHR310Report();
     bool readKS640Report();
 
-    /** Applies one received report. Every byte is outside input: values used as an index,
-        slot or count are checked, and an unknown type is ignored. */
-    void handlePelloReport (const HidReport& report);
-    void handleHR310Report (const HidReport& report);
-    void handleKS640Report (const HidReport& report);
+    /** Applies one received report to the central model that the read checked once: while
+        the program shuts down, fetching it again would give null. Every byte is outside input:
+        values used as an index, slot or count are checked, and an unknown type is ignored. */
+    void handlePelloReport (MainTraitement& main, const HidReport& report);
+    void handleHR310Report (MainTraitement& main, const HidReport& report);
+    void handleKS640Report (MainTraitement& main, const HidReport& report);
 
     /** The writer that gets this reader's acknowledgements, handshake changes and commands;
         null (the default) means the program's writer. */
@@ -70,23 +71,23 @@ private:
     void startConnection (MainTraitement& main);
     bool readReport();
     ReadOutcome readWithin (juce::uint8* buffer, int timeoutMs);
-    bool readAndHandle (int timeoutMs, void (Win32USBThreadR::*handler) (const HidReport&));
+    bool readAndHandle (int timeoutMs, void (Win32USBThreadR::*handler) (MainTraitement&, const HidReport&));
     bool handleTimeout (MainTraitement& main);
     void noteReportArrived (MainTraitement& main);
 
     // Report handling shared by the models
-    void handleHRFamilyReport (DeviceModel model, const HidReport& report);
+    void handleHRFamilyReport (MainTraitement& main, DeviceModel model, const HidReport& report);
     /** The reports every model treats alike. */
-    void handleSharedReport (DeviceModel model, InReport type, const HidReport& report);
+    void handleSharedReport (MainTraitement& main, DeviceModel model, InReport type, const HidReport& report);
     void handleCommonReply (DeviceModel model, int code);
-    void handlePresetName (DeviceModel model, const HidReport& report);
-    void handleDeviceInfo (DeviceModel model, const HidReport& report);
-    void handlePelloListEntry (const HidReport& report);
-    void handleHRListEntry (const HidReport& report);
-    void handleHRListCount (const HidReport& report);
-    void handlePelloListReady (int bank);
-    void handleStatus (DeviceModel model, const HidReport& report);
-    void completeHRList();
+    void handlePresetName (MainTraitement& main, DeviceModel model, const HidReport& report);
+    void handleDeviceInfo (MainTraitement& main, DeviceModel model, const HidReport& report);
+    void handlePelloListEntry (MainTraitement& main, const HidReport& report);
+    void handleHRListEntry (MainTraitement& main, const HidReport& report);
+    void handleHRListCount (MainTraitement& main, const HidReport& report);
+    void handlePelloListReady (MainTraitement& main, int bank);
+    void handleStatus (MainTraitement& main, DeviceModel model, const HidReport& report);
+    void completeHRList (MainTraitement& main);
 
     // The writer's side of the link
     /** Calls use with the writer this reader acts on, if any, never keeping a pointer to it. */

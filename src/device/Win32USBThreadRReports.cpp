@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "ConnectionSupervisor.h"
 #include "MainTraitement.h"
+#include "ModelProfile.h"
 #include "ParameterBlockMap.h"
 #include "ParameterStores.h"
 #include "USBThread.h"
@@ -12,15 +13,8 @@
 
 namespace
 {
-/** Pello/Orlo wire number of the selected preset (set-up value 3). */
-constexpr int PelloPresetSelectionNumber = 28;
-constexpr int HR310PresetRow = 64;
-constexpr int HR310CompareRow = 67;
-constexpr int KS640PresetRow = 94;
-constexpr int KS640CompareRow = 97;
 constexpr int LastPresetSlot = 99;
 constexpr int MaxSoloState = 2;
-constexpr int HR310VersionStatusIndex = 12;
 
 /** HR-310/KS-640 list slots: 0..49 cabinets, 50..99 user bank 1. */
 constexpr int HRUserSlotStart = HRFamilyListSize;
@@ -65,12 +59,11 @@ void Win32USBThreadR::queueWriterCommand (std::initializer_list<int> bytes)
 }
 
 //==============================================================================
-void Win32USBThreadR::handlePelloReport (const HidReport& report)
+void Win32USBThreadR::handlePelloReport (MainTraitement& main, const HidReport& report)
 {
     constexpr auto model = DeviceModel::Pello;
-    auto* main = MainTraitement::getInstance();
     const auto type = getInReportType (report);
-    if (main == nullptr || ! type.has_value())
+    if (! type.has_value())
         return;
 
     switch (*type)
@@ -78,11 +71,11 @@ void Win32USBThreadR::handlePelloReport (const HidReport& report)
         case InReport::ParameterChanged:
         {
             const auto change = *parseParameterChanged (model, report);
-            storeParameter (change.mValue, change.mNumber);
+            storeParameter (change.mValue, change.mNumber, model);
             requestAcknowledge();
-            main->mParametersChanged = true;
-            if (change.mNumber == PelloPresetSelectionNumber)
-                main->mPresetSelectionChanged = true;
+            main.mParametersChanged = true;
+            if (change.mNumber == getModelProfile (model).mPresetRow)
+                main.mPresetSelectionChanged = true;
             break;
         }
 
@@ -114,7 +107,7 @@ void Win32USBThreadR::handlePelloReport (const HidReport& report)
             }
             else if (reply.mCode == (int) ReplyCode::ListReady)
             {
-                handlePelloListReady (reply.mSignedArgument);
+                handlePelloListReady (main, reply.mSignedArgument);
                 requestAcknowledge();
             }
             else
@@ -125,7 +118,7 @@ void Win32USBThreadR::handlePelloReport (const HidReport& report)
         }
 
         case InReport::ListEntry:
-            handlePelloListEntry (report);
+            handlePelloListEntry (main, report);
             requestAcknowledge();
             break;
 
@@ -153,28 +146,28 @@ void Win32USBThreadR::handlePelloReport (const HidReport& report)
         }
 
         default:
-            handleSharedReport (model, *type, report);
+            handleSharedReport (main, model, *type, report);
             break;
     }
 }
 
-void Win32USBThreadR::handleHR310Report (const HidReport& report)
+void Win32USBThreadR::handleHR310Report (MainTraitement& main, const HidReport& report)
 {
-    handleHRFamilyReport (DeviceModel::HR310, report);
+    handleHRFamilyReport (main, DeviceModel::HR310, report);
 }
 
-void Win32USBThreadR::handleKS640Report (const HidReport& report)
+void Win32USBThreadR::handleKS640Report (MainTraitement& main, const HidReport& report)
 {
-    handleHRFamilyReport (DeviceModel::KS640, report);
+    handleHRFamilyReport (main, DeviceModel::KS640, report);
 }
 
-void Win32USBThreadR::handleHRFamilyReport (DeviceModel model, const HidReport& report)
+void Win32USBThreadR::handleHRFamilyReport (MainTraitement& main, DeviceModel model, const HidReport& report)
 {
-    auto* main = MainTraitement::getInstance();
     const auto type = getInReportType (report);
-    if (main == nullptr || ! type.has_value())
+    if (! type.has_value())
         return;
 
+    const auto& profile = getModelProfile (model);
     const bool isKS640 = model == DeviceModel::KS640;
 
     switch (*type)
@@ -186,10 +179,10 @@ void Win32USBThreadR::handleHRFamilyReport (DeviceModel model, const HidReport& 
             const int index = WireNumbers::indexForWire (model, change.mNumber, change.mChannel);
 
             if (index >= 0)
-                storeParameter (change.mValue, index);
+                storeParameter (change.mValue, index, model);
             requestAcknowledge();
             if (index >= 0)
-                main->mParametersChanged = true;
+                main.mParametersChanged = true;
             break;
         }
 
@@ -198,7 +191,7 @@ void Win32USBThreadR::handleHRFamilyReport (DeviceModel model, const HidReport& 
             const auto block = *parseDeviceParameterBlock (model, report);
             if (isValidPart (block.mPart))
             {
-                main->mDeviceMode = DeviceMode::Normal;
+                main.mDeviceMode = DeviceMode::Normal;
                 setBlockValues (block.mValues.data(), block.mCount);
                 applyParameterBlock (model, block.mPart, block.mValues.data(), block.mTarget);
             }
@@ -206,7 +199,7 @@ void Win32USBThreadR::handleHRFamilyReport (DeviceModel model, const HidReport& 
             if (block.mPart == 1)
             {
                 mBlockReceived = true;
-                main->mParametersChanged = true;
+                main.mParametersChanged = true;
             }
             break;
         }
@@ -217,19 +210,19 @@ void Win32USBThreadR::handleHRFamilyReport (DeviceModel model, const HidReport& 
 
             if (reply.mCode == (int) ReplyCode::PresetSelected)
             {
-                storeParameter (reply.mArgument, isKS640 ? KS640PresetRow : HR310PresetRow);
+                storeParameter (reply.mArgument, profile.mPresetRow, model);
                 requestAcknowledge();
-                main->mParametersChanged = true;
+                main.mParametersChanged = true;
             }
             else if (reply.mCode == (int) ReplyCode::CompareState)
             {
-                storeParameter (reply.mArgument, isKS640 ? KS640CompareRow : HR310CompareRow);
+                storeParameter (reply.mArgument, profile.mCompareRow, model);
                 requestAcknowledge();
             }
             else if (isKS640 && reply.mCode == (int) ReplyCode::SoloState)
             {
                 if (reply.mArgument <= MaxSoloState)
-                    main->mSoloState = reply.mArgument;
+                    main.mSoloState = reply.mArgument;
                 requestAcknowledge();
             }
             else
@@ -240,11 +233,11 @@ void Win32USBThreadR::handleHRFamilyReport (DeviceModel model, const HidReport& 
         }
 
         case InReport::ListEntry:
-            handleHRListEntry (report);
+            handleHRListEntry (main, report);
             break;
 
         case InReport::ListCount:
-            handleHRListCount (report);
+            handleHRListCount (main, report);
             break;
 
         case InReport::Progress:
@@ -259,26 +252,26 @@ void Win32USBThreadR::handleHRFamilyReport (DeviceModel model, const HidReport& 
         }
 
         default:
-            handleSharedReport (model, *type, report);
+            handleSharedReport (main, model, *type, report);
             break;
     }
 }
 
 //==============================================================================
-void Win32USBThreadR::handleSharedReport (DeviceModel model, InReport type, const HidReport& report)
+void Win32USBThreadR::handleSharedReport (MainTraitement& main, DeviceModel model, InReport type, const HidReport& report)
 {
     switch (type)
     {
         case InReport::PresetName:
-            handlePresetName (model, report);
+            handlePresetName (main, model, report);
             break;
 
         case InReport::Status:
-            handleStatus (model, report);
+            handleStatus (main, model, report);
             break;
 
         case InReport::DeviceInfo:
-            handleDeviceInfo (model, report);
+            handleDeviceInfo (main, model, report);
             break;
 
         case InReport::NoOp:
@@ -308,44 +301,42 @@ void Win32USBThreadR::handleCommonReply (DeviceModel model, int code)
     }
 }
 
-void Win32USBThreadR::handlePresetName (DeviceModel model, const HidReport& report)
+void Win32USBThreadR::handlePresetName (MainTraitement& main, DeviceModel model, const HidReport& report)
 {
-    auto* main = MainTraitement::getInstance();
     const auto name = *parseDevicePresetName (model, report);
     const bool known = name.mSlot >= 0 && name.mSlot < PresetNameCount;
 
     if (known)
     {
         setLastName (name.mName);
-        main->setPresetName (name.mSlot, name.mName);
+        main.setPresetName (name.mSlot, name.mName);
     }
 
     requestAcknowledge();
 
     if (known)
     {
-        main->mNamesChanged = true;
+        main.mNamesChanged = true;
         if (name.mSlot == LastPresetSlot)
             mNamesComplete = true;
     }
 }
 
-void Win32USBThreadR::handleStatus (DeviceModel model, const HidReport& report)
+void Win32USBThreadR::handleStatus (MainTraitement& main, DeviceModel model, const HidReport& report)
 {
-    auto* main = MainTraitement::getInstance();
     const auto status = *parseStatus (model, report);
 
     for (int i = 0; i < status.mCount; ++i)
         setStatusValue (status.mValues[(size_t) i], i);
 
     // The HR-310 and KS-640 tell their firmware version only here, as major * 100 + minor.
-    const auto version = main->mDeviceVersion.load();
+    const auto version = main.mDeviceVersion.load();
     if (status.mHasVersionWord && version.getFirmwareMajor() == DeviceVersion::NotReported)
     {
-        if (model == DeviceModel::HR310)
+        if (const int index = getModelProfile (model).mVersionStatusIndex; index >= 0)
         {
-            setStatusValue (status.mVersionLow, HR310VersionStatusIndex);
-            setStatusValue (status.mVersionHigh, HR310VersionStatusIndex + 1);
+            setStatusValue (status.mVersionLow, index);
+            setStatusValue (status.mVersionHigh, index + 1);
         }
 
         const int word = status.getVersionWord();
@@ -353,30 +344,29 @@ void Win32USBThreadR::handleStatus (DeviceModel model, const HidReport& report)
 
         // A word of 25500 or more would give a major that reads as "not reported".
         if (major < DeviceVersion::NotReported)
-            main->mDeviceVersion = version.withFirmware (major, word % 100);
+            main.mDeviceVersion = version.withFirmware (major, word % 100);
     }
 
     requestAcknowledge();
 }
 
-void Win32USBThreadR::handleDeviceInfo (DeviceModel model, const HidReport& report)
+void Win32USBThreadR::handleDeviceInfo (MainTraitement& main, DeviceModel model, const HidReport& report)
 {
-    auto* main = MainTraitement::getInstance();
     const auto info = *parseDeviceInfo (model, report);
 
     const bool modeKnown = info.mMode >= (int) DeviceMode::Unknown && info.mMode <= (int) DeviceMode::Normal;
     if (modeKnown)
-        main->mDeviceMode = toDeviceMode (info.mMode);
+        main.mDeviceMode = toDeviceMode (info.mMode);
 
-    main->mDeviceVersion = DeviceVersion { info.mVersion };
+    main.mDeviceVersion = DeviceVersion { info.mVersion };
 
     // The model byte may tell a Pello from an Orlo, but never switches the protocol family.
     const auto reportedModel = toDeviceModel (info.mModel);
     if (reportedModel != DeviceModel::None && isHRFamily (reportedModel) == isHRFamily (model))
-        main->mDeviceModel = reportedModel;
+        main.mDeviceModel = reportedModel;
 
     if (isHRFamily (model))
-        main->mManagerModeActive = (juce::uint8) info.mManagerMode;
+        main.mManagerModeActive = (juce::uint8) info.mManagerMode;
 
     requestAcknowledge();
 
@@ -390,9 +380,8 @@ void Win32USBThreadR::handleDeviceInfo (DeviceModel model, const HidReport& repo
 }
 
 //==============================================================================
-void Win32USBThreadR::handlePelloListEntry (const HidReport& report)
+void Win32USBThreadR::handlePelloListEntry (MainTraitement& main, const HidReport& report)
 {
-    auto* main = MainTraitement::getInstance();
     const auto entry = *parsePelloListEntry (report);
     const bool present = entry.mBytes[0] != 0;
 
@@ -401,7 +390,7 @@ void Win32USBThreadR::handlePelloListEntry (const HidReport& report)
         if (entry.mEntry < 0 || entry.mEntry >= CabinetSlotCount)
             return;
 
-        auto record = main->getReceivedImpulseSlot (entry.mEntry);
+        auto record = main.getReceivedImpulseSlot (entry.mEntry);
         auto* bytes = reinterpret_cast<juce::uint8*> (&record);
 
         if (entry.mPart == 0)
@@ -420,7 +409,7 @@ void Win32USBThreadR::handlePelloListEntry (const HidReport& report)
             std::memset (bytes + PelloPartBytes, 0, sizeof (record) - PelloPartBytes);
         }
 
-        main->setReceivedImpulseSlot (entry.mEntry, record);
+        main.setReceivedImpulseSlot (entry.mEntry, record);
     }
     else if (entry.mBank >= (int) DeviceBank::User1 && entry.mBank <= (int) DeviceBank::User4 && entry.mPart == 0)
     {
@@ -430,18 +419,16 @@ void Win32USBThreadR::handlePelloListEntry (const HidReport& report)
         UserImpulseRecord record {};
         if (present)
         {
-            record = main->getReceivedUserRecord (entry.mBank, entry.mEntry);
+            record = main.getReceivedUserRecord (entry.mBank, entry.mEntry);
             std::memcpy (&record, entry.mBytes.data(), PelloPartBytes);
         }
 
-        main->setReceivedUserRecord (entry.mBank, entry.mEntry, record);
+        main.setReceivedUserRecord (entry.mBank, entry.mEntry, record);
     }
 }
 
-void Win32USBThreadR::handlePelloListReady (int bank)
+void Win32USBThreadR::handlePelloListReady (MainTraitement& main, int bank)
 {
-    auto* main = MainTraitement::getInstance();
-
     if (bank < 0)
         return;
 
@@ -450,45 +437,43 @@ void Win32USBThreadR::handlePelloListReady (int bank)
 
     for (int which = first; which <= last; ++which)
     {
-        main->refreshList (which);
+        main.refreshList (static_cast<ImpulseList> (which));
         mListTimes[which] = now();
     }
 }
 
-void Win32USBThreadR::handleHRListEntry (const HidReport& report)
+void Win32USBThreadR::handleHRListEntry (MainTraitement& main, const HidReport& report)
 {
-    auto* main = MainTraitement::getInstance();
     const auto entry = *parseHRListEntry (report);
 
     if (entry.mSlot >= HRUserSlotStart && entry.mSlot < HRListSlotCount)
     {
         const int slot = entry.mSlot - HRUserSlotStart;
-        auto record = main->getReceivedUserRecord (1, slot);
+        auto record = main.getReceivedUserRecord (1, slot);
         record.mStatus = 1;
         std::copy (entry.mName.begin(), entry.mName.end(), record.mName);
         record.mLayoutCode = (juce::uint8) entry.mLayoutCode;
-        main->setReceivedUserRecord (1, slot, record);
+        main.setReceivedUserRecord (1, slot, record);
     }
     else if (entry.mSlot >= 0 && entry.mSlot < HRUserSlotStart)
     {
-        auto record = main->getReceivedImpulseSlot (entry.mSlot);
+        auto record = main.getReceivedImpulseSlot (entry.mSlot);
         record.mStatus = 1;
         std::copy (entry.mName.begin(), entry.mName.end(), record.mName);
         record.mLayoutCode = (juce::uint8) entry.mLayoutCode;
         record.mCabinetFlag = (juce::uint8) entry.mCabinetFlag;
         record.mInstrument = (juce::uint8) entry.mInstrument;
         std::copy (std::begin (HRCabinetTail), std::end (HRCabinetTail), record.mDeviceTail);
-        main->setReceivedImpulseSlot (entry.mSlot, record);
+        main.setReceivedImpulseSlot (entry.mSlot, record);
     }
 
     // An entry outside the slots still counts towards the announced list.
     if (++mReceivedEntries == mExpectedEntries)
-        completeHRList();
+        completeHRList (main);
 }
 
-void Win32USBThreadR::handleHRListCount (const HidReport& report)
+void Win32USBThreadR::handleHRListCount (MainTraitement& main, const HidReport& report)
 {
-    auto* main = MainTraitement::getInstance();
     const int count = *parseListCount (report);
 
     if (count >= 0 && count <= HRListSlotCount)
@@ -500,7 +485,7 @@ void Win32USBThreadR::handleHRListCount (const HidReport& report)
         {
             for (int which = 0; which <= 1; ++which)
             {
-                main->refreshList (which);
+                main.refreshList (static_cast<ImpulseList> (which));
                 mListTimes[which] = now();
             }
         }
@@ -509,14 +494,13 @@ void Win32USBThreadR::handleHRListCount (const HidReport& report)
     requestAcknowledge();
 }
 
-void Win32USBThreadR::completeHRList()
+void Win32USBThreadR::completeHRList (MainTraitement& main)
 {
-    auto* main = MainTraitement::getInstance();
     mReceivedEntries = 0;
 
     for (int which = 0; which <= 1; ++which)
     {
-        main->refreshList (which);
+        main.refreshList (static_cast<ImpulseList> (which));
         mListTimes[which] = now();
     }
 

@@ -81,18 +81,20 @@ void ReaderFixture::runCases (DeviceModel deviceModel, DeviceMode mode, const st
 
 void ReaderFixture::feed (const HidReport& report)
 {
-    switch (CentralModelFixture::model().mDeviceModel.load())
+    auto& central = CentralModelFixture::model();
+
+    switch (central.mDeviceModel.load())
     {
         case DeviceModel::HR310:
-            mReader.handleHR310Report (report);
+            mReader.handleHR310Report (central, report);
             break;
         case DeviceModel::KS640:
-            mReader.handleKS640Report (report);
+            mReader.handleKS640Report (central, report);
             break;
         case DeviceModel::Pello:
         case DeviceModel::Orlo:
         case DeviceModel::None:
-            mReader.handlePelloReport (report);
+            mReader.handlePelloReport (central, report);
             break;
     }
 }

@@ -21,7 +21,20 @@ int RecordingMessageService::askQuestion (const juce::String& title,
                                           juce::MessageBoxIconType icon)
 {
     mCalls.push_back ({ title, text, buttons, icon });
+    return takeAnswer();
+}
 
+int RecordingMessageService::showAlertWindow (const juce::String& title,
+                                              const juce::String& text,
+                                              CorvaneAlertWindow::ButtonSet buttons,
+                                              juce::Component*)
+{
+    mCalls.push_back ({ title, text, CorvaneAlertWindow::getButtonNames (buttons), juce::MessageBoxIconType::NoIcon });
+    return CorvaneAlertWindow::getResultOf (buttons, takeAnswer());
+}
+
+int RecordingMessageService::takeAnswer()
+{
     if (mAnswers.empty())
         return mDefaultAnswer;
 

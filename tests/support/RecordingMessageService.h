@@ -26,6 +26,13 @@ public:
                      const juce::StringArray& buttons,
                      juce::MessageBoxIconType icon) override;
 
+    /** Recorded with the set's button names; the answer is a button index as for questions,
+        returned as that button's code. */
+    int showAlertWindow (const juce::String& title,
+                         const juce::String& text,
+                         CorvaneAlertWindow::ButtonSet buttons,
+                         juce::Component* centreOn) override;
+
     /** The next question gets this button index. */
     void queueAnswer (int buttonIndex) { mAnswers.push_back (buttonIndex); }
     /** Questions with no queued answer get this one (0 at first). */
@@ -35,6 +42,8 @@ public:
     void clear() { mCalls.clear(); }
 
 private:
+    int takeAnswer();
+
     std::vector<Call> mCalls;
     std::deque<int> mAnswers;
     int mDefaultAnswer = 0;

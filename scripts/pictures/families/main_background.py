@@ -16,17 +16,11 @@ VENT_COUNT = 11
 
 
 def _panel(ctx, w, h):
-    ctx.rectangle(0, 0, w, h)
-    ctx.set_source(style.brushed(0, 0, w, h, style.STEEL_DARK))
-    ctx.fill()
-    style.grain(ctx, 0, 0, w, h, seed=31, density=0.35, alpha=0.05)
+    style.plate(ctx, 0, 0, w, h, style.STEEL_DARK, seed=31)
 
 
 def _top_band(ctx, w):
-    ctx.rectangle(0, 0, w, BAND)
-    ctx.set_source(style.brushed(0, 0, w, BAND, style.ALUMINIUM))
-    ctx.fill()
-    style.grain(ctx, 0, 0, w, BAND, seed=7, density=0.4, alpha=0.06)
+    style.plate(ctx, 0, 0, w, BAND, style.ALUMINIUM, seed=7, density=0.4, alpha=0.06)
     style.highlight_edge(ctx, 0, 0.5, w, 0.5, alpha=0.7)
     ctx.rectangle(0, BAND, w, 2)
     style.set_colour(ctx, style.INK, 0.6)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/DeviceModel.h"
+#include "device/ModelProfile.h"
 #include "device/hid/HidBackend.h"
 #include <array>
 #include <juce_core/juce_core.h>
@@ -149,14 +150,14 @@ inline void writeParameterBytes (HidReport& report, DeviceModel model, int numbe
 {
     report[2] = lowByte (number);
     report[3] = lowByte (value);
-    if (model == DeviceModel::KS640)
+    if (getModelProfile (model).mChannelCount > 1)
         report[4] = lowByte (channel);
 }
 
 /** The channel byte of a parameter report; only the KS-640 sends one. */
 inline int readParameterChannel (DeviceModel model, const HidReport& report)
 {
-    return model == DeviceModel::KS640 ? report[4] : 0;
+    return getModelProfile (model).mChannelCount > 1 ? report[4] : 0;
 }
 
 inline bool isValidTransferKind (int kind) { return kind >= 1 && kind <= 6; }

@@ -1,19 +1,13 @@
 #include "DeviceReports.h"
 #include "ProtocolText.h"
-#include "device/ParameterBlockMap.h"
+#include "device/ModelProfile.h"
 
 namespace
 {
-constexpr int PelloBlockValues = 25;
 constexpr int PelloBlockFirstByte = 3;
 constexpr int HRBlockFirstByte = 4;
 constexpr int ReplyImpulseNameOffset = 3;
-constexpr int PelloStatusValues = 4;
-constexpr int HR310StatusValues = 12;
-constexpr int KS640StatusValues = 20;
 constexpr int StatusFirstByte = 2;
-constexpr int HR310VersionByte = 14;
-constexpr int KS640VersionByte = 20;
 constexpr int PelloListRecordByte = 5;
 constexpr int HRListNameByte = 3;
 constexpr int HRListExtraByte = 16;
@@ -68,13 +62,7 @@ std::optional<DeviceParameterChange> parseParameterChanged (DeviceModel model, c
 //==============================================================================
 int deviceBlockValueCount (DeviceModel model, int part)
 {
-    if (isPelloFamily (model))
-        return PelloBlockValues;
-    if (model == DeviceModel::HR310)
-        return part == 0 ? HR310BlockFirstPartSize : HR310BlockSecondPartSize;
-    if (model == DeviceModel::KS640)
-        return KS640BlockSize;
-    return 0;
+    return getModelProfile (model).blockPartValues (part);
 }
 
 HidReport buildDeviceParameterBlock (DeviceModel model, const DeviceParameterBlock& block)
@@ -108,7 +96,7 @@ std::optional<DeviceParameterBlock> parseDeviceParameterBlock (DeviceModel model
 
     if (isPelloFamily (model))
     {
-        block.mCount = PelloBlockValues;
+        block.mCount = deviceBlockValueCount (model, 0);
         for (int i = 0; i < block.mCount; ++i)
             block.mValues[(size_t) i] = signedByte (report[(size_t) (PelloBlockFirstByte + i)]);
         return block;
@@ -125,19 +113,7 @@ std::optional<DeviceParameterBlock> parseDeviceParameterBlock (DeviceModel model
 //==============================================================================
 int devicePresetNameLength (DeviceModel model)
 {
-    switch (model)
-    {
-        case DeviceModel::Pello:
-        case DeviceModel::Orlo:
-            return 12;
-        case DeviceModel::HR310:
-            return 13;
-        case DeviceModel::KS640:
-            return 15;
-        case DeviceModel::None:
-            break;
-    }
-    return 0;
+    return getModelProfile (model).mPresetNameLength;
 }
 
 HidReport buildDevicePresetName (DeviceModel model, const DevicePresetName& name)
@@ -196,26 +172,8 @@ juce::String parseReplyImpulseName (const HidReport& report)
 //==============================================================================
 int deviceStatusValueCount (DeviceModel model)
 {
-    if (isPelloFamily (model))
-        return PelloStatusValues;
-    if (model == DeviceModel::HR310)
-        return HR310StatusValues;
-    if (model == DeviceModel::KS640)
-        return KS640StatusValues;
-    return 0;
+    return getModelProfile (model).mStatusValueCount;
 }
-
-namespace
-{
-int versionByteFor (DeviceModel model)
-{
-    if (model == DeviceModel::HR310)
-        return HR310VersionByte;
-    if (model == DeviceModel::KS640)
-        return KS640VersionByte;
-    return -1;
-}
-} // namespace
 
 HidReport buildStatus (DeviceModel model, const DeviceStatus& status)
 {
@@ -225,7 +183,7 @@ HidReport buildStatus (DeviceModel model, const DeviceStatus& status)
         report[(size_t) (StatusFirstByte + i)] = lowByte (status.mValues[(size_t) i]);
 
     // On the KS-640 the version word shares its bytes with the last two status values.
-    if (const int versionByte = versionByteFor (model); versionByte > 0 && status.mHasVersionWord)
+    if (const int versionByte = getModelProfile (model).mStatusVersionByte; versionByte > 0 && status.mHasVersionWord)
     {
         report[(size_t) versionByte] = lowByte (status.mVersionLow);
         report[(size_t) versionByte + 1] = lowByte (status.mVersionHigh);
@@ -243,7 +201,7 @@ std::optional<DeviceStatus> parseStatus (DeviceModel model, const HidReport& rep
     for (int i = 0; i < status.mCount; ++i)
         status.mValues[(size_t) i] = signedByte (report[(size_t) (StatusFirstByte + i)]);
 
-    if (const int versionByte = versionByteFor (model); versionByte > 0)
+    if (const int versionByte = getModelProfile (model).mStatusVersionByte; versionByte > 0)
     {
         status.mHasVersionWord = true;
         status.mVersionLow = report[(size_t) versionByte];

@@ -1,18 +1,15 @@
 #include "HostReports.h"
 #include "ProtocolText.h"
 #include "WireNumbers.h"
-#include "device/ParameterBlockMap.h"
+#include "device/ModelProfile.h"
 
 namespace
 {
-constexpr int PelloBlockValues = 25;
 constexpr int PelloBlockFirstByte = 3;
 constexpr int HRBlockFirstByte = 4;
 constexpr int CommandFirstByte = 2;
 constexpr int SerialLength = 8;
 constexpr int SerialFirstByte = 3;
-constexpr int PelloImpulseNameLength = 58;
-constexpr int HRImpulseNameLength = 10;
 constexpr int PresetNameFirstByte = 3;
 constexpr int PelloHeaderBytesAt = 10;
 constexpr int ContinuationBytesAt = 4;
@@ -135,7 +132,7 @@ juce::String parseSerialCommand (const HostCommand& command)
 
 int presetImpulseNameLength (DeviceModel model)
 {
-    return isPelloFamily (model) ? PelloImpulseNameLength : HRImpulseNameLength;
+    return getModelProfile (model).mPresetImpulseNameLength;
 }
 
 HidReport buildPresetImpulseNameCommand (DeviceModel model, const juce::String& name)
@@ -154,13 +151,7 @@ juce::String parsePresetImpulseNameCommand (DeviceModel model, const HidReport& 
 //==============================================================================
 int hostBlockValueCount (DeviceModel model, int part)
 {
-    if (isPelloFamily (model))
-        return PelloBlockValues;
-    if (model == DeviceModel::HR310)
-        return part == 0 ? HR310BlockFirstPartSize : HR310BlockSecondPartSize;
-    if (model == DeviceModel::KS640)
-        return KS640BlockSize;
-    return 0;
+    return getModelProfile (model).blockPartValues (part);
 }
 
 HidReport buildHostParameterBlock (DeviceModel model, int target, int part, const int* values)

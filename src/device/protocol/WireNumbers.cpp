@@ -1,12 +1,8 @@
 #include "WireNumbers.h"
-#include "device/ParameterBlockMap.h"
+#include "device/ModelProfile.h"
 
 namespace
 {
-constexpr int HR310LastLowRow = 50;
-constexpr int HR310HighOffset = 77;
-constexpr int KS640LastChannelBRow = 81;
-constexpr int KS640HighOffset = 46;
 constexpr int HighNumberStart = 128;
 
 bool inTable (int value) { return value >= 0 && value < WireNumbers::TableSize; }
@@ -19,17 +15,19 @@ int WireNumbers::pendingNumberForIndex (DeviceModel model, int index)
     if (! inTable (index))
         return -1;
 
-    if (model == DeviceModel::HR310 && index > HR310LastLowRow)
-        return checked (index + HR310HighOffset);
-    if (model == DeviceModel::KS640 && index > KS640LastChannelBRow)
-        return checked (index + KS640HighOffset);
+    const auto& profile = getModelProfile (model);
+    if (profile.mHighRowStart >= 0 && index >= profile.mHighRowStart)
+        return checked (index + profile.mHighWireOffset);
     return index;
 }
 
 WireParameter WireNumbers::wireForPendingNumber (DeviceModel model, int pendingNumber)
 {
-    if (model == DeviceModel::KS640 && pendingNumber >= KS640ChannelRows && pendingNumber <= KS640LastChannelBRow)
-        return { pendingNumber - KS640ChannelRows, 1 };
+    // The rows of a second channel travel as the first channel's number and a channel byte.
+    const auto& profile = getModelProfile (model);
+    const int rows = profile.mChannelRows;
+    if (rows > 0 && pendingNumber >= rows && pendingNumber < profile.mChannelCount * rows)
+        return { pendingNumber % rows, pendingNumber / rows };
     return { pendingNumber, 0 };
 }
 
@@ -38,16 +36,11 @@ int WireNumbers::indexForWire (DeviceModel model, int number, int channel)
     if (! inTable (number))
         return -1;
 
-    if (model == DeviceModel::HR310 && number >= HighNumberStart)
-        return checked (number - HR310HighOffset);
-
-    if (model == DeviceModel::KS640)
-    {
-        if (number >= HighNumberStart)
-            return checked (number - KS640HighOffset);
-        return channel != 0 ? checked (number + KS640ChannelRows) : number;
-    }
-
+    const auto& profile = getModelProfile (model);
+    if (profile.mHighRowStart >= 0 && number >= HighNumberStart)
+        return checked (number - profile.mHighWireOffset);
+    if (profile.mChannelRows > 0 && channel != 0)
+        return checked (number + profile.mChannelRows);
     return number;
 }
 

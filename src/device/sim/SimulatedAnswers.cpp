@@ -1,17 +1,12 @@
 #include "SimulatedAnswers.h"
 #include "SimulatedDeviceReports.h"
+#include "device/ModelProfile.h"
 #include "device/ParameterBlockMap.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
 
 namespace
 {
-/** Pello/Orlo set-up value 3, the selected preset, kept at 25 + 3. */
-constexpr int PelloPresetSelectionRow = 28;
-constexpr int HR310PresetRow = 64;
-constexpr int HR310CompareRow = 67;
-constexpr int KS640PresetRow = 94;
-constexpr int KS640CompareRow = 97;
 constexpr int MaxSoloState = 2;
 
 constexpr int FirmwareProgressSteps = 10;
@@ -19,8 +14,8 @@ constexpr int FirmwareProgressStepMs = 20;
 // Time for the host to read the last reports before the device restarts.
 constexpr int FirmwareRestartDelayMs = 200;
 
-int presetRow (DeviceModel model) { return model == DeviceModel::KS640 ? KS640PresetRow : HR310PresetRow; }
-int compareRow (DeviceModel model) { return model == DeviceModel::KS640 ? KS640CompareRow : HR310CompareRow; }
+int presetRow (DeviceModel model) { return getModelProfile (model).mPresetRow; }
+int compareRow (DeviceModel model) { return getModelProfile (model).mCompareRow; }
 
 bool isPresetSlot (int slot) { return slot >= 0 && slot < PresetSlotCount; }
 
@@ -96,7 +91,7 @@ void SimulatedAnswers::hostReportTaken (const HidReport& report)
 
         case (int) OutReport::SetParameter:
             if (const auto parameter = parseHostParameter (model, report);
-                parameter.has_value() && isPelloFamily (model) && parameter->mNumber == PelloPresetSelectionRow)
+                parameter.has_value() && isPelloFamily (model) && parameter->mNumber == presetRow (model))
                 selectPelloPreset (parameter->mValue);
             break;
 
@@ -130,17 +125,63 @@ void SimulatedAnswers::answerCommand (const HostCommand& command, const HidRepor
     if (mState.mMode != DeviceMode::Normal)
         return;
 
+    if (answerMemoryCommand (command))
+        return;
+
     if (isPelloFamily (model))
         answerPelloCommand (command, report);
     else
         answerHRCommand (command, report);
 }
 
-void SimulatedAnswers::answerPelloCommand (const HostCommand& command, const HidReport& report)
+bool SimulatedAnswers::answerMemoryCommand (const HostCommand& command)
 {
     const auto code = static_cast<DeviceCommand> (command.mCode);
     const int first = command.argument (0);
     const int second = command.argument (1);
+    bool impulses = false;
+
+    switch (code)
+    {
+        case DeviceCommand::CopyPreset:
+            copyPreset (first, second);
+            break;
+
+        case DeviceCommand::MovePreset:
+            movePreset (first, second);
+            break;
+
+        case DeviceCommand::ResetPreset:
+            resetPreset (first);
+            break;
+
+        case DeviceCommand::EraseImpulse:
+            eraseImpulse (first, second);
+            impulses = true;
+            break;
+
+        case DeviceCommand::MoveImpulse:
+            // The HR-310 and KS-640 name no bank: their slot says which list it is.
+            moveImpulse (first, second, command.argument (2));
+            impulses = true;
+            break;
+
+        default:
+            return false;
+    }
+
+    // A Pello or Orlo reports every operation done; the others only a change of their list.
+    if (isPelloFamily (mState.mModel))
+        sendOperationDone();
+    else if (impulses)
+        sendHRListAfterOperation();
+    return true;
+}
+
+void SimulatedAnswers::answerPelloCommand (const HostCommand& command, const HidReport& report)
+{
+    const auto code = static_cast<DeviceCommand> (command.mCode);
+    const int first = command.argument (0);
 
     switch (code)
     {
@@ -179,26 +220,6 @@ void SimulatedAnswers::answerPelloCommand (const HostCommand& command, const Hid
             }
             return;
 
-        case DeviceCommand::CopyPreset:
-            copyPreset (first, second);
-            break;
-
-        case DeviceCommand::MovePreset:
-            movePreset (first, second);
-            break;
-
-        case DeviceCommand::ResetPreset:
-            resetPreset (first);
-            break;
-
-        case DeviceCommand::EraseImpulse:
-            eraseImpulse (first, second);
-            break;
-
-        case DeviceCommand::MoveImpulse:
-            moveImpulse (first, second, command.argument (2));
-            break;
-
         case DeviceCommand::Save:
             if (isPresetSlot (first))
             {
@@ -226,7 +247,6 @@ void SimulatedAnswers::answerHRCommand (const HostCommand& command, const HidRep
 {
     const auto code = static_cast<DeviceCommand> (command.mCode);
     const int first = command.argument (0);
-    const int second = command.argument (1);
 
     switch (code)
     {
@@ -259,28 +279,6 @@ void SimulatedAnswers::answerHRCommand (const HostCommand& command, const HidRep
         case DeviceCommand::PresetImpulseName:
             mPendingImpulseName = parsePresetImpulseNameCommand (mState.mModel, report);
             mHasPendingImpulseName = true;
-            break;
-
-        case DeviceCommand::CopyPreset:
-            copyPreset (first, second);
-            break;
-
-        case DeviceCommand::MovePreset:
-            movePreset (first, second);
-            break;
-
-        case DeviceCommand::ResetPreset:
-            resetPreset (first);
-            break;
-
-        case DeviceCommand::EraseImpulse:
-            eraseImpulse (first, second);
-            sendHRListAfterOperation();
-            break;
-
-        case DeviceCommand::MoveImpulse:
-            moveImpulse (first, second, 0);
-            sendHRListAfterOperation();
             break;
 
         case DeviceCommand::EnterManagerMode:
@@ -360,7 +358,7 @@ void SimulatedAnswers::changeParameterOnDevice (int row, int value)
 {
     const auto model = mState.mModel;
 
-    if (isPelloFamily (model) && row == PelloPresetSelectionRow)
+    if (isPelloFamily (model) && row == presetRow (model))
     {
         SimulatedDeviceReports::setValueOfRow (model, mState.mParameters, row, value);
         send (SimulatedDeviceReports::parameterChange (model, row, value));
@@ -538,6 +536,8 @@ void SimulatedAnswers::movePreset (int from, int to)
 
 void SimulatedAnswers::eraseImpulse (int slot, int bank)
 {
+    const auto& profile = getModelProfile (mState.mModel);
+
     if (isHRFamily (mState.mModel))
     {
         const auto target = toHRSlot (slot);
@@ -551,14 +551,16 @@ void SimulatedAnswers::eraseImpulse (int slot, int bank)
         return;
     }
 
-    if (bank == (int) DeviceBank::Cabinets && slot >= 0 && slot < PelloCabinetSlotCount)
+    if (bank == (int) DeviceBank::Cabinets && slot >= 0 && slot < profile.mCabinetListSize)
         mState.mCabinetSlots[(size_t) slot] = ImpulseRecord {};
-    else if (bank >= (int) DeviceBank::User1 && bank <= (int) DeviceBank::User4 && slot >= 0 && slot < UserBankSize)
+    else if (bank >= (int) DeviceBank::User1 && bank <= (int) DeviceBank::User4 && slot >= 0 && slot < profile.mUserListSize)
         mState.mUserBanks[(size_t) bank - 1][(size_t) slot] = UserImpulseRecord {};
 }
 
 void SimulatedAnswers::moveImpulse (int from, int to, int bank)
 {
+    const auto& profile = getModelProfile (mState.mModel);
+
     if (isHRFamily (mState.mModel))
     {
         const auto source = toHRSlot (from);
@@ -567,16 +569,16 @@ void SimulatedAnswers::moveImpulse (int from, int to, int bank)
             return;
 
         if (source.mUser)
-            moveItem (mState.mUserBanks[0], source.mIndex, target.mIndex, HRFamilyListSize);
+            moveItem (mState.mUserBanks[0], source.mIndex, target.mIndex, profile.mUserListSize);
         else
-            moveItem (mState.mCabinetSlots, source.mIndex, target.mIndex, HRFamilyListSize);
+            moveItem (mState.mCabinetSlots, source.mIndex, target.mIndex, profile.mCabinetListSize);
         return;
     }
 
     if (bank == (int) DeviceBank::Cabinets)
-        moveItem (mState.mCabinetSlots, from, to, PelloCabinetSlotCount);
+        moveItem (mState.mCabinetSlots, from, to, profile.mCabinetListSize);
     else if (bank >= (int) DeviceBank::User1 && bank <= (int) DeviceBank::User4)
-        moveItem (mState.mUserBanks[(size_t) bank - 1], from, to, UserBankSize);
+        moveItem (mState.mUserBanks[(size_t) bank - 1], from, to, profile.mUserListSize);
 }
 
 bool SimulatedAnswers::writeSerial (const HostCommand& command)

@@ -70,6 +70,8 @@ public:
 private:
     /** Device information in any mode; the rest only in normal operation. */
     void answerCommand (const HostCommand& command, const HidReport& report);
+    /** Copy, move, reset and erase, alike on both families; false for any other command. */
+    bool answerMemoryCommand (const HostCommand& command);
     void answerPelloCommand (const HostCommand& command, const HidReport& report);
     void answerHRCommand (const HostCommand& command, const HidReport& report);
     void sendPelloLists (int bank);

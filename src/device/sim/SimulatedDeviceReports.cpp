@@ -1,4 +1,5 @@
 #include "SimulatedDeviceReports.h"
+#include "device/ModelProfile.h"
 #include "device/ParameterBlockMap.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/WireNumbers.h"
@@ -6,12 +7,10 @@
 
 namespace
 {
-constexpr int PelloPresetRows = 25;
+constexpr int PelloPresetRows = PelloBlockSize;
 /** The set-up numbers a Pello or Orlo holds; each is kept at 25 + its number. */
 constexpr int PelloSetupNumbers[] = { 0, 1, 3, 4, 5, 10, 11, 12, 13 };
 
-constexpr int HR310LastRow = 67;
-constexpr int KS640LastRow = 97;
 /** On/off halves of split values, and the rows that no control uses. */
 constexpr int HR310LeftOutRows[] = { 0, 50 };
 constexpr int KS640LeftOutRows[] = { 0, 40, 41, 81 };
@@ -81,10 +80,11 @@ std::vector<int> SimulatedDeviceReports::deviceRows (DeviceModel model)
         return rows;
     }
 
+    const int lastRow = getModelProfile (model).mParameters.mCount - 1;
     if (model == DeviceModel::HR310)
-        return rangeWithout (0, HR310LastRow, { std::begin (HR310LeftOutRows), std::end (HR310LeftOutRows) });
+        return rangeWithout (0, lastRow, { std::begin (HR310LeftOutRows), std::end (HR310LeftOutRows) });
     if (model == DeviceModel::KS640)
-        return rangeWithout (0, KS640LastRow, { std::begin (KS640LeftOutRows), std::end (KS640LeftOutRows) });
+        return rangeWithout (0, lastRow, { std::begin (KS640LeftOutRows), std::end (KS640LeftOutRows) });
     return {};
 }
 

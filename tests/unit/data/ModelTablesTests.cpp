@@ -1,4 +1,5 @@
 #include "data/ModelTables.h"
+#include "device/ModelProfile.h"
 #include "device/ParameterBlockMap.h"
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,11 @@
 
 namespace
 {
+ParameterTable parameterTableOf (DeviceModel model)
+{
+    return getModelProfile (model).mParameters;
+}
+
 double decimal (const char* text)
 {
     return std::strtod (text, nullptr);
@@ -37,15 +43,15 @@ void expectSameRow (const ParameterRow& actual, const ParameterRow& expected, in
 
 TEST (ModelTables, EachModelHasItsTable)
 {
-    EXPECT_EQ (getParameterTable (DeviceModel::Pello).mCount, 39);
-    EXPECT_EQ (getParameterTable (DeviceModel::Orlo).mRows, PelloParameters.data());
-    EXPECT_EQ (getParameterTable (DeviceModel::HR310).mCount, 68);
-    EXPECT_EQ (getParameterTable (DeviceModel::HR310).mRows, HR310Parameters.data());
-    EXPECT_EQ (getParameterTable (DeviceModel::KS640).mCount, 98);
-    EXPECT_EQ (getParameterTable (DeviceModel::KS640).mRows, KS640Parameters.data());
-    EXPECT_EQ (getParameterTable (DeviceModel::None).mCount, 0);
+    EXPECT_EQ (parameterTableOf (DeviceModel::Pello).mCount, 39);
+    EXPECT_EQ (parameterTableOf (DeviceModel::Orlo).mRows, PelloParameters.data());
+    EXPECT_EQ (parameterTableOf (DeviceModel::HR310).mCount, 68);
+    EXPECT_EQ (parameterTableOf (DeviceModel::HR310).mRows, HR310Parameters.data());
+    EXPECT_EQ (parameterTableOf (DeviceModel::KS640).mCount, 98);
+    EXPECT_EQ (parameterTableOf (DeviceModel::KS640).mRows, KS640Parameters.data());
+    EXPECT_EQ (parameterTableOf (DeviceModel::None).mCount, 0);
 
-    const auto table = getParameterTable (DeviceModel::HR310);
+    const auto table = parameterTableOf (DeviceModel::HR310);
     for (int index : { -1, 68, 1000 })
     {
         EXPECT_FALSE (table.contains (index));
@@ -53,7 +59,7 @@ TEST (ModelTables, EachModelHasItsTable)
         EXPECT_EQ (table.row (index).mMaximum, 0.0) << index;
     }
     EXPECT_STREQ (table.row (67).mName, "SetupCompare");
-    EXPECT_STREQ (getParameterTable (DeviceModel::None).row (0).mName, "");
+    EXPECT_STREQ (parameterTableOf (DeviceModel::None).row (0).mName, "");
 }
 
 TEST (ModelTables, DeviceNumbersFollowTheRows)
@@ -97,7 +103,7 @@ TEST (ModelTables, RowsAreWellFormed)
     const std::set<std::string> units { "bool", "index", "dB", "%", "Hz", "kHz", "ms", ":1", "" };
     for (auto model : { DeviceModel::Pello, DeviceModel::HR310, DeviceModel::KS640 })
     {
-        const auto table = getParameterTable (model);
+        const auto table = parameterTableOf (model);
         for (int i = 0; i < table.mCount; ++i)
         {
             const auto& row = table.row (i);
@@ -186,7 +192,7 @@ TEST (ModelTables, RowsAsTranscribedIncludingTheirOddities)
 
     for (const auto& c : cases)
     {
-        const auto& row = getParameterTable (c.model).row (c.row);
+        const auto& row = parameterTableOf (c.model).row (c.row);
         EXPECT_EQ (row.mId, c.id) << c.name << " at " << c.row;
         expectSameRow (row, ParameterRow { c.id, c.name, 0.0f, c.defaultValue, c.minimum, c.maximum, 0.0, c.interval, c.unit }, c.row);
     }

@@ -89,7 +89,7 @@ TEST_F (CentralModelTest, CabinetListMovesOnCompletion)
             central.setReceivedImpulseSlot (slot, record);
         }
 
-        central.refreshList (0);
+        central.refreshList (ImpulseList::Cabinets);
         auto shown = central.getImpulseSlots();
         for (int slot = 0; slot < CabinetSlotCount; ++slot)
         {
@@ -99,7 +99,7 @@ TEST_F (CentralModelTest, CabinetListMovesOnCompletion)
         }
 
         // The receive copy is emptied with layout 8: a second completion shows empty slots.
-        central.refreshList (0);
+        central.refreshList (ImpulseList::Cabinets);
         shown = central.getImpulseSlots();
         if (c.copied > 0)
         {
@@ -124,12 +124,12 @@ TEST_F (CentralModelTest, UserBankMovesOnCompletionAndBadIndicesAreIgnored)
     central.setReceivedImpulseSlot (50, {});
     central.setPresetName (101, "x");
 
-    central.refreshList (2);
+    central.refreshList (ImpulseList::UserBank2);
     EXPECT_EQ (central.getUserBank (2)[127].getName(), "A long user impulse name that is kept");
     EXPECT_EQ (central.getUserBank (1)[0].mStatus, 0xFF) << "bank 1 not refreshed";
 
-    central.refreshList (99);
-    central.refreshList (-1);
+    central.refreshList (static_cast<ImpulseList> (99));
+    central.refreshList (static_cast<ImpulseList> (-1));
 }
 
 TEST_F (CentralModelTest, LocalFolderScans)
@@ -153,7 +153,7 @@ TEST_F (CentralModelTest, LocalFolderScans)
     ASSERT_TRUE (impulses.getChildFile ("mine.usp").create());
     ASSERT_TRUE (impulses.getChildFile ("notes.txt").create());
 
-    central.refreshList (6);
+    central.refreshList (ImpulseList::FactoryImpulseFolder);
     auto local = central.getLocalImpulses();
     ASSERT_EQ (central.mLocalImpulseCount.load(), 2);
 
@@ -170,7 +170,7 @@ TEST_F (CentralModelTest, LocalFolderScans)
     EXPECT_EQ (local[0].mLayoutCode, 5) << "the bytes that could be read are kept";
     EXPECT_EQ (local[0].mCabinetFlag, 0);
 
-    central.refreshList (5);
+    central.refreshList (ImpulseList::UserImpulseFolder);
     auto files = central.getUserImpulseFiles();
     files.sort (false);
     EXPECT_EQ (files, juce::StringArray ({ "mine.usp", "quiet.wav" }));

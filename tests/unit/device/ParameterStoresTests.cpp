@@ -9,13 +9,15 @@ class ParameterStoreTest : public CentralModelFixture
 protected:
     void useModel (DeviceModel modelToUse)
     {
-        model().mDeviceModel = modelToUse;
+        mModel = modelToUse;
         for (int i = 0; i < ParameterStoreSize; ++i)
         {
             gParameters[i] = -1;
             gPresetParameters[i] = -1;
         }
     }
+
+    DeviceModel mModel = DeviceModel::None;
 };
 } // namespace
 
@@ -23,21 +25,21 @@ TEST_F (ParameterStoreTest, HR310SplitRowStoresSwitchAndValue)
 {
     useModel (DeviceModel::HR310);
 
-    storeParameter (5, 13);
+    storeParameter (5, 13, mModel);
     EXPECT_EQ (getRawParameter (50), 1);
     EXPECT_EQ (getRawParameter (13), 4);
 
-    storeParameter (0, 13);
+    storeParameter (0, 13, mModel);
     EXPECT_EQ (getRawParameter (50), 0);
     EXPECT_EQ (getRawParameter (13), 0);
 
-    storeParameter (7, 13);
-    storeParameter (-1, 13);
+    storeParameter (7, 13, mModel);
+    storeParameter (-1, 13, mModel);
     EXPECT_EQ (getRawParameter (13), -1);
     EXPECT_EQ (getRawParameter (50), 1) << "a missing value leaves the switch as it was";
 
-    EXPECT_EQ (getDeviceParameter (13), -1);
-    EXPECT_EQ (getDeviceParameter (50), -1);
+    EXPECT_EQ (getDeviceParameter (13, mModel), -1);
+    EXPECT_EQ (getDeviceParameter (50, mModel), -1);
 }
 
 TEST_F (ParameterStoreTest, InvertedRowsPerModel)
@@ -77,13 +79,13 @@ TEST_F (ParameterStoreTest, InvertedRowsPerModel)
     for (const auto& c : cases)
     {
         useModel (c.model);
-        storeParameter (0, c.row);
+        storeParameter (0, c.row, mModel);
         EXPECT_EQ (getRawParameter (c.row), c.inverted ? 1 : 0) << "row " << c.row;
-        EXPECT_EQ (getDeviceParameter (c.row), 0) << "row " << c.row;
+        EXPECT_EQ (getDeviceParameter (c.row, mModel), 0) << "row " << c.row;
 
-        storeParameter (1, c.row);
+        storeParameter (1, c.row, mModel);
         EXPECT_EQ (getRawParameter (c.row), c.inverted ? 0 : 1) << "row " << c.row;
-        EXPECT_EQ (getDeviceParameter (c.row), 1) << "row " << c.row;
+        EXPECT_EQ (getDeviceParameter (c.row, mModel), 1) << "row " << c.row;
     }
 }
 
@@ -91,24 +93,24 @@ TEST_F (ParameterStoreTest, KS640SplitRowsOnBothChannels)
 {
     useModel (DeviceModel::KS640);
 
-    storeParameter (3, 60);
+    storeParameter (3, 60, mModel);
     EXPECT_EQ (getRawParameter (81), 1);
     EXPECT_EQ (getRawParameter (60), 2);
-    EXPECT_EQ (getDeviceParameter (60), -1);
+    EXPECT_EQ (getDeviceParameter (60, mModel), -1);
 
-    storeParameter (9, 19);
+    storeParameter (9, 19, mModel);
     EXPECT_EQ (getRawParameter (40), 1);
     EXPECT_EQ (getRawParameter (19), 8);
-    EXPECT_EQ (getDeviceParameter (40), -1);
+    EXPECT_EQ (getDeviceParameter (40, mModel), -1);
 }
 
 TEST_F (ParameterStoreTest, ClearingForOpeningLeavesInvertedRowsOn)
 {
     useModel (DeviceModel::HR310);
-    clearParameterStoresForOpening();
+    clearParameterStoresForOpening (mModel);
 
     EXPECT_EQ (getRawParameter (19), 0);
-    EXPECT_EQ (getDeviceParameter (19), 1);
+    EXPECT_EQ (getDeviceParameter (19, mModel), 1);
     EXPECT_EQ (getRawParameter (1), -1);
     EXPECT_EQ (getRawPresetParameter (19), 0);
     EXPECT_EQ (getStatusValue (3), -1);
@@ -121,9 +123,9 @@ TEST_F (ParameterStoreTest, PelloAndOrloStoreEveryIndexUnchanged)
         useModel (m);
         for (int i = 0; i < ParameterStoreSize; ++i)
         {
-            storeParameter (i % 7 == 0 ? 0 : i, i);
+            storeParameter (i % 7 == 0 ? 0 : i, i, mModel);
             EXPECT_EQ (getRawParameter (i), i % 7 == 0 ? 0 : i);
-            EXPECT_EQ (getDeviceParameter (i), getRawParameter (i));
+            EXPECT_EQ (getDeviceParameter (i, mModel), getRawParameter (i));
         }
     }
 }
@@ -131,16 +133,16 @@ TEST_F (ParameterStoreTest, PelloAndOrloStoreEveryIndexUnchanged)
 TEST_F (ParameterStoreTest, IndicesOutsideTheStoreAreIgnored)
 {
     useModel (DeviceModel::Pello);
-    storeParameter (5, -1);
-    storeParameter (5, 256);
-    storePresetParameter (5, 1000);
+    storeParameter (5, -1, mModel);
+    storeParameter (5, 256, mModel);
+    storePresetParameter (5, 1000, mModel);
     setStatusValue (5, -3);
 
     EXPECT_EQ (getRawParameter (-1), -1);
     EXPECT_EQ (getRawParameter (256), -1);
     EXPECT_EQ (getRawPresetParameter (1000), -1);
     EXPECT_EQ (getStatusValue (-3), -1);
-    EXPECT_EQ (getDeviceParameter (999), -1);
+    EXPECT_EQ (getDeviceParameter (999, mModel), -1);
 }
 
 TEST (ParameterBlockMap, PositionsLandInTheirRows)

@@ -1,4 +1,5 @@
 #include "device/ParameterStores.h"
+#include "device/QuitFlag.h"
 #include "support/ReaderFixture.h"
 
 using ReaderHR310 = ReaderFixture;
@@ -340,4 +341,32 @@ TEST_F (ReaderHR310, AListCountOfZeroRefreshesAtOnce)
     EXPECT_EQ (central.getImpulseSlots()[0].mStatus, 0);
     EXPECT_EQ (central.getImpulseSlots()[1].getName(), "Stale");
     EXPECT_EQ (central.getReceivedImpulseSlot (1).mLayoutCode, 8);
+}
+
+TEST_F (ReaderHR310, ReportsHandledWhileTheProgramQuitsReachTheCentralModelTheyWereReadFor)
+{
+    // The shut-down raises the quit flag while the reader may be inside a report: from then on
+    // the central model can no longer be fetched, only reached through the reference the read
+    // checked once.
+    selectDevice (DeviceModel::HR310);
+    auto& central = model();
+    gQuitRequested = true;
+
+    auto status = deviceReport (5, {});
+    status[14] = 200; // version word 200: firmware 2.0
+    mReader.handleHR310Report (central, withBytes (deviceReport (3, { 4 }), 3, textBytes ("Quitting")));
+    mReader.handleHR310Report (central, status);
+    EXPECT_EQ (central.getFirmwareVersion(), 200);
+    mReader.handleHR310Report (central, withBytes (deviceReport (11, { 2, 1, 0, 2, 3, 1 }), 16, { 1 }));
+    mReader.handleHR310Report (central, deviceReport (7, { 1, 0 }));
+    mReader.handleHR310Report (central, withBytes (deviceReport (6, { 2 }), 3, textBytes ("Last")));
+
+    EXPECT_EQ (central.getPresetName (4), "Quitting");
+    EXPECT_EQ (central.mManagerModeActive.load(), 1);
+    EXPECT_EQ (central.getImpulseSlots()[2].getName(), "Last");
+
+    central.mDeviceModel = DeviceModel::Pello;
+    mReader.handlePelloReport (central, withBytes (deviceReport (6, { 0, 3, 0 }), 5, { 1, 'P' }));
+    mReader.handlePelloReport (central, deviceReport (4, { 16, 0 }));
+    EXPECT_EQ (central.getImpulseSlots()[3].mStatus, 1);
 }

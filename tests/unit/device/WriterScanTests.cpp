@@ -163,7 +163,7 @@ TEST_F (WriterScan, CallsWhileClosingAndUnchangedValuesAreDropped)
 
     // A value equal to the stored one is not sent; after the clearing on opening an inverted
     // row holds 0, which is 1 in the device's form.
-    storeParameter (9, 5);
+    storeParameter (9, 5, DeviceModel::HR310);
     mWriter->queueParameter (5, 9);
     mWriter->queueParameter (19, 1);
     EXPECT_TRUE (scan().empty());

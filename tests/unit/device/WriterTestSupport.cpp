@@ -25,7 +25,7 @@ void WriterDeviceFixture::selectDevice (DeviceModel deviceModel)
     auto& central = model();
     central.setSerial (mDevice->getInfo().mSerial);
     central.mDeviceModel = deviceModel;
-    clearParameterStoresForOpening();
+    clearParameterStoresForOpening (deviceModel);
 }
 
 std::shared_ptr<const juce::MemoryBlock> WriterDeviceFixture::makeData (int size, int start)

@@ -223,7 +223,7 @@ TEST_F (WriterLink, AParameterQueuedAfterAnIdlePeriodGoesOut)
     mDevice->clearHostLog();
 
     constexpr int index = 3;
-    const int value = getDeviceParameter (index) == 40 ? 41 : 40;
+    const int value = getDeviceParameter (index, DeviceModel::Pello) == 40 ? 41 : 40;
     mWriter->queueParameter (index, value);
 
     EXPECT_TRUE (waitFor ([&]

@@ -1,0 +1,88 @@
+#include "FuzzEnvironment.h"
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace
+{
+/** The scratch folder's path; until it is set, folders can be created anywhere. */
+std::string gSandbox;
+
+/** Only paths inside the scratch folder, without a step up. */
+bool mayCreate (const char* path)
+{
+    if (gSandbox.empty())
+        return true;
+
+    const std::string text (path);
+    return text.compare (0, gSandbox.size(), gSandbox) == 0
+           && (text.size() == gSandbox.size() || text[gSandbox.size()] == '/')
+           && text.find ("/..") == std::string::npos;
+}
+
+struct Scratch
+{
+    Scratch()
+        : mFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("telvo-fuzz-" + juce::Uuid().toString()))
+    {
+        gSandbox = mFolder.getFullPathName().toStdString();
+        mFolder.createDirectory();
+    }
+
+    ~Scratch()
+    {
+        gSandbox.clear();
+        mFolder.deleteRecursively();
+    }
+
+    juce::File mFolder;
+};
+} // namespace
+
+// Telvo.cfg names folders that the central model creates when they are missing, so a fuzzed
+// file would have the process create folders wherever it may write. Here, creating a folder
+// outside the scratch folder fails as it would on a read-only disk: the reader still meets the
+// failure, and nothing is left behind.
+extern "C" int mkdir (const char* path, mode_t mode)
+{
+    if (! mayCreate (path))
+    {
+        errno = EACCES;
+        return -1;
+    }
+
+    return (int) syscall (SYS_mkdir, path, mode);
+}
+
+const juce::File& FuzzEnvironment::scratchFolder()
+{
+    static Scratch scratch;
+    return scratch.mFolder;
+}
+
+juce::File FuzzEnvironment::freshFolder (const juce::String& name)
+{
+    auto folder = scratchFolder().getChildFile (name);
+    folder.deleteRecursively();
+    folder.createDirectory();
+    return folder;
+}
+
+bool FuzzEnvironment::writeFile (const juce::File& file, const void* data, size_t size)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return out.openedOk() && (size == 0 || out.write (data, size));
+}
+
+void FuzzEnvironment::check (bool condition, const char* property)
+{
+    if (condition)
+        return;
+
+    std::fprintf (stderr, "\nBroken property: %s\n", property);
+    std::abort();
+}

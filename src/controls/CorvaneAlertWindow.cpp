@@ -1,0 +1,127 @@
+#include "CorvaneAlertWindow.h"
+#include "controls/EmbeddedImageLoading.h"
+
+namespace
+{
+struct ButtonPlace
+{
+    const char* mName;
+    const char* mPicture;
+    int mResult;
+    juce::Rectangle<int> mBounds;
+};
+
+// Left to right per set, with the code each button ends the loop with.
+const std::vector<ButtonPlace>& getPlaces (CorvaneAlertWindow::ButtonSet set)
+{
+    static const std::vector<ButtonPlace> ok { { "Ok", "alert_button_ok", 1, { 160, 120, 30, 13 } } };
+    static const std::vector<ButtonPlace> yesNo { { "Yes", "alert_button_yes", 0, { 110, 120, 30, 13 } },
+                                                  { "No", "alert_button_no", 1, { 225, 120, 30, 13 } } };
+    static const std::vector<ButtonPlace> yesAllNoCancel { { "Yes", "alert_button_yes", 0, { 44, 120, 30, 13 } },
+                                                           { "Yes for all", "alert_button_yes_for_all", 1, { 104, 120, 56, 13 } },
+                                                           { "No", "alert_button_no", 2, { 190, 120, 30, 13 } },
+                                                           { "Cancel", "alert_button_cancel", 3, { 250, 120, 56, 13 } } };
+    switch (set)
+    {
+        case CorvaneAlertWindow::ButtonSet::YesNo:
+            return yesNo;
+        case CorvaneAlertWindow::ButtonSet::YesAllNoCancel:
+            return yesAllNoCancel;
+        case CorvaneAlertWindow::ButtonSet::Ok:
+        default:
+            return ok;
+    }
+}
+
+juce::Image loadPicture (const juce::String& name)
+{
+    return loadEmbeddedImage (getEmbeddedPicture (name.toRawUTF8()));
+}
+
+// Only this part of the background picture is shown.
+const juce::Rectangle<int> backgroundSource { 50, 50, CorvaneAlertWindow::Width, CorvaneAlertWindow::Height };
+} // namespace
+
+CorvaneAlertWindow::CorvaneAlertWindow (const juce::String& title, const juce::String& message, ButtonSet set)
+    : juce::TopLevelWindow (title, true),
+      mButtonSet (set),
+      mBackground (loadPicture ("alert_background"))
+{
+    setSize (Width, Height);
+
+    mMessageLabel.setText (message, juce::dontSendNotification);
+    mMessageLabel.setJustificationType (juce::Justification::centred);
+    mMessageLabel.setBounds (5, 25, 345, 50);
+    addAndMakeVisible (mMessageLabel);
+
+    for (const auto& place : getPlaces (set))
+    {
+        auto* button = mButtons.add (new juce::ImageButton (place.mName));
+        const auto normal = loadPicture (place.mPicture);
+        const auto lit = loadPicture (juce::String (place.mPicture) + "_lit");
+        button->setImages (false, false, true, normal, 1.0f, {}, lit, 1.0f, {}, lit, 1.0f, {});
+        button->setCommandToTrigger (nullptr, place.mResult, false);
+        button->setBounds (place.mBounds);
+        button->addListener (this);
+        addAndMakeVisible (button);
+    }
+
+    mConstrainer.setMinimumOnscreenAmounts (0x10000, 0x10000, 0x10000, 0x10000);
+}
+
+CorvaneAlertWindow::~CorvaneAlertWindow()
+{
+    // The label and the buttons are members: removing them is enough.
+    removeAllChildren();
+}
+
+juce::StringArray CorvaneAlertWindow::getButtonNames (ButtonSet set)
+{
+    juce::StringArray names;
+    for (const auto& place : getPlaces (set))
+        names.add (place.mName);
+    return names;
+}
+
+int CorvaneAlertWindow::getResultOf (ButtonSet set, int buttonIndex)
+{
+    const auto& places = getPlaces (set);
+    if (buttonIndex < 0 || buttonIndex >= (int) places.size())
+        return -1;
+    return places[(size_t) buttonIndex].mResult;
+}
+
+int CorvaneAlertWindow::show (const juce::String& title, const juce::String& message, ButtonSet set, juce::Component* centreOn)
+{
+    CorvaneAlertWindow window (title, message, set);
+
+    if (centreOn != nullptr && centreOn->isShowing())
+        window.setCentrePosition (centreOn->getScreenBounds().getCentre());
+    else
+        window.centreWithSize (Width, Height);
+
+    window.setVisible (true);
+    return window.runModalLoop();
+}
+
+void CorvaneAlertWindow::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::white);
+    g.drawImage (mBackground, 0, 0, Width, Height, backgroundSource.getX(), backgroundSource.getY(), Width, Height);
+}
+
+void CorvaneAlertWindow::mouseDown (const juce::MouseEvent& e)
+{
+    mDragger.startDraggingComponent (this, e);
+}
+
+void CorvaneAlertWindow::mouseDrag (const juce::MouseEvent& e)
+{
+    mDragger.dragComponent (this, e, &mConstrainer);
+}
+
+void CorvaneAlertWindow::buttonClicked (juce::Button* button)
+{
+    if (auto* window = button->getParentComponent())
+        window->exitModalState (button->getCommandID());
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <memory>
+
+/** The librarians' own modal message window: a picture background, a centred message and one,
+    two or four picture buttons. Each button ends the modal loop with its own code, which is
+    not the toolkit's: "Yes" is 0 in both question sets. Only a button ends it. */
+class CorvaneAlertWindow : public juce::TopLevelWindow,
+                           private juce::Button::Listener
+{
+public:
+    enum class ButtonSet
+    {
+        Ok = 0, // "Ok" 1
+        YesNo = 1, // "Yes" 0, "No" 1
+        YesAllNoCancel = 2 // "Yes" 0, "Yes for all" 1, "No" 2, "Cancel" 3
+    };
+
+    static constexpr int Width = 350;
+    static constexpr int Height = 150;
+
+    CorvaneAlertWindow (const juce::String& title, const juce::String& message, ButtonSet set);
+    ~CorvaneAlertWindow() override;
+
+    /** The labels of the set's buttons, left to right. */
+    static juce::StringArray getButtonNames (ButtonSet set);
+
+    /** The modal result of the set's button at this index (left to right); -1 for none. */
+    static int getResultOf (ButtonSet set, int buttonIndex);
+
+    /** Makes the window, centres it on the component (or the screen without one), runs its
+        modal loop and returns the clicked button's code. */
+    static int show (const juce::String& title, const juce::String& message, ButtonSet set, juce::Component* centreOn);
+
+    ButtonSet getButtonSet() const { return mButtonSet; }
+    juce::Button* getButton (int index) const { return mButtons[index]; }
+    int getButtonCount() const { return mButtons.size(); }
+    const juce::Label& getMessageLabel() const { return mMessageLabel; }
+
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+
+private:
+    void buttonClicked (juce::Button*) override;
+
+    juce::Label mMessageLabel;
+    ButtonSet mButtonSet;
+    juce::OwnedArray<juce::ImageButton> mButtons;
+    juce::ComponentBoundsConstrainer mConstrainer;
+    juce::ComponentDragger mDragger;
+    juce::Image mBackground;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneAlertWindow)
+};

@@ -1,0 +1,569 @@
+#include "LibrarianFrame.h"
+#include "LibrarianTrashZone.h"
+#include "controls/EmbeddedImageLoading.h"
+#include "controls/EmbeddedTypefaces.h"
+#include "controls/MessageService.h"
+#include "device/Clock.h"
+#include "device/MainTraitement.h"
+
+namespace
+{
+juce::Image loadPicture (const juce::String& name)
+{
+    return loadEmbeddedImage (getEmbeddedPicture (name.toRawUTF8()));
+}
+
+const juce::Colour captionColour { 0xFF1C1D20 };
+const juce::Colour bankCaptionColour { 0xFFF0F0F2 };
+const juce::Colour barColour { 0xFFFF9E29 };
+
+// The list-mode buttons' pictures: the cabinets, then the four user banks.
+juce::String modePictureName (int mode)
+{
+    return mode == 0 ? juce::String ("librarian_mode_cabinets") : "librarian_mode_bank_" + juce::String (mode);
+}
+
+void setPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& lit)
+{
+    button.setImages (false, false, true, normal, 1.0f, {}, lit, 1.0f, {}, lit, 1.0f, {});
+}
+
+void styleCaption (juce::Label& label, juce::Colour colour)
+{
+    label.setFont (juce::Font (15.0f));
+    label.setJustificationType (juce::Justification::centredLeft);
+    label.setColour (juce::Label::textColourId, colour);
+}
+} // namespace
+
+LibrarianFrame::LibrarianFrame (LibrarianPage& page, const PageContext& context)
+    : mPage (page),
+      mContext (context),
+      mRun (page, [context]
+            { return context.getReader(); }),
+      mBackground (loadPicture ("librarian_background")),
+      mActionFrame (loadPicture ("librarian_action_frame")),
+      mDragHint (loadPicture ("librarian_drag_hint")),
+      mTrash (loadPicture ("librarian_trash"))
+{
+    setSize (Width, Height);
+
+    for (auto* list : { &mFileList, &mDeviceList })
+    {
+        list->setRowHeight (RowHeight);
+        list->setMultipleSelectionEnabled (true);
+        addAndMakeVisible (list);
+    }
+    mDeviceList.mIsDeviceList = true;
+    mDeviceList.addKeyListener (this);
+
+    mLblAction.setFont (makeEmbeddedFont (EmbeddedTypeface::DisplayTypeface, 10.0f));
+    mLblAction.setJustificationType (juce::Justification::centred);
+    mLblAction.setMinimumHorizontalScale (0.85f);
+    mLblAction.setColour (juce::Label::textColourId, juce::Colours::white);
+    mLblAction.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    mLblAction.setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+    addAndMakeVisible (mLblAction);
+
+    styleCaption (mLblFiles, captionColour);
+    styleCaption (mLblEmptySlots, captionColour);
+    styleCaption (mLblBank, bankCaptionColour);
+    styleCaption (mLblFileProgress, captionColour);
+    styleCaption (mLblTotalProgress, captionColour);
+    mLblBank.setText ("BANK :", juce::dontSendNotification);
+    mLblFileProgress.setText ("File Progress", juce::dontSendNotification);
+    mLblTotalProgress.setText ("Total Progress", juce::dontSendNotification);
+    for (auto* label : { &mLblFiles, &mLblEmptySlots, &mLblBank })
+        addAndMakeVisible (label);
+
+    for (int mode = 0; mode <= BankCount; ++mode)
+    {
+        mModeNormal[(size_t) mode] = loadPicture (modePictureName (mode));
+        mModeSelected[(size_t) mode] = loadPicture (modePictureName (mode) + "_lit");
+        auto& button = getListModeButton (mode);
+        if (mode > 0)
+            button.setName ("UspWav button");
+        button.addListener (this);
+        addAndMakeVisible (button);
+    }
+    updateListModeButtons();
+
+    setPictures (mFolderButton, loadPicture ("librarian_folder_button"), loadPicture ("librarian_folder_button_lit"));
+    mFolderButton.setTooltip ("Select user local folder");
+    setPictures (mCloseButton, loadPicture ("librarian_close_button"), loadPicture ("librarian_close_button_lit"));
+    for (auto* button : { &mFolderButton, &mCloseButton })
+    {
+        button->addListener (this);
+        addAndMakeVisible (button);
+    }
+
+    for (auto* bar : { &mFileProgressBar, &mTotalProgressBar })
+    {
+        bar->setColour (juce::ProgressBar::foregroundColourId, barColour);
+        bar->setPercentageDisplay (false);
+        addChildComponent (bar);
+    }
+    addChildComponent (mLblFileProgress);
+    addChildComponent (mLblTotalProgress);
+
+    resized();
+}
+
+LibrarianFrame::~LibrarianFrame()
+{
+    stopTimer (EngineTimer);
+    stopTimer (TimeLeftTimer);
+    mDeviceList.removeKeyListener (this);
+}
+
+void LibrarianFrame::startTimers()
+{
+    startTimer (EngineTimer, EngineIntervalMs);
+    if (mPage.showsTimeLeft())
+        startTimer (TimeLeftTimer, TimeLeftIntervalMs);
+}
+
+void LibrarianFrame::setActionText (const juce::String& text)
+{
+    if (mLblAction.getText() != text)
+        mLblAction.setText (text, juce::dontSendNotification);
+}
+
+void LibrarianFrame::setListMode (int mode)
+{
+    mListMode = juce::jlimit (0, BankCount, mode);
+    updateListModeButtons();
+    mLblFiles.setText (mPage.getFilesCaption (mListMode), juce::dontSendNotification);
+    refreshDeviceList();
+    refreshFileList();
+}
+
+void LibrarianFrame::updateListModeButtons()
+{
+    for (int mode = 0; mode <= BankCount; ++mode)
+    {
+        // The shown list's button stays lit; the others light up under the mouse.
+        const auto& normal = mode == mListMode ? mModeSelected[(size_t) mode] : mModeNormal[(size_t) mode];
+        setPictures (getListModeButton (mode), normal, mModeSelected[(size_t) mode]);
+    }
+}
+
+void LibrarianFrame::setListModeButtonsVisible (bool visible)
+{
+    mLblBank.setVisible (visible);
+    for (int mode = 0; mode <= BankCount; ++mode)
+        getListModeButton (mode).setVisible (visible);
+}
+
+void LibrarianFrame::refreshDeviceList()
+{
+    juce::Array<LibraryItem> rows;
+    mEmptySlotCount = mPage.fillDeviceList (rows);
+    mDeviceList.setDeviceModel (mContext.getModel().mDeviceModel);
+    mDeviceList.mItems = rows;
+    mRefreshTimes[(size_t) mListMode] = Clock::nowMs();
+    mDeviceList.mListMode = mListMode;
+    mLblEmptySlots.setText (mPage.getEmptySlotsCaption (mEmptySlotCount), juce::dontSendNotification);
+    mDeviceList.mDropRows.clear();
+    mDeviceList.updateContent();
+    mDeviceList.repaint();
+}
+
+void LibrarianFrame::refreshFileList()
+{
+    juce::Array<LibraryItem> rows;
+    mPage.fillFileList (rows);
+    mFileList.mItems = rows;
+    mFileList.updateContent();
+    mFileList.repaint();
+}
+
+void LibrarianFrame::setControlsEnabled (bool enabled)
+{
+    mFileList.setEnabled (enabled);
+    mDeviceList.setEnabled (enabled);
+    mFolderButton.setEnabled (enabled);
+    for (int mode = 0; mode <= BankCount; ++mode)
+        getListModeButton (mode).setEnabled (enabled);
+}
+
+bool LibrarianFrame::confirm (const juce::String& title, const juce::String& question)
+{
+    juce::Component::SafePointer<LibrarianFrame> alive (this);
+    const bool wasBusy = mBusy;
+    mBusy = true;
+    const int answer = mContext.getMessages().showAlertWindow (title, question, CorvaneAlertWindow::ButtonSet::YesNo, this);
+
+    if (alive == nullptr)
+        return false;
+
+    mBusy = wasBusy;
+    return answer == 0;
+}
+
+void LibrarianFrame::refuse (const juce::String& text)
+{
+    juce::Component::SafePointer<LibrarianFrame> alive (this);
+    const bool wasBusy = mBusy;
+    mBusy = true;
+    mContext.getMessages().showAlertWindow ("Warning", text, CorvaneAlertWindow::ButtonSet::Ok, this);
+
+    if (alive != nullptr)
+        mBusy = wasBusy;
+}
+
+//==============================================================================
+void LibrarianFrame::timerCallback (int timerId)
+{
+    // A tick inside an open question's modal loop waits for the question to end.
+    if (mBusy)
+        return;
+
+    if (timerId == TimeLeftTimer)
+    {
+        if (mPage.showsTimeLeft() && mRun.updateTimeLeft())
+            repaint();
+        return;
+    }
+
+    if (timerId != EngineTimer)
+        return;
+
+    juce::Component::SafePointer<LibrarianFrame> alive (this);
+    mBusy = true;
+    runEngine();
+    if (alive != nullptr)
+        mBusy = false;
+}
+
+void LibrarianFrame::runEngine()
+{
+    juce::Component::SafePointer<LibrarianFrame> alive (this);
+
+    const bool dropTaken = takeListDrops();
+    if (alive == nullptr || dropTaken)
+        return;
+
+    showDragAction();
+    refreshFromDevice();
+
+    if (mRun.isIdle())
+        return;
+
+    setControlsEnabled (false);
+    followRun (mRun.tick());
+}
+
+LibrarianDrop LibrarianFrame::takeDrop (CorvaneListBox& list)
+{
+    LibrarianDrop drop;
+    drop.mRow = list.mDropRow;
+    drop.mInsert = list.mInsertDrop;
+    drop.mFromSelf = list.mDragMoveFromSelf;
+    drop.mTargetRows = list.mDropRows;
+
+    auto& source = drop.mFromSelf ? list : (&list == &mDeviceList ? mFileList : mDeviceList);
+    drop.mItems = source.getSelectedItems();
+    mDraggedItems = drop.mItems;
+
+    // Cleared before the page may ask anything: the drop is handled once. The target rows
+    // stay lit while a question about them is open.
+    list.mDropPending = false;
+    list.mInsertDrop = false;
+    list.mDropRow = -1;
+    list.mDragMoveFromSelf = false;
+    list.mDragEnterFromSelf = false;
+    return drop;
+}
+
+bool LibrarianFrame::takeListDrops()
+{
+    juce::Component::SafePointer<LibrarianFrame> alive (this);
+    bool taken = false;
+
+    if (mFileList.mDropPending)
+    {
+        taken = true;
+        const auto drop = takeDrop (mFileList);
+        mFileList.mDropRows.clear();
+        mDeviceList.mDropRows.clear();
+        mDeviceList.repaint();
+
+        if (mRun.isIdle())
+        {
+            mPage.fileListDropped (drop);
+            if (alive == nullptr)
+                return true;
+            startQueued();
+        }
+    }
+
+    if (mDeviceList.mDropPending)
+    {
+        taken = true;
+        const auto drop = takeDrop (mDeviceList);
+
+        if (mRun.isIdle())
+        {
+            mRun.clearQueue();
+            mPage.deviceListDropped (drop);
+            if (alive == nullptr)
+                return true;
+            startQueued();
+        }
+
+        mDeviceList.mDropRows.clear();
+        mDeviceList.repaint();
+    }
+
+    return taken;
+}
+
+bool LibrarianFrame::startQueued()
+{
+    if (mRun.getOperations().isEmpty())
+        return false;
+
+    mDeviceList.mInsertDrop = false;
+    mDeviceList.mDropPending = false;
+    mDeviceList.deselectAllRows();
+    mRun.start();
+    return true;
+}
+
+void LibrarianFrame::showDragAction()
+{
+    if (mDeviceList.mDragOver)
+    {
+        if (mDeviceList.mDragEnterFromSelf)
+            setActionText (mDeviceList.mInsertDrop ? "MOVE" : "REPLACE");
+        else
+            setActionText (mDeviceList.mInsertDrop ? "INSERT" : "REPLACE");
+    }
+    else if (! isDragAndDropActive() && mRun.isIdle())
+    {
+        setActionText ({});
+    }
+}
+
+void LibrarianFrame::refreshFromDevice()
+{
+    auto* reader = mContext.getReader();
+    if (reader == nullptr)
+        return;
+
+    if (reader->mListTimes[mListMode].load() > mRefreshTimes[(size_t) mListMode])
+    {
+        refreshDeviceList();
+        refreshFileList();
+    }
+}
+
+void LibrarianFrame::followRun (LibrarianRun::Tick tick)
+{
+    switch (tick)
+    {
+        case LibrarianRun::Tick::Waiting:
+        case LibrarianRun::Tick::Stepped:
+            mFileProgress = mRun.getFileProgress();
+            mTotalProgress = mRun.getTotalProgress();
+            showProgress (true);
+            break;
+
+        case LibrarianRun::Tick::Finished:
+            endOfRun (false);
+            break;
+
+        case LibrarianRun::Tick::LinkLost:
+            endOfRun (true);
+            break;
+
+        case LibrarianRun::Tick::Idle:
+        case LibrarianRun::Tick::Closing:
+            break;
+    }
+}
+
+void LibrarianFrame::showProgress (bool visible)
+{
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &mFileProgressBar, &mTotalProgressBar, &mLblFileProgress, &mLblTotalProgress })
+        c->setVisible (visible);
+}
+
+void LibrarianFrame::endOfRun (bool linkLost)
+{
+    juce::Component::SafePointer<LibrarianFrame> alive (this);
+
+    setControlsEnabled (true);
+    showProgress (false);
+    mFileProgress = mTotalProgress = 0.0;
+    setActionText ({});
+    repaint();
+
+    const auto failed = mRun.takeFailedFiles();
+    const bool closeNow = mCloseAfterRun && ! linkLost;
+    mCloseAfterRun = false;
+
+    if (linkLost)
+    {
+        refuse ("The device was disconnected: the operation stopped before its end.");
+        if (alive == nullptr)
+            return;
+    }
+
+    if (! failed.isEmpty())
+    {
+        juce::StringArray names;
+        for (const auto& file : failed)
+            names.add (file.getFileName());
+        refuse ("These files could not be read and were not sent:\n" + names.joinIntoString (", "));
+        if (alive == nullptr)
+            return;
+    }
+
+    if (closeNow)
+        mPage.closePage();
+}
+
+//==============================================================================
+bool LibrarianFrame::keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent)
+{
+    if (originatingComponent != &mDeviceList || key != juce::KeyPress::deleteKey)
+        return false;
+
+    // Never during a run or a question: the list is then disabled or busy.
+    if (mBusy || ! mRun.isIdle() || ! mDeviceList.isEnabled())
+        return true;
+
+    mRun.clearQueue();
+    eraseDeviceRows();
+    return true;
+}
+
+void LibrarianFrame::eraseDeviceRows()
+{
+    if (! confirm (mPage.getEraseTitle(), mPage.getDeviceEraseQuestion()))
+        return;
+
+    mDraggedItems = mDeviceList.getSelectedItems();
+    mPage.queueDeviceErase (mDraggedItems);
+    startQueued();
+}
+
+void LibrarianFrame::eraseFiles (const juce::Array<LibraryItem>& rows)
+{
+    juce::StringArray failed;
+    for (const auto& row : rows)
+        if (row.mFile.existsAsFile() && ! row.mFile.deleteFile())
+            failed.add (row.mFile.getFullPathName());
+
+    refreshFileList();
+
+    if (! failed.isEmpty())
+        refuse ("Cannot delete file: " + failed.joinIntoString (", "));
+}
+
+bool LibrarianFrame::isInterestedInDragSource (const SourceDetails&)
+{
+    return true;
+}
+
+bool LibrarianFrame::shouldDrawDragImageWhenOver()
+{
+    return true;
+}
+
+void LibrarianFrame::itemDragMove (const SourceDetails& details)
+{
+    setActionText (LibrarianTrashZone::contains (details.localPosition.toInt()) ? "ERASE" : juce::String());
+}
+
+void LibrarianFrame::itemDropped (const SourceDetails& details)
+{
+    setActionText ({});
+
+    if (! LibrarianTrashZone::contains (details.localPosition.toInt()) || mBusy || ! mRun.isIdle())
+        return;
+
+    mRun.clearQueue();
+    mDeviceList.mDropRows.clear();
+    mDeviceList.repaint();
+
+    if (details.sourceComponent.get() == &mDeviceList)
+    {
+        eraseDeviceRows();
+        return;
+    }
+
+    if (details.sourceComponent.get() != &mFileList)
+        return;
+
+    const auto rows = mFileList.getSelectedItems();
+    if (confirm (mPage.getEraseTitle(), mPage.getFileEraseQuestion()))
+        eraseFiles (rows);
+}
+
+void LibrarianFrame::buttonClicked (juce::Button* button)
+{
+    if (button == &mCloseButton)
+    {
+        mPage.closePage();
+        return;
+    }
+
+    if (button == &mFolderButton)
+    {
+        juce::Component::SafePointer<LibrarianFrame> alive (this);
+        mContext.getModel().chooseFolder (mPage.getFolderChoice());
+        if (alive != nullptr)
+        {
+            refreshDeviceList();
+            refreshFileList();
+        }
+        return;
+    }
+
+    for (int mode = 0; mode <= BankCount; ++mode)
+        if (button == &getListModeButton (mode))
+            mPage.listModeChosen (mode);
+}
+
+//==============================================================================
+void LibrarianFrame::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::white);
+    g.drawImageAt (mBackground, 0, 0);
+    g.drawImageAt (mActionFrame, 592, 90);
+    g.drawImage (mDragHint, 612, 128, 60, 60, 0, 0, mDragHint.getWidth(), mDragHint.getHeight());
+    g.drawImage (mTrash, 610, 208, 64, 64, 0, 0, mTrash.getWidth(), mTrash.getHeight());
+
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font ("Futura", 18.0f, juce::Font::bold | juce::Font::italic));
+    g.drawSingleLineText (mPage.getTitle(), 60, 60);
+
+    if (mPage.showsTimeLeft() && mRun.showsTimeLeft())
+    {
+        g.setColour (juce::Colours::black);
+        g.setFont (juce::Font ("Futura", 13.0f, juce::Font::plain));
+        g.drawSingleLineText (LibrarianRun::formatTimeLeft (mRun.getTimeLeft()), 640, 307);
+    }
+}
+
+void LibrarianFrame::resized()
+{
+    mLblBank.setBounds (245, 41, 150, 24);
+    mCabinetButton.setBounds (298, 48, 56, 13);
+    for (int bank = 1; bank <= BankCount; ++bank)
+        mBankButtons[(size_t) bank - 1].setBounds (368 + 70 * (bank - 1), 48, 56, 13);
+    mCloseButton.setBounds (700, 48, 30, 13);
+    mLblFiles.setBounds (60, 64, 225, 24);
+    mLblEmptySlots.setBounds (340, 64, 225, 24);
+    mFolderButton.setBounds (260, 72, 20, 11);
+    mFileList.setBounds (60, 86, 225, 200);
+    mDeviceList.setBounds (340, 86, 225, 200);
+    mLblAction.setBounds (597, 93, 90, 12);
+    mLblFileProgress.setBounds (60, 290, 150, 24);
+    mLblTotalProgress.setBounds (408, 290, 150, 24);
+    mFileProgressBar.setBounds (60, 316, 315, 20);
+    mTotalProgressBar.setBounds (408, 316, 315, 20);
+}

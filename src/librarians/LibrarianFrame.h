@@ -1,0 +1,133 @@
+#pragma once
+
+#include "LibrarianPage.h"
+#include "LibrarianRun.h"
+#include "controls/CorvaneListBox.h"
+#include "controls/PageContext.h"
+#include "device/USBThreadR.h"
+#include <array>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The frame every librarian page holds: the file list on the left, the device list on the
+    right, the action display, the trash, the list-mode, folder and Close buttons, the progress
+    bars and the time left. It turns drags, trash drops and the Delete key into the page's
+    steps and runs them through its LibrarianRun; the page supplies only its lists, steps and
+    the meaning of its drops. Message thread only. */
+class LibrarianFrame : public juce::Component,
+                       public juce::DragAndDropContainer,
+                       private juce::MultiTimer,
+                       private juce::Button::Listener,
+                       public juce::DragAndDropTarget,
+                       private juce::KeyListener
+{
+public:
+    static constexpr int Width = 777;
+    static constexpr int Height = 350;
+    static constexpr int EngineTimer = 0;
+    static constexpr int TimeLeftTimer = 1;
+    static constexpr int EngineIntervalMs = 50;
+    static constexpr int TimeLeftIntervalMs = 1000;
+    static constexpr int RowHeight = 16;
+    static constexpr int BankCount = 4;
+
+    LibrarianFrame (LibrarianPage& page, const PageContext& context);
+    ~LibrarianFrame() override;
+
+    /** Starts the engine and, when the page shows it, the time-left timer. */
+    void startTimers();
+
+    CorvaneListBox& getFileList() { return mFileList; }
+    CorvaneListBox& getDeviceList() { return mDeviceList; }
+    LibrarianRun& getRun() { return mRun; }
+    const juce::Label& getActionLabel() const { return mLblAction; }
+    juce::String getActionText() const { return mLblAction.getText(); }
+    void setActionText (const juce::String& text);
+
+    int getListMode() const { return mListMode; }
+    /** Shows the list mode on the buttons and in the file caption, and rebuilds both lists. */
+    void setListMode (int mode);
+    /** The preset pages have no list-mode buttons. */
+    void setListModeButtonsVisible (bool visible);
+    void setFolderButtonVisible (bool visible) { mFolderButton.setVisible (visible); }
+
+    void refreshDeviceList();
+    void refreshFileList();
+    void setControlsEnabled (bool enabled);
+    bool areControlsEnabled() const { return mDeviceList.isEnabled(); }
+    bool areProgressBarsVisible() const { return mTotalProgressBar.isVisible(); }
+    int getEmptySlotCount() const { return mEmptySlotCount; }
+
+    /** A Yes/No question: true only for "Yes" while the frame still stands. */
+    bool confirm (const juce::String& title, const juce::String& question);
+    /** A refusal titled "Warning" with an Ok button. */
+    void refuse (const juce::String& text);
+
+    /** The page closes itself at the end of the run under way. */
+    bool mCloseAfterRun = false;
+    /** The rows the last drop, trash drop or Delete key acted on. */
+    juce::Array<LibraryItem> mDraggedItems;
+
+    // Exposed for the page's own tests and gestures.
+    void timerCallback (int timerId) override;
+    using juce::Component::keyPressed;
+    bool keyPressed (const juce::KeyPress&, juce::Component* originatingComponent) override;
+    juce::Button& getCloseButton() { return mCloseButton; }
+    juce::Button& getFolderButton() { return mFolderButton; }
+    juce::ImageButton& getListModeButton (int mode) { return mode == 0 ? mCabinetButton : mBankButtons[(size_t) mode - 1]; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // DragAndDropTarget: drops outside the lists, that is on the trash.
+    bool isInterestedInDragSource (const SourceDetails&) override;
+    bool shouldDrawDragImageWhenOver() override;
+    void itemDragMove (const SourceDetails&) override;
+    void itemDropped (const SourceDetails&) override;
+
+private:
+    void buttonClicked (juce::Button*) override;
+
+    void runEngine();
+    /** Acts on a drop on either list; true when one was taken (the run starts next tick). */
+    bool takeListDrops();
+    LibrarianDrop takeDrop (CorvaneListBox& list);
+    void showDragAction();
+    void refreshFromDevice();
+    void followRun (LibrarianRun::Tick tick);
+    void endOfRun (bool linkLost);
+    void showProgress (bool visible);
+    /** Starts what a gesture queued; true when it queued something. */
+    bool startQueued();
+    /** The erase of the selected device rows, after its question. */
+    void eraseDeviceRows();
+    void eraseFiles (const juce::Array<LibraryItem>& rows);
+    void updateListModeButtons();
+
+    LibrarianPage& mPage;
+    PageContext mContext;
+    LibrarianRun mRun;
+
+    CorvaneListBox mFileList, mDeviceList;
+    juce::Label mLblAction { "Action" }, mLblFiles, mLblEmptySlots, mLblBank;
+    juce::ImageButton mCabinetButton { "spk button" };
+    std::array<juce::ImageButton, BankCount> mBankButtons;
+    juce::ImageButton mFolderButton { "UspWav Folder button" };
+    juce::ImageButton mCloseButton { "Close button" };
+    juce::Label mLblFileProgress, mLblTotalProgress;
+    double mFileProgress = 0.0, mTotalProgress = 0.0;
+    juce::ProgressBar mFileProgressBar { mFileProgress }, mTotalProgressBar { mTotalProgress };
+    juce::TooltipWindow mTooltipWindow { this };
+
+    int mListMode = 0;
+    int mEmptySlotCount = 0;
+    std::array<juce::int64, ListTimeCount> mRefreshTimes {};
+
+    juce::Image mBackground, mActionFrame, mDragHint, mTrash;
+    std::array<juce::Image, BankCount + 1> mModeNormal, mModeSelected;
+
+    /** Set while a question is open or the engine runs: a timer tick inside a modal loop
+        must not handle the same drop again. */
+    bool mBusy = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibrarianFrame)
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "LibrarianSteps.h"
+#include "controls/LibraryItem.h"
+#include "device/FolderChoice.h"
+
+/** A drop on one of the frame's lists, copied before the page acts on it. */
+struct LibrarianDrop
+{
+    int mRow = 0; // the target row
+    bool mInsert = false; // insert before the row (or into an empty slot) rather than replace
+    bool mFromSelf = false; // dragged within the list that took the drop
+    juce::SparseSet<int> mTargetRows; // the rows shown as the target
+    juce::Array<LibraryItem> mItems; // the dragged rows, in row order
+};
+
+/** What a librarian page supplies to the frame it holds: its lists, its steps, and what its
+    drops and buttons mean. The frame does the rest (layout, drags, trash, Delete key, run). */
+class LibrarianPage : public LibrarianSteps
+{
+public:
+    /** The rows of the device list for the list mode; returns its empty slots. */
+    virtual int fillDeviceList (juce::Array<LibraryItem>& rows) = 0;
+    /** The rows of the file list for the list mode. */
+    virtual void fillFileList (juce::Array<LibraryItem>& rows) = 0;
+
+    /** A drop on the device list: queue its steps on the frame's run, or refuse it. */
+    virtual void deviceListDropped (const LibrarianDrop& drop) = 0;
+    /** A drop on the file list: the impulse pages ignore it. */
+    virtual void fileListDropped (const LibrarianDrop&) {}
+
+    /** The question before device rows are erased, and the steps that erase them. */
+    virtual juce::String getDeviceEraseQuestion() const = 0;
+    virtual juce::String getEraseTitle() const = 0;
+    virtual void queueDeviceErase (const juce::Array<LibraryItem>& rows) = 0;
+    /** The question before files of the file list are deleted. */
+    virtual juce::String getFileEraseQuestion() const = 0;
+
+    /** A list-mode button was clicked (0 cabinets, 1..4 a user bank). */
+    virtual void listModeChosen (int mode) = 0;
+    /** The folder the folder button asks for. */
+    virtual FolderChoice getFolderChoice() const = 0;
+    /** The Close button, or the end of a run that closes the page: clear the page request. */
+    virtual void closePage() = 0;
+
+    /** The caption above the device list. */
+    virtual juce::String getEmptySlotsCaption (int emptySlots) const
+    {
+        return "Corvane" + juce::String::repeatedString (" ", 10) + "Empty slots : " + juce::String (emptySlots);
+    }
+
+    /** The caption above the file list; in the user banks it names the folder button. */
+    virtual juce::String getFilesCaption (int listMode) const
+    {
+        return listMode == 0 ? "Available files" : "Available files" + juce::String::repeatedString (" ", 16) + "Folder";
+    }
+
+    /** The title painted on the page. */
+    virtual juce::String getTitle() const = 0;
+    /** Whether the page shows the time left of a run. */
+    virtual bool showsTimeLeft() const = 0;
+};

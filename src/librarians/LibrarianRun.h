@@ -1,0 +1,93 @@
+#pragma once
+
+#include "LibrarianSteps.h"
+#include "TransferOperation.h"
+#include <functional>
+
+class USBThreadR;
+
+/** The step queue of a librarian page and the run that sends it, one step per tick, each step
+    waiting for the device's answer to the one before. It holds no window: the page feeds it
+    and shows what it reports, and tests drive it against the simulated devices. Message
+    thread only. */
+class LibrarianRun
+{
+public:
+    using ReaderAccess = std::function<USBThreadR*()>;
+
+    /** What one engine tick did. */
+    enum class Tick
+    {
+        Idle, // no run
+        Waiting, // the device has not answered the step sent last
+        Stepped, // a step was sent or ended
+        Closing, // every step is done; the page's closing condition is not met yet
+        Finished, // the run ended this tick
+        LinkLost // the device link went away: the run was abandoned
+    };
+
+    /** The first estimate is shown this long after the start of a run. */
+    static constexpr juce::int64 TimeLeftDelayMs = 5000;
+    /** The estimate is recomputed every this many seconds and counted down in between. */
+    static constexpr int TimeLeftPeriod = 6;
+
+    LibrarianRun (LibrarianSteps& steps, ReaderAccess reader);
+
+    void add (const TransferOperation& step) { mOperations.add (step); }
+    /** Empties the queue: a gesture starts afresh. */
+    void clearQueue()
+    {
+        mOperations.clearQuick();
+        mStepReady = false;
+    }
+    /** Lets the queued steps start on the next tick. */
+    void start() { mStepReady = mOperations.size() > 0; }
+
+    bool isIdle() const { return mOperations.isEmpty() && mCurrentStep == 0; }
+    /** Steps are queued and not all done yet. */
+    bool isStepping() const { return mCurrentStep < mOperations.size(); }
+    bool isClosing() const { return ! mOperations.isEmpty() && mCurrentStep >= mOperations.size(); }
+
+    /** The engine: one step of the run protocol. */
+    Tick tick();
+
+    /** The time-left timer (every second): true when the shown estimate changed. */
+    bool updateTimeLeft();
+
+    const juce::Array<TransferOperation>& getOperations() const { return mOperations; }
+    int getCurrentStep() const { return mCurrentStep; }
+    bool isStepReady() const { return mStepReady; }
+    double getFileProgress() const { return mFileProgress; }
+    double getTotalProgress() const { return mTotalProgress; }
+    juce::int64 getRunStartTime() const { return mRunStartTime; }
+    /** Seconds left, 0 while no estimate is shown. */
+    juce::int64 getTimeLeft() const { return mTimeLeft; }
+    /** Whether the page shows the estimate. */
+    bool showsTimeLeft() const { return mRunStartTime != 0 && mTimeLeft != 0; }
+    /** The estimated length of the whole run in milliseconds: measured steps as measured, the
+        others at their kind's mean (or default while none of the kind is measured). */
+    juce::int64 estimateRunLengthMs() const;
+
+    /** The files of the steps that could not send, since the last call. */
+    juce::Array<juce::File> takeFailedFiles();
+
+    /** The "2min 5s left" text of an estimate in seconds. */
+    static juce::String formatTimeLeft (juce::int64 seconds);
+
+private:
+    void endRun();
+    void updateProgress();
+
+    LibrarianSteps& mSteps;
+    ReaderAccess mReader;
+    USBThreadR* mRunReader = nullptr; // the reader the run started with
+
+    juce::Array<TransferOperation> mOperations;
+    int mCurrentStep = 0;
+    bool mStepReady = false;
+    double mFileProgress = 0.0, mTotalProgress = 0.0;
+    juce::int64 mRunStartTime = 0, mStepStartTime = 0;
+    juce::int64 mTimeLeft = 0;
+    int mTimeLeftTick = 0;
+    juce::Array<juce::File> mFailedFiles;
+};

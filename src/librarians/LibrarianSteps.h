@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TransferOperation.h"
+
+class USBThreadR;
+
+/** What a librarian page supplies to its run: how each step is sent, where the progress of a
+    step is read, how the run ends and how long a step of each kind usually takes. */
+class LibrarianSteps
+{
+public:
+    enum class Outcome
+    {
+        Sent, // something went to the device: the step waits for its answer
+        Complete, // the step has nothing more to send
+        NothingSent // the step could not send (missing or unreadable file): it ends at once
+    };
+
+    virtual ~LibrarianSteps() = default;
+
+    /** Sends what the step's state calls for and moves the state on. */
+    virtual Outcome sendStep (TransferOperation& step) = 0;
+
+    /** Whether the device has answered what was sent last; the reader's done flag unless a
+        page waits for more. */
+    virtual bool isStepAnswered (USBThreadR& reader);
+
+    /** The progress 0..1 of the step under way, and its reset when a step ends. */
+    virtual float getStepProgress() = 0;
+    virtual void resetStepProgress() = 0;
+
+    /** Called on each tick once every step is done: sends and awaits what ends the run, and
+        returns true when the run is over. */
+    virtual bool closeRun() = 0;
+
+    /** The time a step of this kind takes before any has been measured, in milliseconds. */
+    virtual int getDefaultDuration (int kind) const = 0;
+};

@@ -1,0 +1,84 @@
+// The alert window on the desktop: each button ends the modal loop with its own code, the
+// buttons sit where they belong and dragging keeps the window on the screen.
+#include "controls/CorvaneAlertWindow.h"
+#include "support/DesktopWindowScope.h"
+#include "support/WidgetTestEvents.h"
+#include <gtest/gtest.h>
+
+class AlertWindowTest : public ::testing::Test
+{
+protected:
+    DesktopWindowScope mDesktop;
+};
+
+TEST_F (AlertWindowTest, EveryButtonReturnsItsCode)
+{
+    using Set = CorvaneAlertWindow::ButtonSet;
+    struct Case
+    {
+        Set mSet;
+        std::vector<const char*> mNames;
+        std::vector<int> mCodes;
+    };
+    const std::vector<Case> cases {
+        { Set::Ok, { "Ok" }, { 1 } },
+        { Set::YesNo, { "Yes", "No" }, { 0, 1 } },
+        { Set::YesAllNoCancel, { "Yes", "Yes for all", "No", "Cancel" }, { 0, 1, 2, 3 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (size_t i = 0; i < c.mNames.size(); ++i)
+        {
+            SCOPED_TRACE (c.mNames[i]);
+            CorvaneAlertWindow window ("Question", "Do you want to proceed ?", c.mSet);
+            ASSERT_EQ (window.getButtonCount(), (int) c.mNames.size());
+            EXPECT_TRUE (window.isOnDesktop());
+            EXPECT_EQ (window.getName(), "Question");
+            EXPECT_EQ (window.getButton ((int) i)->getName(), c.mNames[i]);
+            EXPECT_EQ (CorvaneAlertWindow::getResultOf (c.mSet, (int) i), c.mCodes[i]);
+
+            window.centreWithSize (CorvaneAlertWindow::Width, CorvaneAlertWindow::Height);
+            window.setVisible (true);
+            window.getButton ((int) i)->triggerClick(); // handled inside the modal loop
+            EXPECT_EQ (window.runModalLoop(), c.mCodes[i]);
+        }
+    }
+}
+
+TEST_F (AlertWindowTest, ButtonsAndMessageSitWhereTheyBelong)
+{
+    using Set = CorvaneAlertWindow::ButtonSet;
+    const std::vector<std::pair<Set, std::vector<juce::Rectangle<int>>>> cases {
+        { Set::Ok, { { 160, 120, 30, 13 } } },
+        { Set::YesNo, { { 110, 120, 30, 13 }, { 225, 120, 30, 13 } } },
+        { Set::YesAllNoCancel, { { 44, 120, 30, 13 }, { 104, 120, 56, 13 }, { 190, 120, 30, 13 }, { 250, 120, 56, 13 } } },
+    };
+
+    for (const auto& [set, bounds] : cases)
+    {
+        CorvaneAlertWindow window ("Warning", "Unauthorized operation. Not enough free slot.", set);
+        EXPECT_EQ (window.getBounds().getWidth(), 350);
+        EXPECT_EQ (window.getBounds().getHeight(), 150);
+        EXPECT_EQ (window.getMessageLabel().getBounds(), juce::Rectangle<int> (5, 25, 345, 50));
+        EXPECT_EQ (window.getMessageLabel().getText(), "Unauthorized operation. Not enough free slot.");
+        ASSERT_EQ (window.getButtonCount(), (int) bounds.size());
+        for (int i = 0; i < window.getButtonCount(); ++i)
+            EXPECT_EQ (window.getButton (i)->getBounds(), bounds[(size_t) i]);
+    }
+}
+
+TEST_F (AlertWindowTest, DraggingStopsAtTheScreenEdges)
+{
+    CorvaneAlertWindow window ("Warning", "Ok?", CorvaneAlertWindow::ButtonSet::Ok);
+    window.setTopLeftPosition (100, 100);
+    window.setVisible (true);
+    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+
+    for (const auto& towards : { juce::Point<float> (-5000.0f, -5000.0f), juce::Point<float> (5000.0f, 5000.0f) })
+    {
+        window.mouseDown (makeMouseEvent (window, { 20.0f, 20.0f }));
+        window.mouseDrag (makeMouseEvent (window, towards, {}, true));
+        EXPECT_TRUE (screen.contains (window.getScreenBounds())) << window.getScreenBounds().toString();
+    }
+}

@@ -1,0 +1,88 @@
+// The librarian frame with a small test page, idle with a drag over it and in the middle of a
+// run, and the alert window's three button sets: screenshots to look at.
+#include "controls/CorvaneAlertWindow.h"
+#include "controls/CorvaneLookAndFeel.h"
+#include "support/DesktopWindowScope.h"
+#include "support/GalleryFixture.h"
+#include "support/LibrarianTestBench.h"
+#include "support/RecordingMessageService.h"
+#include "support/TestLibrarianPage.h"
+
+class LibrarianGalleryTest : public GalleryFixture
+{
+protected:
+    DesktopWindowScope mDesktop;
+    RecordingMessageService mMessages;
+};
+
+TEST_F (LibrarianGalleryTest, PaintsTheFrameIdleAndRunning)
+{
+    LibrarianTestBench bench { "Cabinet 1", "Cabinet 4", "Greenback 25W closed back 4x12 (SM57 off axis)", "Alnico Blue 2x12", "Jazz 1x15" };
+    TestLibrarianPage page (bench.makeContext (mMessages), bench.mFolder.getFolder(), 9);
+    page.setLookAndFeel (CorvaneLookAndFeel::getInstance());
+    auto& frame = page.mFrame;
+
+    // A file dragged over slot 4, replacing it; two files selected.
+    frame.getFileList().selectRow (1, false, false);
+    frame.getFileList().selectRow (3, false, false);
+    auto& devices = frame.getDeviceList();
+    devices.mDragOver = true;
+    devices.mDropRow = 4;
+    devices.mDropRows.addRange ({ 4, 6 });
+    frame.timerCallback (LibrarianFrame::EngineTimer);
+    EXPECT_EQ (frame.getActionText(), "REPLACE");
+    const auto idle = page.createComponentSnapshot (page.getLocalBounds());
+    devices.clearDropState();
+
+    // Erasing three slots: the first took 40 s, the second is under way.
+    devices.selectRow (2, false, false);
+    devices.selectRow (3, false, false);
+    devices.selectRow (6, false, false);
+    frame.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey), &devices);
+    frame.timerCallback (LibrarianFrame::EngineTimer);
+    bench.mNow += 40000;
+    bench.mReader.mOperationDone = true;
+    frame.timerCallback (LibrarianFrame::EngineTimer);
+    frame.timerCallback (LibrarianFrame::EngineTimer);
+    page.mProgress = 0.5f;
+    frame.timerCallback (LibrarianFrame::EngineTimer);
+    frame.getRun().updateTimeLeft();
+    EXPECT_TRUE (frame.getRun().showsTimeLeft());
+    const auto running = page.createComponentSnapshot (page.getLocalBounds());
+    page.setLookAndFeel (nullptr);
+
+    juce::Image gallery (juce::Image::RGB, LibrarianFrame::Width, 2 * LibrarianFrame::Height + 10, true);
+    {
+        juce::Graphics g (gallery);
+        g.fillAll (juce::Colours::grey);
+        g.drawImageAt (idle, 0, 0);
+        g.drawImageAt (running, 0, LibrarianFrame::Height + 10);
+    }
+    EXPECT_TRUE (writeScreenshot (gallery, "librarian_frame.png"));
+}
+
+TEST_F (LibrarianGalleryTest, PaintsTheAlertWindowsButtonSets)
+{
+    const struct
+    {
+        CorvaneAlertWindow::ButtonSet mSet;
+        const char* mText;
+    } alerts[] = {
+        { CorvaneAlertWindow::ButtonSet::Ok, "Unauthorized operation. Not enough free slot." },
+        { CorvaneAlertWindow::ButtonSet::YesNo, "This operation will erase the impulse(s) from your device. Do you want to proceed ?" },
+        { CorvaneAlertWindow::ButtonSet::YesAllNoCancel, "A file of this name exists. Do you want to proceed ?" },
+    };
+
+    juce::Image gallery (juce::Image::RGB, CorvaneAlertWindow::Width, 3 * (CorvaneAlertWindow::Height + 10), true);
+    juce::Graphics g (gallery);
+    g.fillAll (juce::Colours::grey);
+
+    int y = 0;
+    for (const auto& alert : alerts)
+    {
+        CorvaneAlertWindow window ("Warning", alert.mText, alert.mSet);
+        g.drawImageAt (window.createComponentSnapshot (window.getLocalBounds()), 0, y);
+        y += CorvaneAlertWindow::Height + 10;
+    }
+    EXPECT_TRUE (writeScreenshot (gallery, "alert_window.png"));
+}

@@ -1,0 +1,70 @@
+// A librarian run against a simulated Pello through the program's own reader, writer and
+// supervisor: unplugged at every step, it stops cleanly and runs again once replugged.
+#include "controls/PageContext.h"
+#include "support/LiveConnectionFixture.h"
+#include "support/RecordingMessageService.h"
+#include "support/TestLibrarianPage.h"
+
+using LibrarianRunTest = LiveConnectionFixture;
+
+namespace
+{
+constexpr int StepCount = 3;
+
+void queueErases (TestLibrarianPage& page)
+{
+    auto& devices = page.mFrame.getDeviceList();
+    devices.deselectAllRows();
+    for (int row = 1; row <= StepCount; ++row)
+        devices.selectRow (row, false, false);
+    page.mFrame.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey), &devices);
+}
+} // namespace
+
+TEST_F (LibrarianRunTest, AnUnplugAtAnyStepStopsTheRunAndLosesNothing)
+{
+    RecordingMessageService messages;
+    auto pello = plug (DeviceModel::Pello);
+    ASSERT_TRUE (connects (pello, 5000));
+
+    TemporaryFolder files;
+    for (auto name : { "Cabinet 1", "Greenback" })
+        files.getFolder().getChildFile (juce::String (name) + ".spk").replaceWithText ("impulse");
+
+    for (int unplugAfter = 1; unplugAfter <= StepCount; ++unplugAfter)
+    {
+        SCOPED_TRACE ("unplugged after step " + juce::String (unplugAfter));
+        TestLibrarianPage page (PageContext::forProgram (model()), files.getFolder(), 10);
+        page.mFrame.startTimers();
+        messages.clear();
+
+        queueErases (page);
+        ASSERT_TRUE (runUntil ([&]
+                               { return (int) page.mSent.size() >= unplugAfter; },
+                               5000));
+        pello->unplug();
+
+        ASSERT_TRUE (runUntil ([&]
+                               { return page.mFrame.getRun().isIdle(); },
+                               15000));
+        EXPECT_LE ((int) page.mSent.size(), unplugAfter + 1);
+        EXPECT_TRUE (page.mFrame.areControlsEnabled());
+        EXPECT_FALSE (page.mFrame.areProgressBarsVisible());
+        ASSERT_EQ (messages.getCalls().size(), 2u); // the question, then the warning
+        EXPECT_EQ (messages.getCalls()[1].mTitle, "Warning");
+        EXPECT_EQ (files.getFolder().getNumberOfChildFiles (juce::File::findFiles), 2);
+
+        // Once the device is back, the same page runs the whole queue.
+        pello->replug();
+        ASSERT_TRUE (connects (pello, 15000));
+        const auto sentBefore = page.mSent.size();
+        messages.clear();
+
+        queueErases (page);
+        ASSERT_TRUE (runUntil ([&]
+                               { return page.mSent.size() == sentBefore + StepCount && page.mFrame.getRun().isIdle(); },
+                               5000));
+        EXPECT_EQ (messages.getCalls().size(), 1u); // only the question
+        EXPECT_TRUE (page.mFrame.areControlsEnabled());
+    }
+}

@@ -1,0 +1,29 @@
+#include "LibrarianTestBench.h"
+#include "device/Clock.h"
+
+LibrarianTestBench::LibrarianTestBench (std::initializer_list<const char*> fileNames)
+{
+    Clock::setSourcesForTests ([this]
+                               { return mNow; },
+                               {});
+    mReader.mDeviceOpen = true;
+
+    for (auto* name : fileNames)
+        mFolder.getFolder().getChildFile (juce::String (name) + ".spk").replaceWithText ("impulse");
+}
+
+LibrarianTestBench::~LibrarianTestBench()
+{
+    Clock::resetForTests();
+}
+
+PageContext LibrarianTestBench::makeContext (MessageService& messages)
+{
+    auto& model = *MainTraitement::getInstance();
+    model.mDeviceModel = DeviceModel::Pello;
+    return { model, [this]
+             { return &mWriter; },
+             [this]
+             { return &mReader; },
+             messages };
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "controls/PageContext.h"
+#include "device/Win32USBThread.h"
+#include "device/Win32USBThreadR.h"
+#include "support/CentralModelFixture.h"
+#include <initializer_list>
+
+/** What a librarian page's test puts around the page: a test clock at mNow, a writer and a
+    reader that are never started (the reader has the device open), a folder of ".spk" files
+    and a page context over them, a connected Pello's. */
+class LibrarianTestBench
+{
+public:
+    explicit LibrarianTestBench (std::initializer_list<const char*> fileNames);
+    ~LibrarianTestBench();
+
+    /** The context over the central model, this bench's writer and reader and the messages. */
+    PageContext makeContext (MessageService& messages);
+
+    juce::int64 mNow = 100000;
+    TemporaryFolder mFolder;
+    Win32USBThread mWriter;
+    Win32USBThreadR mReader;
+};
