@@ -12,6 +12,9 @@ const std::vector<FuzzTargets::Target>& FuzzTargets::all()
         { "preset_ks640", presetKS640 },
         { "firmware", firmware },
         { "reports", reports },
+        { "recording_wav", recordingWav },
+        { "recording_aiff", recordingAiff },
+        { "user_impulse", userImpulse },
     };
     return targets;
 }

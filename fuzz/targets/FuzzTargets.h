@@ -24,6 +24,12 @@ void presetKS640 (const uint8_t* data, size_t size);
 void firmware (const uint8_t* data, size_t size);
 /** A sequence of input reports, read for one model. */
 void reports (const uint8_t* data, size_t size);
+/** A ".wav" recording turned into a Pello user impulse's samples and an HR-310 image. */
+void recordingWav (const uint8_t* data, size_t size);
+/** An ".aiff" recording, the same. */
+void recordingAiff (const uint8_t* data, size_t size);
+/** A ".usp" user impulse file, read and synthesised. */
+void userImpulse (const uint8_t* data, size_t size);
 
 struct Target
 {

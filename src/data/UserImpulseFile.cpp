@@ -26,11 +26,12 @@ std::optional<UserImpulseFile> UserImpulseFile::read (juce::InputStream& in)
     const bool timeDomain = preamble[FormByte] != 0;
     const int needed = offset + (timeDomain ? TimeDomainSize : SpectrumSize);
 
-    juce::MemoryBlock bytes ((size_t) juce::jmax (needed, (int) PreambleSize));
+    // Every form is longer than the preamble.
+    juce::MemoryBlock bytes ((size_t) needed);
     bytes.copyFrom (preamble, 0, PreambleSize);
 
     const int rest = needed - PreambleSize;
-    if (rest > 0 && in.read (static_cast<juce::uint8*> (bytes.getData()) + PreambleSize, rest) != rest)
+    if (in.read (static_cast<juce::uint8*> (bytes.getData()) + PreambleSize, rest) != rest)
         return std::nullopt;
 
     return UserImpulseFile (std::move (bytes), offset, timeDomain);
