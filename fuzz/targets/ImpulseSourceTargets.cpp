@@ -20,9 +20,7 @@ bool allFinite (const float* samples, int count)
 
 void convertRecording (const uint8_t* data, size_t size, const char* extension)
 {
-    const auto folder = FuzzEnvironment::freshFolder ("recording");
-    const auto input = folder.getChildFile (juce::String ("input") + extension);
-    FuzzEnvironment::check (FuzzEnvironment::writeFile (input, data, size), "the scratch folder takes the input");
+    const auto input = FuzzEnvironment::inputFile ("recording", extension, data, size);
 
     juce::MemoryInputStream in (data, size, false);
     const auto format = juce::String (extension) == ".wav" ? RecordingHeader::checkWav (in) : RecordingHeader::checkAiff (in);
