@@ -12,6 +12,7 @@ const std::vector<FuzzTargets::Target>& FuzzTargets::all()
         { "preset_ks640", presetKS640 },
         { "firmware", firmware },
         { "reports", reports },
+        { "serial_log", serialLog },
         { "recording_wav", recordingWav },
         { "recording_aiff", recordingAiff },
         { "user_impulse", userImpulse },

@@ -22,6 +22,9 @@ void presetHR310 (const uint8_t* data, size_t size);
 void presetKS640 (const uint8_t* data, size_t size);
 /** A download folder of firmware files, and the newest-file choice for every model. */
 void firmware (const uint8_t* data, size_t size);
+/** A day's serial log; recording a serial keeps every entry, and an unreadable log stays as it
+    was. */
+void serialLog (const uint8_t* data, size_t size);
 /** A sequence of input reports, read for one model. */
 void reports (const uint8_t* data, size_t size);
 /** A ".wav" recording turned into a Pello user impulse's samples and an HR-310 image. */

@@ -1,5 +1,6 @@
 #include "PageFactory.h"
 #include "updates/CorvaneUpdateComponent.h"
+#include "updates/UpdateSerialComponent.h"
 
 namespace
 {
@@ -34,9 +35,10 @@ std::unique_ptr<juce::Component> PageFactory::createSerialForm (const PageContex
 
 PageFactory PageFactory::withProgramPages()
 {
-    // The editors, librarians, set-up page and serial form are registered here as they are built.
+    // The editors, librarians and set-up page are registered here as they are built.
     PageFactory factory;
     for (auto kind : { MainPage::FirmwareUpdate, MainPage::HR310Update, MainPage::KS640Update })
         factory.registerPage (kind, creatorOf<CorvaneUpdateComponent>());
+    factory.registerSerialForm (creatorOf<UpdateSerialComponent>());
     return factory;
 }

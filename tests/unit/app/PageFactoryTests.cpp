@@ -2,6 +2,7 @@
 #include "support/CentralModelFixture.h"
 #include "support/RecordingMessageService.h"
 #include "updates/CorvaneUpdateComponent.h"
+#include "updates/UpdateSerialComponent.h"
 
 namespace
 {
@@ -60,9 +61,11 @@ TEST_F (PageFactoryTest, BuildsTheRegisteredKindWithItsContext)
     EXPECT_EQ (dynamic_cast<ContextPage*> (factory.createPage (MainPage::Setup, context()).get()), nullptr);
 }
 
-TEST_F (PageFactoryTest, TheProgramBuildsTheFirmwarePageForItsThreeKinds)
+TEST_F (PageFactoryTest, TheProgramBuildsTheFirmwarePageForItsThreeKindsAndTheSerialForm)
 {
     const auto program = PageFactory::withProgramPages();
+    EXPECT_NE (dynamic_cast<UpdateSerialComponent*> (program.createSerialForm (context()).get()), nullptr);
+
     for (int kind = 0; kind < MainPageCount; ++kind)
     {
         const auto page = static_cast<MainPage> (kind);

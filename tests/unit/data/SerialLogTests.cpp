@@ -1,0 +1,182 @@
+#include "data/SerialLog.h"
+#include "support/CentralModelFixture.h"
+#include <unistd.h>
+
+TEST (SerialNumber, FormatsAndParsesTheFiveFields)
+{
+    struct Case
+    {
+        SerialFields fields;
+        const char* serial;
+    };
+    // model, day, month, year, index
+    const Case cases[] = {
+        { { 1, 5, 1, 2010, 1 }, "01051201" }, // an HR-310 on 5 January 2010
+        { { 2, 31, 12, 2023, 255 }, "021FCFFF" }, // a KS-640 on the last day that fits
+        { { 3, 15, 3, 2011, 10 }, "030F330A" },
+        { { 4, 1, 10, 2008, 16 }, "0401A010" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (formatSerial (c.fields), c.serial);
+        const auto parsed = parseSerial (c.serial);
+        ASSERT_TRUE (parsed.has_value()) << c.serial;
+        EXPECT_TRUE (*parsed == c.fields) << c.serial;
+    }
+
+    // The year field has four bits: 2024 needs a fifth digit, which no device takes.
+    EXPECT_EQ (formatSerial ({ 3, 1, 1, 2024, 1 }), "030111001"); // year digit "10"
+
+    for (const char* text : { "", "0105120", "010512011", "0105120G", "FFFF FFF" })
+        EXPECT_FALSE (parseSerial (text).has_value()) << text;
+
+    // Read as the bits lie, whatever they name.
+    const auto blank = parseSerial ("FFFFFFFF");
+    ASSERT_TRUE (blank.has_value());
+    EXPECT_TRUE ((*blank == SerialFields { 255, 255, 15, 2023, 255 }));
+}
+
+TEST (SerialLogFile, IsNamedByModelAndDay)
+{
+    const juce::File folder ("/logs/Serial_Logs");
+    EXPECT_EQ (SerialLog::getFolder (juce::File ("/logs")), folder);
+
+    EXPECT_EQ (SerialLog::getFile (folder, DeviceModel::Pello, 15, 3, 2011),
+               folder.getChildFile ("Corvane_Pello/seriallog_0F33_2011_3_15.xml"));
+    EXPECT_EQ (SerialLog::getFile (folder, DeviceModel::HR310, 31, 12, 2023),
+               folder.getChildFile ("Corvane_HR-310/seriallog_1FCF_2023_12_31.xml"));
+    EXPECT_EQ (SerialLog::getFile (folder, DeviceModel::KS640, 1, 1, 2008).getParentDirectory().getFileName(), "Corvane_KS-640");
+    EXPECT_EQ (SerialLog::getFile (folder, DeviceModel::Orlo, 1, 1, 2008).getParentDirectory().getFileName(), "Corvane_Orlo");
+}
+
+class SerialLogTest : public ::testing::Test
+{
+protected:
+    juce::File logFile() const { return mFolder.getFolder().getChildFile ("Corvane_Pello/seriallog_0F33_2011_3_15.xml"); }
+
+    TemporaryFolder mFolder;
+};
+
+TEST_F (SerialLogTest, KeepsEverySerialOfTheDayAndOffersTheNextIndex)
+{
+    auto log = SerialLog::read (logFile());
+    EXPECT_TRUE (log.isReadable());
+    EXPECT_EQ (log.getNextIndex(), 1);
+
+    // Written out of order: the next index follows the highest.
+    for (int index : { 1, 3, 2 })
+    {
+        auto day = SerialLog::read (logFile());
+        const auto serial = formatSerial ({ 3, 15, 3, 2011, index });
+        ASSERT_TRUE (day.record (serial, SerialLog::Status::Sent, index));
+        ASSERT_TRUE (day.write()); // the model's folder is made on the way
+    }
+
+    auto day = SerialLog::read (logFile());
+    EXPECT_EQ (day.getNextIndex(), 4);
+    EXPECT_EQ (day.getEntryCount(), 3);
+
+    // The confirmation changes the status of the entry and adds none.
+    ASSERT_TRUE (day.record ("030F3303", SerialLog::Status::Confirmed, 3));
+    ASSERT_TRUE (day.write());
+
+    const auto text = logFile().loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text;
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("TelvoSerialLog"));
+    EXPECT_EQ (xml->getIntAttribute ("Version"), 2);
+    ASSERT_EQ (xml->getNumChildElements(), 1);
+    const auto* serials = xml->getChildByName ("Serials");
+    ASSERT_NE (serials, nullptr);
+
+    const char* values[] = { "030F3301", "030F3303", "030F3302" };
+    const int statuses[] = { 0, 1, 0 };
+    const int indexes[] = { 1, 3, 2 };
+    ASSERT_EQ (serials->getNumChildElements(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto* entry = serials->getChildElement (i);
+        EXPECT_TRUE (entry->hasTagName ("Serial"));
+        EXPECT_EQ (entry->getStringAttribute ("value"), values[i]);
+        EXPECT_EQ (entry->getIntAttribute ("status"), statuses[i]);
+        EXPECT_EQ (entry->getIntAttribute ("index"), indexes[i]);
+    }
+}
+
+TEST_F (SerialLogTest, AddsItsEntriesToALogWrittenElsewhere)
+{
+    // A log without "Serials", and one whose other content must survive.
+    ASSERT_TRUE (logFile().getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (logFile().replaceWithText ("<TelvoSerialLog Version=\"2\"><Note text=\"kept\"/></TelvoSerialLog>"));
+
+    auto log = SerialLog::read (logFile());
+    EXPECT_EQ (log.getNextIndex(), 1);
+    ASSERT_TRUE (log.record ("030F3301", SerialLog::Status::Sent, 1));
+    ASSERT_TRUE (log.write());
+
+    const auto xml = juce::parseXML (logFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_NE (xml->getChildByName ("Note"), nullptr);
+    ASSERT_NE (xml->getChildByName ("Serials"), nullptr);
+    EXPECT_EQ (xml->getChildByName ("Serials")->getNumChildElements(), 1);
+    EXPECT_EQ (SerialLog::read (logFile()).getStatus ("030F3301"), SerialLog::Status::Sent);
+}
+
+TEST_F (SerialLogTest, AnUnreadableLogIsNeverRewritten)
+{
+    ASSERT_TRUE (logFile().getParentDirectory().createDirectory().wasOk());
+    const char* unreadable[] = {
+        "<TelvoSerialLog Version=\"2\"><Serials><Serial value=\"030F3301\" index=\"1\"",
+        "<OtherRoot/>",
+        "<!DOCTYPE a [<!ENTITY e \"x\">]><TelvoSerialLog/>",
+    };
+
+    for (const char* content : unreadable)
+    {
+        ASSERT_TRUE (logFile().replaceWithText (content));
+        auto log = SerialLog::read (logFile());
+        EXPECT_FALSE (log.isReadable()) << content;
+        EXPECT_TRUE (log.getError().isNotEmpty()) << content;
+        EXPECT_EQ (log.getNextIndex(), 1) << content;
+        EXPECT_FALSE (log.record ("030F3302", SerialLog::Status::Sent, 2));
+        EXPECT_FALSE (log.write());
+        EXPECT_EQ (logFile().loadFileAsString(), content);
+    }
+}
+
+TEST_F (SerialLogTest, IndexesFromOutsideStayInTheDailyRange)
+{
+    ASSERT_TRUE (logFile().getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (logFile().replaceWithText ("<TelvoSerialLog Version=\"2\"><Serials>"
+                                            "<Serial value=\"a\" status=\"0\" index=\"-7\"/>"
+                                            "<Serial value=\"b\" status=\"0\" index=\"99999999999999999999\"/>"
+                                            "</Serials></TelvoSerialLog>"));
+    // A day whose last index is taken has no next index a device could take.
+    EXPECT_EQ (SerialLog::read (logFile()).getNextIndex(), 256);
+}
+
+TEST_F (SerialLogTest, AFailedWriteLeavesTheOldLog)
+{
+    auto log = SerialLog::read (logFile());
+    ASSERT_TRUE (log.record ("030F3301", SerialLog::Status::Sent, 1));
+    ASSERT_TRUE (log.write());
+    const auto before = logFile().loadFileAsString();
+
+    // The folder cannot be written any more.
+    ASSERT_TRUE (logFile().getParentDirectory().setReadOnly (true));
+    auto again = SerialLog::read (logFile());
+    ASSERT_TRUE (again.record ("030F3302", SerialLog::Status::Sent, 2));
+    const bool written = again.write();
+    logFile().getParentDirectory().setReadOnly (false);
+
+    if (geteuid() != 0) // root writes anyway
+    {
+        EXPECT_FALSE (written);
+    }
+    if (! written)
+    {
+        EXPECT_EQ (logFile().loadFileAsString(), before);
+    }
+}
