@@ -13,6 +13,7 @@ const std::vector<FuzzTargets::Target>& FuzzTargets::all()
         { "firmware", firmware },
         { "reports", reports },
         { "serial_log", serialLog },
+        { "product_list", productList },
         { "recording_wav", recordingWav },
         { "recording_aiff", recordingAiff },
         { "user_impulse", userImpulse },

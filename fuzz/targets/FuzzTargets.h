@@ -27,6 +27,8 @@ void firmware (const uint8_t* data, size_t size);
 void serialLog (const uint8_t* data, size_t size);
 /** A sequence of input reports, read for one model. */
 void reports (const uint8_t* data, size_t size);
+/** The product list of the update checks; every name it gives stays in its folder. */
+void productList (const uint8_t* data, size_t size);
 /** A ".wav" recording turned into a Pello user impulse's samples and an HR-310 image. */
 void recordingWav (const uint8_t* data, size_t size);
 /** An ".aiff" recording, the same. */

@@ -4,7 +4,7 @@
 #include "DeviceRecords.h"
 #include "FolderChoice.h"
 #include "data/Fix_2048_FFT.h"
-#include "data/PresetBlock.h"
+#include "data/PresetFill.h"
 #include "data/SpectrumWorkBlock.h"
 #include <array>
 #include <atomic>
@@ -12,6 +12,8 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+class USBThread;
 
 /** The impulse lists refreshList brings up to date: the device's cabinet list and user banks
     (the HR-310 and KS-640 have only the first), and the two local folders. */
@@ -118,6 +120,20 @@ public:
     juce::String getCabinetSelection (int index) const;
     void setCabinetSelection (int index, const juce::String& item);
 
+    // Preset transfer between a block, the parameter stores and the device (message thread)
+    /** Fills the block from the edit buffer or from the preset read back from the device. */
+    void fillPresetFromCurrentParameters (PresetBlock& block) const;
+    void fillPresetFromReceivedParameters (PresetBlock& block) const;
+    /** Queues the preset name, then the block's images, for a device slot (100: edit buffer). */
+    void sendPresetToHR310 (const PresetBlock& block, const juce::String& presetName, int slot, USBThread& writer) const;
+    /** Queues the routing, the preset name, then both channel images. */
+    void sendPresetToKS640 (const PresetBlock& block, const juce::String& presetName, int slot, USBThread& writer) const;
+    /** Fills mPresetBlock and writes it as a preset file; false when the file was not written. */
+    bool saveCurrentPresetFile (const juce::File& file);
+    bool saveReceivedPresetFile (const juce::File& file);
+    /** Copies of the display lists that name a preset's impulses. */
+    DeviceMemoryLists getDeviceMemoryLists() const;
+
     // Impulse files and device impulse images (message thread). The images are written beside
     // the source, named like it with ".spk48"; the operations return 0, or 1 on failure (a
     // source that cannot be read or is incomplete, an image that cannot be written or is not
@@ -183,6 +199,8 @@ public:
         mFactoryPresetFolder, mConfigFolder;
     std::atomic<bool> mAdvancedMode { false };
     std::atomic<bool> mUpdateAlert { true };
+    /** The server whose "/products.xml" is the product list (Telvo.cfg "UpdateServer"). */
+    juce::String mUpdateServer;
 
     // Update-check state
     std::atomic<bool> mAppCheckDone { false };
@@ -203,6 +221,7 @@ public:
     explicit MainTraitement (const MainTraitementOptions& options);
 
 private:
+    void fillPresetFrom (const std::atomic<int>* store, PresetBlock& block) const;
     static FolderChooser getFolderChooser();
     void scanUserImpulseFolder();
     void scanFactoryImpulseFolder();

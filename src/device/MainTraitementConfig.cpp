@@ -12,6 +12,9 @@ const char* const UpdateAlertTag = "UpdateAlert";
 const char* const PresetFolderTag = "PresetFolder";
 const char* const FactoryImpulsesTag = "FactoryImpulses";
 const char* const UserImpulsesTag = "UserImpulses";
+const char* const UpdateServerTag = "UpdateServer";
+const char* const AddressAttribute = "Address";
+const char* const DefaultUpdateServer = "https://www.ambrel-audio.com";
 const char* const PathAttribute = "Path";
 const char* const ValueAttribute = "value";
 constexpr int ConfigVersion = 2;
@@ -65,6 +68,7 @@ juce::File MainTraitement::getConfigFile() const
 void MainTraitement::loadConfig()
 {
     mUpdateAlert = true;
+    mUpdateServer = DefaultUpdateServer;
 
     mConfigFolder = mBaseFolder;
     mPresetFolder = mBaseFolder.getChildFile ("Presets");
@@ -101,6 +105,10 @@ void MainTraitement::loadConfig()
 
     if (auto* alert = xml->getChildByName (UpdateAlertTag))
         mUpdateAlert = alert->getStringAttribute (ValueAttribute).getIntValue() != 0;
+
+    if (auto* server = xml->getChildByName (UpdateServerTag))
+        if (auto address = server->getStringAttribute (AddressAttribute).trim(); address.isNotEmpty())
+            mUpdateServer = address;
 }
 
 std::unique_ptr<juce::XmlElement> MainTraitement::readConfigOrSetAside()
@@ -150,6 +158,7 @@ bool MainTraitement::saveConfig()
         xml->createNewChildElement (AdvancedTag);
 
     getOrAddChild (*xml, UpdateAlertTag)->setAttribute (ValueAttribute, mUpdateAlert ? 1 : 0);
+    getOrAddChild (*xml, UpdateServerTag)->setAttribute (AddressAttribute, mUpdateServer);
 
     auto writeFolder = [&xml] (const char* tag, const juce::File& folder)
     {

@@ -7,25 +7,11 @@
 #include "device/protocol/WireNumbers.h"
 #include "device/sim/SimulatedDevice.h"
 #include "device/sim/SimulatedDeviceReports.h"
-#include "support/CentralModelFixture.h"
+#include "support/DeviceThreadsFixture.h"
 #include <map>
 
 namespace
 {
-constexpr int WaitMs = 5000;
-
-/** Polls until the condition holds or the time is up. */
-bool waitFor (const std::function<bool()>& condition, int timeoutMs = WaitMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::Thread::sleep (2);
-    }
-    return true;
-}
 
 /** The store transforms as the program states them: inverted switches and split values. */
 struct Transforms
@@ -80,46 +66,13 @@ int nameLength (DeviceModel model)
 } // namespace
 
 /** The real reader and writer threads against a simulated device of each model. */
-class ReaderEndToEnd : public CentralModelFixture, public ::testing::WithParamInterface<DeviceModel>
+class ReaderEndToEnd : public DeviceThreadsFixture, public ::testing::WithParamInterface<DeviceModel>
 {
 protected:
     void SetUp() override
     {
-        CentralModelFixture::SetUp();
-        mDevice = SimulatedDevice::create (GetParam());
-        mBackend = std::make_shared<SimulatedHidBackend>();
-        mBackend->addDevice (mDevice);
-        HidBackend::install (mBackend);
-    }
-
-    void TearDown() override
-    {
-        // The clock may only be swapped while no device thread runs.
-        releaseDeviceLink (3000);
-        Clock::resetForTests();
-        HidBackend::install (nullptr);
-        CentralModelFixture::TearDown();
-    }
-
-    /** Selects the device and enables both threads, as the supervisor would. */
-    void connect()
-    {
-        auto& central = model();
-        const auto info = mDevice->getInfo();
-        central.setSerial (info.mSerial);
-        central.setDeviceName (info.mName);
-        central.mDeviceModel = GetParam();
-
-        mReader = Win32USBThreadR::getInstance (false);
-        mWriter = Win32USBThread::getInstance (false);
-        ASSERT_NE (mReader, nullptr);
-        ASSERT_NE (mWriter, nullptr);
-        mReader->mEnabled = true;
-        mWriter->mEnabled = true;
-
-        ASSERT_TRUE (waitFor ([this]
-                              { return mReader->mDeviceOpen && mWriter->mDeviceOpen; },
-                              2000));
+        DeviceThreadsFixture::SetUp();
+        plug (GetParam());
     }
 
     /** Distinct device-form values on every row the device holds. */
@@ -140,11 +93,6 @@ protected:
                                 record.setName ("Third bank"); });
         return values;
     }
-
-    std::shared_ptr<SimulatedDevice> mDevice;
-    std::shared_ptr<SimulatedHidBackend> mBackend;
-    Win32USBThreadR* mReader = nullptr;
-    Win32USBThread* mWriter = nullptr;
 };
 
 TEST_P (ReaderEndToEnd, TheDeviceReachesTheModelAndTheStoresAndBack)
@@ -152,26 +100,26 @@ TEST_P (ReaderEndToEnd, TheDeviceReachesTheModelAndTheStoresAndBack)
     const auto deviceModel = GetParam();
     const auto values = giveDistinctValues();
     const auto state = mDevice->getState();
-    connect();
+    ASSERT_TRUE (connect());
     auto& central = model();
 
     // Device information
-    ASSERT_TRUE (waitFor ([&central]
-                          { return central.mDeviceMode == DeviceMode::Normal; }));
-    ASSERT_TRUE (waitFor ([&central, &state]
-                          { return central.getFirmwareVersion() == state.mFirmwareMajor * 100 + state.mFirmwareMinor; }));
+    ASSERT_TRUE (waitUntil ([&central]
+                            { return central.mDeviceMode == DeviceMode::Normal; }));
+    ASSERT_TRUE (waitUntil ([&central, &state]
+                            { return central.getFirmwareVersion() == state.mFirmwareMajor * 100 + state.mFirmwareMinor; }));
     EXPECT_EQ (mReader->getSerial(), state.mSerial);
     EXPECT_EQ (mReader->getName(), state.mName);
     EXPECT_NE (mReader->mFirstReportTime, 0);
     EXPECT_TRUE (central.mDataReceived);
     if (isHRFamily (deviceModel))
-        EXPECT_TRUE (waitFor ([&central]
-                              { return central.mManagerModeActive == 1; }));
+        EXPECT_TRUE (waitUntil ([&central]
+                                { return central.mManagerModeActive == 1; }));
 
     // Every parameter, through the model's transforms
     const auto expected = expectedStore (deviceModel, values);
-    const bool allArrived = waitFor ([&expected]
-                                     {
+    const bool allArrived = waitUntil ([&expected]
+                                       {
                                          for (const auto& [row, value] : expected)
                                              if (getRawParameter (row) != value)
                                                  return false;
@@ -181,15 +129,15 @@ TEST_P (ReaderEndToEnd, TheDeviceReachesTheModelAndTheStoresAndBack)
         EXPECT_EQ (getRawParameter (row), value) << "row " << row;
 
     // Preset names, slot 99 last
-    ASSERT_TRUE (waitFor ([this]
-                          { return mReader->mNamesComplete.load(); }));
+    ASSERT_TRUE (waitUntil ([this]
+                            { return mReader->mNamesComplete.load(); }));
     for (int slot = 0; slot < PresetSlotCount; ++slot)
         EXPECT_EQ (central.getPresetName (slot), state.mPresets[(size_t) slot].mName.substring (0, nameLength (deviceModel))) << slot;
 
     // Memory lists
     const int listsShown = isPelloFamily (deviceModel) ? 5 : 2;
-    ASSERT_TRUE (waitFor ([this, listsShown]
-                          {
+    ASSERT_TRUE (waitUntil ([this, listsShown]
+                            {
                               for (int bank = 0; bank < listsShown; ++bank)
                                   if (mReader->mListTimes[bank] == 0)
                                       return false;
@@ -243,8 +191,8 @@ TEST_P (ReaderEndToEnd, TheDeviceReachesTheModelAndTheStoresAndBack)
         changed[row] = value;
     }
     for (const auto& [row, value] : expectedStore (deviceModel, changed))
-        EXPECT_TRUE (waitFor ([row = row, value = value]
-                              { return getRawParameter (row) == value; }))
+        EXPECT_TRUE (waitUntil ([row = row, value = value]
+                                { return getRawParameter (row) == value; }))
             << "row " << row;
 
     // A value queued by the host reaches the device.
@@ -258,26 +206,26 @@ TEST_P (ReaderEndToEnd, TheDeviceReachesTheModelAndTheStoresAndBack)
     {
         mWriter->queueParameter (row, value);
         const int number = WireNumbers::pendingNumberForIndex (deviceModel, row);
-        EXPECT_TRUE (waitFor ([this, number = number, value = value]
-                              { return mDevice->getState().mParameters[(size_t) number] == value; }))
+        EXPECT_TRUE (waitUntil ([this, number = number, value = value]
+                                { return mDevice->getState().mParameters[(size_t) number] == value; }))
             << "row " << row;
     }
 }
 
 TEST_P (ReaderEndToEnd, ALostDeviceRaisesTheReconnectRequest)
 {
-    connect();
+    ASSERT_TRUE (connect());
     auto& central = model();
-    ASSERT_TRUE (waitFor ([&central]
-                          { return central.mDataReceived.load(); }));
+    ASSERT_TRUE (waitUntil ([&central]
+                            { return central.mDataReceived.load(); }));
     central.mReconnectRequested = false;
 
     mDevice->unplug();
 
-    EXPECT_TRUE (waitFor ([&central]
-                          { return central.mReconnectRequested.load(); }));
-    EXPECT_TRUE (waitFor ([this]
-                          { return ! mReader->mDeviceOpen; }));
+    EXPECT_TRUE (waitUntil ([&central]
+                            { return central.mReconnectRequested.load(); }));
+    EXPECT_TRUE (waitUntil ([this]
+                            { return ! mReader->mDeviceOpen; }));
     EXPECT_FALSE (mReader->mEnabled);
 }
 
@@ -301,10 +249,10 @@ TEST_P (ReaderEndToEnd, ASilentDeviceIsReconnectedOnlyOutsideItsLoader)
                             { state.mMode = mode; });
         fastClock();
 
-        connect();
+        ASSERT_TRUE (connect());
         auto& central = model();
-        ASSERT_TRUE (waitFor ([&central, mode]
-                              { return central.mDeviceMode == mode; }));
+        ASSERT_TRUE (waitUntil ([&central, mode]
+                                { return central.mDeviceMode == mode; }));
 
         // A device in normal mode keeps the link with its periodic status; a loader is
         // silent from the start and keeps it as well.

@@ -9,6 +9,7 @@
 #include "device/Win32USBThread.h"
 #include "device/Win32USBThreadR.h"
 #include "device/protocol/DeviceProtocol.h"
+#include "support/DeviceThreadsFixture.h"
 #include "support/SyntheticCabinet.h"
 
 namespace
@@ -17,18 +18,6 @@ constexpr int ThreadWaitMs = 2000;
 constexpr int TransferWaitMs = 8000;
 constexpr int DelayedAcknowledgeMs = 2;
 constexpr int IdlePeriodMs = 300;
-
-bool waitFor (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::Thread::sleep (1);
-    }
-    return true;
-}
 
 struct TransferCase
 {
@@ -79,9 +68,9 @@ protected:
         mWriter = Win32USBThread::getInstance (false);
         reader->mEnabled = true;
         mWriter->mEnabled = true;
-        ASSERT_TRUE (waitFor ([&]
-                              { return reader->mDeviceOpen && mWriter->mDeviceOpen; },
-                              ThreadWaitMs));
+        ASSERT_TRUE (waitUntil ([&]
+                                { return reader->mDeviceOpen && mWriter->mDeviceOpen; },
+                                ThreadWaitMs));
     }
 
     /** Hands the transfer over, waits for the device to have it whole and for the writer to
@@ -92,12 +81,12 @@ protected:
         const auto data = c.mData != nullptr ? c.mData : makeData (c.mSize, seed);
         const auto before = mDevice->getReceivedTransfers().size();
 
-        ASSERT_TRUE (waitFor ([&]
-                              { return mWriter->startTransfer (c.mKind, c.mSize, c.mArg, c.mName, c.mSlot, data); },
-                              ThreadWaitMs));
-        ASSERT_TRUE (waitFor ([&]
-                              { return mDevice->getReceivedTransfers().size() > before; },
-                              TransferWaitMs));
+        ASSERT_TRUE (waitUntil ([&]
+                                { return mWriter->startTransfer (c.mKind, c.mSize, c.mArg, c.mName, c.mSlot, data); },
+                                ThreadWaitMs));
+        ASSERT_TRUE (waitUntil ([&]
+                                { return mDevice->getReceivedTransfers().size() > before; },
+                                TransferWaitMs));
 
         const auto received = mDevice->getReceivedTransfers().back();
         EXPECT_EQ (received.mKind, c.mKind);
@@ -110,15 +99,15 @@ protected:
         {
             EXPECT_EQ (received.mArg, c.mArg);
             // The device reports the transfer finished, which frees the writer.
-            EXPECT_TRUE (waitFor ([&]
-                                  { return ! mWriter->mTransferBusy; },
-                                  TransferWaitMs));
+            EXPECT_TRUE (waitUntil ([&]
+                                    { return ! mWriter->mTransferBusy; },
+                                    TransferWaitMs));
         }
         else
         {
-            EXPECT_TRUE (waitFor ([&]
-                                  { return mWriter->mProgress == 1.0f && ! mWriter->mAwaitingAck; },
-                                  TransferWaitMs));
+            EXPECT_TRUE (waitUntil ([&]
+                                    { return mWriter->mProgress == 1.0f && ! mWriter->mAwaitingAck; },
+                                    TransferWaitMs));
         }
     }
 
@@ -171,9 +160,9 @@ TEST_F (WriterLink, ATransferNeverAcknowledgedWaitsWithoutBlockingTheWriter)
     mDevice->clearHostLog();
 
     ASSERT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 600, 0, "x", 0, makeData (600)));
-    ASSERT_TRUE (waitFor ([&]
-                          { return mWriter->mAwaitingAck.load(); },
-                          ThreadWaitMs));
+    ASSERT_TRUE (waitUntil ([&]
+                            { return mWriter->mAwaitingAck.load(); },
+                            ThreadWaitMs));
 
     // Other mailboxes still go out while the transfer waits.
     mWriter->queueCommand ({ (int) DeviceCommand::SetCompare, 1 });
@@ -184,7 +173,7 @@ TEST_F (WriterLink, ATransferNeverAcknowledgedWaitsWithoutBlockingTheWriter)
                 return true;
         return false;
     };
-    EXPECT_TRUE (waitFor (sawCompare, ThreadWaitMs));
+    EXPECT_TRUE (waitUntil (sawCompare, ThreadWaitMs));
 
     int chunks = 0;
     for (const auto& report : mDevice->getHostLog())
@@ -203,9 +192,9 @@ TEST_F (WriterLink, ATransferTheDeviceAbandonsEndsUnfinished)
     mDevice->setAbandoningTransferAfter (3); // name, header, first chunk
 
     ASSERT_TRUE (mWriter->startTransfer (TransferKind::PelloUserImpulse, 600, 1, "x", 0, makeData (600)));
-    EXPECT_TRUE (waitFor ([&]
-                          { return ! mWriter->mTransferBusy && ! mWriter->mAwaitingAck; },
-                          ThreadWaitMs));
+    EXPECT_TRUE (waitUntil ([&]
+                            { return ! mWriter->mTransferBusy && ! mWriter->mAwaitingAck; },
+                            ThreadWaitMs));
     EXPECT_LT (mWriter->mProgress, 1.0f);
     EXPECT_TRUE (mDevice->getReceivedTransfers().empty());
 
@@ -226,13 +215,13 @@ TEST_F (WriterLink, AParameterQueuedAfterAnIdlePeriodGoesOut)
     const int value = getDeviceParameter (index, DeviceModel::Pello) == 40 ? 41 : 40;
     mWriter->queueParameter (index, value);
 
-    EXPECT_TRUE (waitFor ([&]
-                          {
+    EXPECT_TRUE (waitUntil ([&]
+                            {
                               for (const auto& report : mDevice->getHostLog())
                                   if (report[1] == (int) OutReport::SetParameter && report[2] == index && report[3] == value)
                                       return true;
                               return false; },
-                          ThreadWaitMs));
+                            ThreadWaitMs));
 }
 
 TEST_F (WriterLink, ACloseRequestWakesAnIdleWriter)
@@ -244,7 +233,7 @@ TEST_F (WriterLink, ACloseRequestWakesAnIdleWriter)
     // Disabled first, so that it stays closed; the idle pass then clears the request.
     mWriter->mEnabled = false;
     mWriter->requestClose();
-    EXPECT_TRUE (waitFor ([&]
-                          { return ! mWriter->mDeviceOpen && ! mWriter->mCloseRequested; },
-                          ThreadWaitMs));
+    EXPECT_TRUE (waitUntil ([&]
+                            { return ! mWriter->mDeviceOpen && ! mWriter->mCloseRequested; },
+                            ThreadWaitMs));
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** What an offer of the product list brings. */
+enum class UpdateKind : int
+{
+    Application = 0,
+    Impulse = 1,
+    Firmware = 2
+};
+
+/** One offer of the product list: where to fetch it and where it lands. */
+struct UpdateItem
+{
+    UpdateKind mKind = UpdateKind::Application;
+    juce::URL mUrl;
+    juce::File mTargetFile;
+    juce::String mName;
+    juce::String mDescription;
+    /** The list's "filesize" when it names this one file's size, else -1. */
+    juce::int64 mSize = -1;
+    /** The two numbers of "filechecksum" (impulses); their algorithm is not known. */
+    int mChecksum[2] {};
+};
