@@ -74,6 +74,13 @@ juce::File FuzzEnvironment::freshFolder (const juce::String& name)
     return folder;
 }
 
+juce::File FuzzEnvironment::inputFile (const juce::String& folderName, const juce::String& extension, const void* data, size_t size)
+{
+    const auto input = freshFolder (folderName).getChildFile ("input" + extension);
+    check (writeFile (input, data, size), "the scratch folder takes the input");
+    return input;
+}
+
 bool FuzzEnvironment::writeFile (const juce::File& file, const void* data, size_t size)
 {
     file.deleteFile();

@@ -17,6 +17,9 @@ juce::File freshFolder (const juce::String& name);
     false when the folder cannot hold a file of that name. */
 bool writeFile (const juce::File& file, const void* data, size_t size);
 
+/** The input written as "input" with that extension into a fresh folder of that name. */
+juce::File inputFile (const juce::String& folderName, const juce::String& extension, const void* data, size_t size);
+
 /** A property of the reader that must hold: otherwise prints it and aborts, which libFuzzer
     records as a finding and the corpus test as a failure. */
 void check (bool condition, const char* property);

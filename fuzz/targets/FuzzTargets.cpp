@@ -14,6 +14,9 @@ const std::vector<FuzzTargets::Target>& FuzzTargets::all()
         { "reports", reports },
         { "serial_log", serialLog },
         { "product_list", productList },
+        { "recording_wav", recordingWav },
+        { "recording_aiff", recordingAiff },
+        { "user_impulse", userImpulse },
     };
     return targets;
 }

@@ -29,6 +29,12 @@ void serialLog (const uint8_t* data, size_t size);
 void reports (const uint8_t* data, size_t size);
 /** The product list of the update checks; every name it gives stays in its folder. */
 void productList (const uint8_t* data, size_t size);
+/** A ".wav" recording turned into a Pello user impulse's samples and an HR-310 image. */
+void recordingWav (const uint8_t* data, size_t size);
+/** An ".aiff" recording, the same. */
+void recordingAiff (const uint8_t* data, size_t size);
+/** A ".usp" user impulse file, read and synthesised. */
+void userImpulse (const uint8_t* data, size_t size);
 
 struct Target
 {

@@ -8,9 +8,8 @@ namespace
 {
 void loadAndRoundTrip (const uint8_t* data, size_t size, const char* extension)
 {
-    const auto folder = FuzzEnvironment::freshFolder ("preset");
-    const auto input = folder.getChildFile (juce::String ("input") + extension);
-    FuzzEnvironment::check (FuzzEnvironment::writeFile (input, data, size), "the scratch folder takes the input");
+    const auto input = FuzzEnvironment::inputFile ("preset", extension, data, size);
+    const auto folder = input.getParentDirectory();
 
     PresetBlock block;
     if (! block.loadFile (input))

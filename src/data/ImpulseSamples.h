@@ -18,4 +18,7 @@ int fromDouble (double x);
 
 /** Writes the low 24 bits of value, low byte first. */
 void write (int value, juce::uint8* destination);
+
+/** The signed value of three bytes, low byte first. */
+inline int read (const juce::uint8* source) { return juce::ByteOrder::littleEndian24Bit (source); }
 } // namespace ImpulseSamples

@@ -83,6 +83,8 @@ void MainTraitement::resetForTests()
 
 MainTraitement::MainTraitement (const MainTraitementOptions& options)
 {
+    for (auto& block : mSpectrumBlocks)
+        block.clear();
     for (auto& buffer : mFftBuffers)
         buffer.assign ((size_t) mFftLength, 0.0f);
 

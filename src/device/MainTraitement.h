@@ -3,7 +3,9 @@
 #include "DeviceModel.h"
 #include "DeviceRecords.h"
 #include "FolderChoice.h"
+#include "data/Fix_2048_FFT.h"
 #include "data/PresetFill.h"
+#include "data/SpectrumWorkBlock.h"
 #include <array>
 #include <atomic>
 #include <juce_events/juce_events.h>
@@ -144,6 +146,22 @@ public:
         stays busy with a transfer for about half a second. */
     void sendCabinetImpulse (const juce::File& source, int microphone, int side);
 
+    // Recordings and user impulse files (message thread). The senders hand a transfer to the
+    // writer and say whether it took it; a file that is missing, refused or silent sends
+    // nothing. Recordings are ".wav", ".aiff" or ".aif", in exactly these letters.
+    /** 896 samples of a recording at rate, cut at its onset and normalised to its peak, into
+        buffer (which is left alone on failure). */
+    bool readAudioFileImpulse (const juce::File& file, float* buffer, int rate);
+    /** A recording as a Pello or Orlo user impulse. */
+    bool sendAudioFileAsImpulse (const juce::File& file, int bank, int slot);
+    /** A recording as an HR-310 or KS-640 impulse image. */
+    bool sendAudioFileAsImage96k (const juce::File& file, int bank, int slot);
+    /** Fills mConversionBuffer with a ".usp" file's impulse at 48 kHz; 0, or 1 when the file
+        cannot be read, is shorter than its form or has a phase divisor of 0. */
+    int readUserImpulseFile (const juce::File& file);
+    /** A ".usp" file as a Pello or Orlo user impulse. */
+    bool sendUserImpulseFile (const juce::File& file, int bank, int slot);
+
     /** Firmware version as major * 100 + minor, or -1 when not reported yet. */
     int getFirmwareVersion() const;
 
@@ -192,10 +210,12 @@ public:
     int mServerFirmwareVersion[2] {};
 
     // Conversion work areas
-    static constexpr int mFftLength = 1024;
-    static constexpr int mSpectrumBlocks = 3;
+    static constexpr int mFftLength = Fix_2048_FFT::Length;
+    static constexpr int SpectrumBlockCount = 3;
     std::vector<float> mConversionBuffer;
-    std::array<std::vector<float>, mSpectrumBlocks> mFftBuffers;
+    std::array<SpectrumWorkBlock, SpectrumBlockCount> mSpectrumBlocks;
+    Fix_2048_FFT mFft;
+    std::array<std::vector<float>, SpectrumBlockCount> mFftBuffers;
 
     /** Builds an object that no getInstance returns: for tests of the model alone. */
     explicit MainTraitement (const MainTraitementOptions& options);

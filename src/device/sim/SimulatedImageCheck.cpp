@@ -1,6 +1,7 @@
 #include "SimulatedImageCheck.h"
 #include "data/Cabinet48Images.h"
 #include "data/Impulse96kImage.h"
+#include "data/RawImpulse.h"
 
 namespace
 {
@@ -37,10 +38,13 @@ bool SimulatedImageCheck::isIntact (const ReceivedTransfer& transfer)
             return data.matches (resealed.mBytes.data(), resealed.mBytes.size());
         }
 
+        case TransferKind::PelloUserImpulse:
+            // The transfer's own checksum header guards its bytes; a user impulse has one size.
+            return data.getSize() == (size_t) RawImpulse::Size;
+
         case TransferKind::FirmwarePartA:
         case TransferKind::FirmwarePartB:
         case TransferKind::PelloFirmware:
-        case TransferKind::PelloUserImpulse:
             break;
     }
 

@@ -1,54 +1,23 @@
 // One microphone position of a cabinet file sent to a simulated Pello or Orlo through the real
 // supervisor, reader and writer.
-#include "device/Win32USBThread.h"
 #include "device/Win32USBThreadR.h"
-#include "support/LiveConnectionFixture.h"
+#include "support/ImpulseTransferFixture.h"
 #include "support/SyntheticCabinet.h"
 #include <thread>
 
 namespace
 {
-constexpr int ConnectMs = 6000;
-constexpr int TransferMs = 15000;
-constexpr int QuietMs = 300;
-
-class CabinetPreview : public LiveConnectionFixture
+class CabinetPreview : public ImpulseTransferFixture
 {
 protected:
     void connect (DeviceModel deviceModel)
     {
-        mDevice = plug (deviceModel);
-        model();
-        ASSERT_TRUE (connects (mDevice, ConnectMs));
-        mWriter = Win32USBThread::getInstance (false);
-        ASSERT_TRUE (runUntil ([&]
-                               { return ! mWriter->mTransferBusy && ! mWriter->mAwaitingAck; },
-                               ConnectMs));
+        ImpulseTransferFixture::connect (deviceModel);
         mSource = SyntheticCabinet::writeFile (model().mFactoryImpulseFolder, "Green 4x12.spk");
-        mDevice->clearHostLog();
-    }
-
-    bool deviceReceives (size_t count)
-    {
-        return runUntil ([&]
-                         { return mDevice->getReceivedTransfers().size() >= count && ! mWriter->mTransferBusy; },
-                         TransferMs);
-    }
-
-    /** No transfer report reaches the device for a while. */
-    void expectNothingSent()
-    {
-        runUntil ([]
-                  { return false; },
-                  QuietMs);
-        for (const auto& report : mDevice->getHostLog())
-            EXPECT_FALSE (report[1] >= (int) OutReport::TransferHeader && report[1] <= (int) OutReport::TransferName);
     }
 
     juce::File image() const { return mSource.getSiblingFile ("Green 4x12.spk48"); }
 
-    std::shared_ptr<SimulatedDevice> mDevice;
-    Win32USBThread* mWriter = nullptr;
     juce::File mSource;
 };
 } // namespace

@@ -95,18 +95,43 @@ TEST (WriterSimulatedDevice, ReceivedImpulsesAreInsertedIntoMemory)
 TEST (WriterSimulatedDevice, TheReceiverRefusesMalformedTransfers)
 {
     const auto data = counting (200);
-    // Two copies of the same chunk carry bytes 0..59, then 0..39.
-    std::vector<juce::uint8> sent (data.begin(), data.begin() + 60);
-    sent.insert (sent.end(), data.begin(), data.begin() + 40);
-    const auto checksum = TransferFraming::userImpulseChecksum (sent.data(), 100);
-    auto badChecksum = checksum;
-    badChecksum[3] ^= 1;
-
     const auto name = buildTransferName ("n", 58);
     const auto chunk = buildTransferChunk (data.data(), 60);
     const auto end = buildTransferEnd();
-    const auto userHeader = [&] (const std::array<juce::uint8, 5>& header)
-    { return buildPelloTransferHeader (0, TransferKind::PelloUserImpulse, 100, 1, 0, header.data(), 5); };
+    const auto userHeader = [&] (int size, const std::vector<juce::uint8>& sent, int flip)
+    {
+        auto checksum = TransferFraming::userImpulseChecksum (sent.data(), (int) sent.size());
+        checksum[3] ^= (juce::uint8) flip;
+        return buildPelloTransferHeader (0, TransferKind::PelloUserImpulse, size, 1, 0, checksum.data(), 5);
+    };
+
+    // A user impulse is 2,688 bytes: 44 chunks of 60 and one of 48, here all cut from the same
+    // bytes. Two chunks make a transfer of another size.
+    std::vector<juce::uint8> impulse, twoChunks;
+    std::vector<HidReport> impulseReports { name, {} };
+    for (int i = 0; i < 44; ++i)
+    {
+        impulse.insert (impulse.end(), data.begin(), data.begin() + 60);
+        impulseReports.push_back (chunk);
+    }
+    impulse.insert (impulse.end(), data.begin(), data.begin() + 48);
+    impulseReports.push_back (buildTransferChunk (data.data(), 48));
+    impulseReports.push_back (end);
+    twoChunks.insert (twoChunks.end(), data.begin(), data.begin() + 60);
+    twoChunks.insert (twoChunks.end(), data.begin(), data.begin() + 60);
+
+    const auto userImpulse = [&] (int flip)
+    {
+        auto reports = impulseReports;
+        reports[1] = userHeader ((int) impulse.size(), impulse, flip);
+        return reports;
+    };
+    const auto acknowledgedThen = [&] (Outcome last)
+    {
+        std::vector<Outcome> outcomes (impulseReports.size() - 1, Outcome::Acknowledge);
+        outcomes.push_back (last);
+        return outcomes;
+    };
 
     struct Case
     {
@@ -117,9 +142,10 @@ TEST (WriterSimulatedDevice, TheReceiverRefusesMalformedTransfers)
     };
 
     const std::vector<Case> cases {
-        { "a whole user impulse", DeviceModel::Pello, { name, userHeader (checksum), chunk, chunk, end }, { Outcome::Acknowledge, Outcome::Acknowledge, Outcome::Acknowledge, Outcome::Acknowledge, Outcome::Complete } },
-        { "a wrong checksum", DeviceModel::Pello, { name, userHeader (badChecksum), chunk, chunk, end }, { Outcome::Acknowledge, Outcome::Acknowledge, Outcome::Acknowledge, Outcome::Acknowledge, Outcome::Abandon } },
-        { "an impulse without its name", DeviceModel::Orlo, { userHeader (checksum) }, { Outcome::Abandon } },
+        { "a whole user impulse", DeviceModel::Pello, userImpulse (0), acknowledgedThen (Outcome::Complete) },
+        { "a wrong checksum", DeviceModel::Pello, userImpulse (1), acknowledgedThen (Outcome::Abandon) },
+        { "a user impulse of another size", DeviceModel::Pello, { name, userHeader (120, twoChunks, 0), chunk, chunk, end }, { Outcome::Acknowledge, Outcome::Acknowledge, Outcome::Acknowledge, Outcome::Acknowledge, Outcome::Abandon } },
+        { "an impulse without its name", DeviceModel::Orlo, { userHeader (120, twoChunks, 0) }, { Outcome::Abandon } },
         { "a chunk or end with no transfer", DeviceModel::HR310, { chunk, end }, { Outcome::None, Outcome::None } },
         { "an end before the last byte", DeviceModel::HR310, { buildHRTransferHeader (TransferKind::HRImpulse, 100, 0, "x"), chunk, end }, { Outcome::Acknowledge, Outcome::Acknowledge, Outcome::Abandon } },
         { "more chunks than announced", DeviceModel::KS640, { buildHRTransferHeader (TransferKind::HRImpulse, 60, 0, "x"), chunk, chunk }, { Outcome::Acknowledge, Outcome::Acknowledge, Outcome::Abandon } },

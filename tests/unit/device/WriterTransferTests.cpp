@@ -2,6 +2,7 @@
 // acknowledgements back: whole transfers, and a writer that sleeps until there is work.
 #include "WriterTestSupport.h"
 #include "data/Impulse96kImage.h"
+#include "data/RawImpulse.h"
 #include "device/MainTraitement.h"
 #include "device/ParameterStores.h"
 #include "device/QuitFlag.h"
@@ -199,7 +200,7 @@ TEST_F (WriterLink, ATransferTheDeviceAbandonsEndsUnfinished)
 
     // The next transfer goes through.
     mDevice->setAbandoningTransferAfter (-1);
-    transferAndCheck ({ "after the abandoned one", TransferKind::PelloUserImpulse, 130, 1, 0, "x", "x" }, 9);
+    transferAndCheck ({ "after the abandoned one", TransferKind::PelloUserImpulse, RawImpulse::Size, 1, 0, "x", "x" }, 9);
 }
 
 // A silent device sends nothing, so no acknowledgement wakes the writer: only the call itself can.
