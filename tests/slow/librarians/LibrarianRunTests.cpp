@@ -1,6 +1,7 @@
 // A librarian run against a simulated Pello through the program's own reader, writer and
 // supervisor: unplugged at every step, it stops cleanly and runs again once replugged.
 #include "controls/PageContext.h"
+#include "device/Clock.h"
 #include "support/LiveConnectionFixture.h"
 #include "support/RecordingMessageService.h"
 #include "support/TestLibrarianPage.h"
@@ -54,9 +55,14 @@ TEST_F (LibrarianRunTest, AnUnplugAtAnyStepStopsTheRunAndLosesNothing)
         EXPECT_EQ (messages.getCalls()[1].mTitle, "Warning");
         EXPECT_EQ (files.getFolder().getNumberOfChildFiles (juce::File::findFiles), 2);
 
-        // Once the device is back, the same page runs the whole queue.
+        // Once the device is back, the same page runs the whole queue. A retry raised while
+        // the device was away may still replace the link the threads opened on their own, so
+        // wait, as a user would, until a supervisor tick has seen the connection stand.
+        const auto replugged = Clock::nowMs();
         pello->replug();
-        ASSERT_TRUE (connects (pello, 15000));
+        ASSERT_TRUE (runUntil ([&]
+                               { return isConnectedTo (pello) && model().mLastOkTime > replugged; },
+                               15000));
         const auto sentBefore = page.mSent.size();
         messages.clear();
 
