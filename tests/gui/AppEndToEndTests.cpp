@@ -22,6 +22,8 @@ constexpr int ViewMenuX = 125;
 constexpr int MenuItemHeight = 22;
 constexpr int MenuBarHeight = 24;
 constexpr int PageSettleMs = 4000;
+// Only a hang takes this long.
+constexpr int PageWaitMs = 60000;
 
 /** What a command printed on its standard output; its error output is left out, so that an X
     error printed while a window comes or goes is never taken for an answer. */
@@ -259,17 +261,20 @@ TEST_F (AppEndToEnd, SetupPageOfEachModelOpensFromTheViewMenu)
         for (int i = 0; i < 4; ++i)
             run ({ "xdotool", "key", "Down" });
         run ({ "xdotool", "key", "Return" });
-        juce::Thread::sleep (PageSettleMs);
 
+        // The page's size, and its light plate where the main panel is dark; a busy machine may
+        // take a while to show it.
         const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("setup-page-" + juce::String (c.mArgument) + ".png");
-        screenshot.deleteFile();
-        run ({ "import", "-window", window, screenshot.getFullPathName() });
-        const auto image = juce::ImageFileFormat::loadFrom (screenshot);
-        ASSERT_TRUE (image.isValid());
-
-        // The page's size, and its light plate where the main panel is dark.
-        EXPECT_EQ (image.getWidth(), c.mWidth);
-        EXPECT_GT (image.getPixelAt (c.mWidth - 40, MenuBarHeight + 300).getBrightness(), 0.6f);
+        juce::Image image;
+        const auto pageShown = [&]
+        {
+            screenshot.deleteFile();
+            run ({ "import", "-window", window, screenshot.getFullPathName() });
+            image = juce::ImageFileFormat::loadFrom (screenshot);
+            return image.isValid() && image.getWidth() == c.mWidth
+                   && image.getPixelAt (c.mWidth - 40, MenuBarHeight + 300).getBrightness() > 0.6f;
+        };
+        EXPECT_TRUE (waitUntil (pageShown, PageWaitMs)) << "the setup page did not show";
 
         quitBySignal();
     }
