@@ -410,8 +410,12 @@ void UpdateSerialComponent::timerCallback (int timerId)
 
 bool UpdateSerialComponent::isBlankDeviceOpen() const
 {
+    // The writer opens the device after the reader and clears its mailboxes as it does: a serial
+    // sent before would be lost.
     auto* reader = mContext.getReader();
-    return mContext.getModel().getSerial() == BlankSerial && reader != nullptr && reader->mDeviceOpen;
+    auto* writer = mContext.getWriter();
+    return mContext.getModel().getSerial() == BlankSerial && reader != nullptr && reader->mDeviceOpen
+           && writer != nullptr && writer->mDeviceOpen;
 }
 
 void UpdateSerialComponent::followRestart()

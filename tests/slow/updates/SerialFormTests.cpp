@@ -56,8 +56,9 @@ protected:
     }
 
     /** Waits for the confirmation, checking on every pass that it is never logged before the
-        device is open again under its new serial. */
-    bool confirms (UpdateSerialComponent& form, const juce::String& serial)
+        device is open again under its new serial. A form owned by the main component may be
+        closed as soon as it is confirmed. */
+    bool confirms (juce::Component::SafePointer<UpdateSerialComponent> form, const juce::String& serial)
     {
         bool early = false;
         const bool confirmed = runUntil ([&]
@@ -71,7 +72,8 @@ protected:
             return false; },
                                          ComeBackMs);
         EXPECT_FALSE (early);
-        EXPECT_FALSE (form.isWaitingForRestart());
+        if (form != nullptr)
+            EXPECT_FALSE (form->isWaitingForRestart());
         return confirmed;
     }
 
@@ -129,7 +131,7 @@ TEST_F (SerialFormEndToEnd, TheFormWritesTheSerialAndClosesOnceTheDeviceIsBackUn
                            ConnectMs));
     EXPECT_EQ (loggedStatus (mNewSerial), SerialLog::Status::Sent);
 
-    ASSERT_TRUE (confirms (*form, mNewSerial));
+    ASSERT_TRUE (confirms (form, mNewSerial));
     EXPECT_EQ (mDevice->getInfo().mSerial, mNewSerial);
     EXPECT_TRUE (hasSerialCommand (mDevice->getHostLog(), mNewSerial));
     EXPECT_TRUE (isConnectedTo (mDevice));
@@ -169,7 +171,7 @@ TEST_F (SerialFormEndToEnd, UnpluggedBeforeItTookTheSerialTheFormSendsItAgain)
     EXPECT_EQ (loggedStatus (mNewSerial), SerialLog::Status::Sent);
 
     form.getSendButton().triggerClick();
-    ASSERT_TRUE (confirms (form, mNewSerial));
+    ASSERT_TRUE (confirms (&form, mNewSerial));
     EXPECT_EQ (mDevice->getInfo().mSerial, mNewSerial);
     EXPECT_EQ (SerialLog::read (logFile()).getEntryCount(), 2);
     EXPECT_TRUE (mMessages.getCalls().empty());
@@ -196,6 +198,6 @@ TEST_F (SerialFormEndToEnd, UnpluggedWhileItRestartsItIsConfirmedWhenItComesBack
     EXPECT_EQ (loggedStatus (mNewSerial), SerialLog::Status::Sent);
 
     mDevice->replug();
-    ASSERT_TRUE (confirms (form, mNewSerial));
+    ASSERT_TRUE (confirms (&form, mNewSerial));
     EXPECT_EQ (form.getInfoText(), juce::String::fromUTF8 (u8"Numéro écrit"));
 }

@@ -33,6 +33,7 @@ protected:
         model().mDeviceModel = DeviceModel::Pello;
         model().mDeviceMode = DeviceMode::Normal;
         mReader.mDeviceOpen = true;
+        mWriter.mDeviceOpen = true;
     }
 
     void TearDown() override
@@ -116,9 +117,14 @@ TEST_F (SerialFormTest, AutomaticModeOffersTodaysNextSerialForTheConnectedModel)
     EXPECT_EQ (f.getYearBox().getItemId (0), 1);
     EXPECT_EQ (f.getYearBox().getItemText (f.getYearBox().getNumItems() - 1), "2012");
 
-    // Send shows only while a blank device is open.
+    // Send shows only while a blank device is open, by the writer too: as it opens, the writer
+    // clears a serial queued before.
     f.timerCallback (UpdateSerialComponent::ShowSendTimer);
     EXPECT_TRUE (f.isSendShown());
+    mWriter.mDeviceOpen = false;
+    f.timerCallback (UpdateSerialComponent::ShowSendTimer);
+    EXPECT_FALSE (f.isSendShown());
+    mWriter.mDeviceOpen = true;
     mReader.mDeviceOpen = false;
     f.timerCallback (UpdateSerialComponent::ShowSendTimer);
     EXPECT_FALSE (f.isSendShown());
