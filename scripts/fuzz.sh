@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build-fuzz
 targets=(config preset_xml preset_legacy preset_hr310 preset_ks640 firmware reports serial_log product_list
-         recording_wav recording_aiff user_impulse)
+         recording_wav recording_aiff user_impulse cabinet_file)
 
 usage() {
     echo "usage: scripts/fuzz.sh TARGET [SECONDS] | all SECONDS | list" >&2

@@ -17,6 +17,7 @@ const std::vector<FuzzTargets::Target>& FuzzTargets::all()
         { "recording_wav", recordingWav },
         { "recording_aiff", recordingAiff },
         { "user_impulse", userImpulse },
+        { "cabinet_file", cabinetFile },
     };
     return targets;
 }

@@ -35,6 +35,8 @@ void recordingWav (const uint8_t* data, size_t size);
 void recordingAiff (const uint8_t* data, size_t size);
 /** A ".usp" user impulse file, read and synthesised. */
 void userImpulse (const uint8_t* data, size_t size);
+/** A ".spk" cabinet file turned into both 48 kHz images with their sums. */
+void cabinetFile (const uint8_t* data, size_t size);
 
 struct Target
 {

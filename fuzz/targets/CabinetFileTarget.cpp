@@ -1,0 +1,48 @@
+// Cabinet files (".spk") as the impulse conversions read them: both 48 kHz forms written beside
+// the file and sealed with their sums. A cabinet file is only taken whole, so a short input is
+// also tried as the head of a whole file, the rest of its samples zero.
+#include "FuzzEnvironment.h"
+#include "FuzzTargets.h"
+#include "data/Cabinet48Images.h"
+#include "device/MainTraitement.h"
+
+namespace
+{
+void convert (MainTraitement& central, const juce::File& source, bool whole)
+{
+    const auto image = Cabinet48File::imageFileFor (source);
+
+    const bool converted = central.convertCabinetFileTo48k (source) == 0;
+    FuzzEnvironment::check (converted == whole, "only a whole cabinet file is converted");
+    if (converted)
+    {
+        FuzzEnvironment::check (image.getSize() == Cabinet48File::Size, "the full image has its size");
+        FuzzEnvironment::check (central.writeCabinet48Checksums (source) == 0, "the full image takes its sums");
+    }
+
+    const bool extracted = central.extractSingleImpulse48k (source, 3, 1) == 0;
+    FuzzEnvironment::check (extracted == whole, "only a whole cabinet file gives a single image");
+    if (extracted)
+    {
+        FuzzEnvironment::check (image.getSize() == SingleImpulse48File::Size, "the single image has its size");
+        FuzzEnvironment::check (central.writeSingleImpulse48Checksums (source) == 0, "the single image takes its sums");
+    }
+}
+} // namespace
+
+void FuzzTargets::cabinetFile (const uint8_t* data, size_t size)
+{
+    const auto folder = FuzzEnvironment::freshFolder ("cabinet");
+    {
+        MainTraitement central ({ folder, false });
+
+        const auto asGiven = FuzzEnvironment::inputFile ("cabinet-input", ".spk", data, size);
+        convert (central, asGiven, size >= (size_t) CabinetFile::CompleteSize);
+
+        juce::MemoryBlock padded (data, std::min (size, (size_t) CabinetFile::CompleteSize));
+        padded.setSize ((size_t) CabinetFile::CompleteSize, true);
+        const auto whole = FuzzEnvironment::inputFile ("cabinet-whole", ".spk", padded.getData(), padded.getSize());
+        convert (central, whole, true);
+    }
+    MainTraitement::resetForTests();
+}
