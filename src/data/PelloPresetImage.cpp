@@ -7,6 +7,7 @@ namespace
 constexpr int FirstUnsentValue = 8;
 constexpr int LastUnsentValue = 12;
 constexpr int UnsavedValue = 8;
+constexpr juce::juce_wchar NoValueCharacter = 0xFF;
 
 bool isUnsent (int value) { return value >= FirstUnsentValue && value <= LastUnsentValue; }
 } // namespace
@@ -31,7 +32,8 @@ std::array<juce::uint8, PelloPresetImage::CommandLength + 1> PelloPresetImage::b
 
     std::array<juce::uint8, CommandLength + 1> command {};
     command[0] = (juce::uint8) DeviceCommand::PresetImpulseName;
-    for (int i = 0; i < length && i < name.length(); ++i)
+    // A block without this instance holds 0xFF (no value) where the name would be.
+    for (int i = 0; i < length && i < name.length() && name[i] != NoValueCharacter; ++i)
         command[(size_t) i + 1] = (juce::uint8) name[i];
     return command;
 }

@@ -74,6 +74,15 @@ TEST (PelloPresetImage, ImpulseNameCommandCarries58CharactersForAUserImpulseAnd1
     }
 }
 
+TEST (PelloPresetImage, ABlockWithoutAnInstanceSendsAnEmptyImpulseName)
+{
+    PresetBlock block; // every byte 0xFF
+    const auto command = PelloPresetImage::buildImpulseNameCommand (block);
+    EXPECT_EQ (command[0], 15);
+    for (size_t i = 1; i < command.size(); ++i)
+        EXPECT_EQ (command[i], 0) << i;
+}
+
 TEST (PelloPresetImage, ABlockFilledFromTheDeviceSendsTheSameValuesBack)
 {
     const auto values = deviceValues();
