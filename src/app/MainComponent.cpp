@@ -15,6 +15,7 @@ namespace
 constexpr int InitialWidthMargin = 2;
 constexpr int InitialHeightMargin = 4;
 constexpr int DeviceInfoPauseMs = 5;
+constexpr int ResizeRepaintDelayMs = 100;
 constexpr int SerialFormConfirmationTimerId = 1;
 
 const juce::Colour BackgroundColour { 0xffc4c5ca };
@@ -99,7 +100,14 @@ void MainComponent::closeShownPage()
 void MainComponent::takeSizeOf (const juce::Component& component)
 {
     if (component.getWidth() != getWidth() || component.getHeight() != getHeight())
+    {
         setSize (component.getWidth(), component.getHeight());
+
+        // Without a window manager a grown window may not repaint its new area: paint it all
+        // again once the window has taken its size.
+        juce::Timer::callAfterDelay (ResizeRepaintDelayMs, [safe = juce::Component::SafePointer<MainComponent> (this)]
+                                     { if (safe != nullptr) safe->repaint(); });
+    }
 }
 
 void MainComponent::showPage (MainPage page)

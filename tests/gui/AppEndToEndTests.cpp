@@ -330,3 +330,53 @@ TEST_F (AppEndToEnd, TerminationSignalShutsDownLikeTheMenu)
     ASSERT_TRUE (window.isNotEmpty());
     quitBySignal();
 }
+
+TEST_F (AppEndToEnd, PresetsManagerOfThePelloAndTheKS640OpensFromTheViewMenu)
+{
+    struct ModelCase
+    {
+        const char* mArgument;
+        DeviceModel mModel;
+        const char* mName;
+    };
+
+    for (const auto& c : { ModelCase { "pello", DeviceModel::Pello, "Pello" },
+                           ModelCase { "ks640", DeviceModel::KS640, "KS-640" } })
+    {
+        SCOPED_TRACE (c.mName);
+        const auto presets = mBase.getChildFile ("Presets");
+        ASSERT_TRUE (presets.createDirectory());
+        for (auto name : { "Clean.prs", "Crunch.prs", "Lead Solo.prs", "Bass DI.pks" })
+            presets.getChildFile (name).replaceWithText ("<PRS/>");
+
+        start (c.mArgument);
+        const auto window = waitForWindow (titleOf (c.mModel, c.mName));
+        ASSERT_TRUE (window.isNotEmpty());
+        juce::Thread::sleep (PageSettleMs);
+
+        // View > Presets manager, the second item, chosen with the keyboard.
+        const auto origin = windowOrigin (window);
+        bool opened = false;
+        for (int attempt = 0; attempt < MenuAttempts && ! opened; ++attempt)
+            opened = openMenu (origin + juce::Point<int> (ViewMenuX, 10));
+        ASSERT_TRUE (opened) << "the View menu did not open";
+        for (int i = 0; i < 2; ++i)
+            run ({ "xdotool", "key", "Down" });
+        run ({ "xdotool", "key", "Return" });
+
+        // The page's size under the menu bar, painted whole: the light plate right of the trash.
+        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("presets-page-" + juce::String (c.mArgument) + ".png");
+        juce::Image image;
+        const auto pageShown = [&]
+        {
+            screenshot.deleteFile();
+            run ({ "import", "-window", window, screenshot.getFullPathName() });
+            image = juce::ImageFileFormat::loadFrom (screenshot);
+            return image.isValid() && image.getWidth() == 777 && image.getHeight() == 350 + MenuBarHeight
+                   && image.getPixelAt (750, MenuBarHeight + 200).getBrightness() > 0.6f;
+        };
+        EXPECT_TRUE (waitUntil (pageShown, PageWaitMs)) << "the presets page did not show";
+
+        quitBySignal();
+    }
+}
