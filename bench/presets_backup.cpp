@@ -7,12 +7,9 @@
 #include "controls/PageContext.h"
 #include "data/PresetBlock.h"
 #include "device/MainTraitement.h"
-#include "device/QuitFlag.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
-#include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "librarians/PresetsManager.h"
+#include "support/BenchDeviceLink.h"
 #include "support/BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -21,8 +18,6 @@ namespace
 {
 constexpr int AnswerDelayMs = 1;
 constexpr int FactoryFiles = 3;
-constexpr int ThreadStopWaitMs = 3000;
-constexpr int OpenWaitMs = 5000;
 constexpr int RunWaitMs = 120000;
 
 bool runLoopUntil (const std::function<bool()>& condition, int timeoutMs)
@@ -37,30 +32,18 @@ bool runLoopUntil (const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-/** A central model with its reader and writer on one simulated Pello, torn down at the end. */
+/** The reader and writer threads on one simulated Pello that answers 1 ms late, and three
+    factory presets. */
 class PelloLink
 {
 public:
     PelloLink()
+        : mLink (makeDevice(), runLoopUntil)
     {
-        MainTraitement::resetForTests();
-        MainTraitement::setOptions ({ mFolder, false });
-        mDevice = SimulatedDevice::create (DeviceModel::Pello);
-        mDevice->setLatencyMs (AnswerDelayMs);
-        mBackend->addDevice (mDevice);
-        HidBackend::install (mBackend);
-
         auto* model = MainTraitement::getInstance();
-        model->setSerial (mDevice->getInfo().mSerial);
-        model->mDeviceModel = DeviceModel::Pello;
-
-        auto* reader = Win32USBThreadR::getInstance (false);
-        auto* writer = Win32USBThread::getInstance (false);
-        reader->mEnabled = true;
-        writer->mEnabled = true;
-        mOpen = runLoopUntil ([&]
-                              { return reader->mDeviceOpen && writer->mDeviceOpen && model->getPresetName (99).isNotEmpty(); },
-                              OpenWaitMs);
+        mOpen = mLink.isOpen() && runLoopUntil ([&]
+                                                { return model->getPresetName (99).isNotEmpty(); },
+                                                BenchDeviceLink::OpenWaitMs);
 
         auto factory = model->mFactoryPresetFolder;
         factory.createDirectory();
@@ -69,17 +52,6 @@ public:
         block.setNormalisedValue (PresetId::InstanceCount, 1.0f);
         for (int i = 0; i < FactoryFiles; ++i)
             block.saveFile (factory.getChildFile ("Factory " + juce::String (i) + ".prs"));
-    }
-
-    ~PelloLink()
-    {
-        gQuitRequested = true;
-        Win32USBThread::releaseAll (ThreadStopWaitMs);
-        Win32USBThreadR::releaseAll (ThreadStopWaitMs);
-        MainTraitement::resetForTests();
-        MainTraitement::setOptions ({});
-        HidBackend::install (nullptr);
-        mFolder.deleteRecursively();
     }
 
     /** Seconds the whole run took, 0 on failure; reports receives the reports it exchanged. */
@@ -91,7 +63,8 @@ public:
         auto& model = *MainTraitement::getInstance();
         model.mInstallFactoryPresets = true;
         gShowPresetsManager = true;
-        mDevice->clearHostLog();
+        auto& device = mLink.getDevice();
+        device.clearHostLog();
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
         PresetsManager page (PageContext::forProgram (model));
@@ -105,15 +78,19 @@ public:
         // and FinishRun, and the 100 names at the end.
         const int saves = 100, loads = FactoryFiles, resets = 100 - FactoryFiles, finishes = 2, names = 100;
         const int deviceReports = 2 * saves + loads + resets + finishes + names;
-        reports = (int) mDevice->getHostLog().size() + deviceReports;
+        reports = (int) device.getHostLog().size() + deviceReports;
         return page.getBackupFolder().getNumberOfChildFiles (juce::File::findFiles) == 100 ? seconds : 0.0;
     }
 
 private:
-    juce::File mFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getNonexistentChildFile ("telvo-bench", "", false);
-    std::shared_ptr<SimulatedHidBackend> mBackend = std::make_shared<SimulatedHidBackend>();
-    std::shared_ptr<SimulatedDevice> mDevice;
+    static std::shared_ptr<SimulatedDevice> makeDevice()
+    {
+        auto device = SimulatedDevice::create (DeviceModel::Pello);
+        device->setLatencyMs (AnswerDelayMs);
+        return device;
+    }
+
+    BenchDeviceLink mLink;
     bool mOpen = false;
 };
 

@@ -24,17 +24,3 @@ juce::File PresetFileNames::presetFileFor (const juce::File& folder, const juce:
     const auto file = folder.getChildFile (prefix + part + Extension);
     return file.getParentDirectory() == folder ? file : juce::File();
 }
-
-juce::Array<juce::File> PresetFileNames::listFiles (const juce::File& folder, const juce::String& extension)
-{
-    juce::Array<juce::File> files;
-    if (! folder.isDirectory())
-        return files;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        if (entry.getFile().getFileExtension().equalsIgnoreCase (extension))
-            files.add (entry.getFile());
-
-    files.sort();
-    return files;
-}

@@ -15,7 +15,4 @@ juce::String toFileNamePart (const juce::String& presetName);
 /** The ".prs" file of the name in folder, prefixed (e.g. a slot number and a blank) when
     given; an empty file when the name leaves nothing usable. */
 juce::File presetFileFor (const juce::File& folder, const juce::String& presetName, const juce::String& prefix = {});
-/** The files directly in folder with the extension (".prs"), matched whatever its case, in
-    name order. */
-juce::Array<juce::File> listFiles (const juce::File& folder, const juce::String& extension);
 } // namespace PresetFileNames

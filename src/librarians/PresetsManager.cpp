@@ -1,5 +1,6 @@
 #include "PresetsManager.h"
 #include "PresetSteps.h"
+#include "data/FolderListing.h"
 #include "data/PelloPresetImage.h"
 #include "data/PresetFileNames.h"
 #include "device/MainTraitement.h"
@@ -23,7 +24,7 @@ void PresetsManager::queueBackupRun()
     model.mInstallFactoryPresets = false;
 
     auto& run = mFrame.getRun();
-    for (const auto& step : PresetSteps::backupRun (PresetFileNames::listFiles (model.mFactoryPresetFolder, PresetFileNames::Extension)))
+    for (const auto& step : PresetSteps::backupRun (listFilesWithExtension (model.mFactoryPresetFolder, PresetFileNames::Extension)))
         run.add (step);
 
     mFrame.mCloseAfterRun = true;
@@ -40,51 +41,13 @@ bool PresetsManager::queueCommand (std::initializer_list<int> bytes)
     return true;
 }
 
-LibrarianSteps::Outcome PresetsManager::sendStep (TransferOperation& step)
+LibrarianSteps::Outcome PresetsManager::endFactoryLoads (TransferOperation& step)
 {
-    auto* writer = mContext.getWriter();
-    if (writer == nullptr)
+    if (! queueCommand ({ (int) DeviceCommand::FinishRun }))
         return Outcome::NothingSent;
 
-    const auto kind = static_cast<PresetStepKind> (step.mKind);
-    if (step.mState != TransferState::New)
-    {
-        // A preset that cannot be written is noted for the report; the run goes on.
-        if (kind == PresetStepKind::Save)
-            saveReceivedPreset();
-        return Outcome::Complete;
-    }
-
-    switch (kind)
-    {
-        case PresetStepKind::Reset:
-            step.mState = TransferState::EraseSent;
-            writer->queuePresetReset (step.mSlot);
-            return Outcome::Sent;
-
-        case PresetStepKind::Move:
-            step.mState = TransferState::CommandSent;
-            writer->requestPresetMove (step.mSecondSlot, step.mSlot);
-            return Outcome::Sent;
-
-        case PresetStepKind::Copy:
-            step.mState = TransferState::CommandSent;
-            writer->requestPresetCopy (step.mSecondSlot, step.mSlot);
-            return Outcome::Sent;
-
-        case PresetStepKind::Save:
-            return requestPreset (step);
-
-        case PresetStepKind::Load:
-            return loadPreset (step);
-
-        case PresetStepKind::EndOfRun:
-            step.mState = TransferState::CommandSent;
-            writer->queueCommand ({ (int) DeviceCommand::FinishRun });
-            return Outcome::Sent;
-    }
-
-    return Outcome::Complete;
+    step.mState = TransferState::CommandSent;
+    return Outcome::Sent;
 }
 
 LibrarianSteps::Outcome PresetsManager::loadPreset (TransferOperation& step)

@@ -18,20 +18,22 @@ public:
     bool isBackupRun() const { return mBackupRun; }
     const juce::File& getBackupFolder() const { return mBackupFolder; }
 
-    /** Writes the preset the device has just sent for mCurrentSlot to its file. */
-    bool saveReceivedPreset();
+    bool saveReceivedPreset() override;
     /** Sends mPresetBlock to a device slot under the preset name. */
     bool sendPresetFile (int slot, const juce::String& presetName);
 
     // LibrarianSteps
     void runTicking() override;
-    Outcome sendStep (TransferOperation& step) override;
     void resetStepProgress() override;
     bool closeRun() override;
 
+protected:
+    Outcome getCommandOutcome() const override { return Outcome::Sent; }
+    Outcome loadPreset (TransferOperation& step) override;
+    Outcome endFactoryLoads (TransferOperation& step) override;
+
 private:
     void queueBackupRun();
-    Outcome loadPreset (TransferOperation& step);
     bool queueCommand (std::initializer_list<int> bytes);
 
     bool mBackupRun = false;

@@ -31,51 +31,6 @@ void PresetsManagerHR::runTicking()
     mClosing = Closing::None;
 }
 
-LibrarianSteps::Outcome PresetsManagerHR::sendStep (TransferOperation& step)
-{
-    auto* writer = mContext.getWriter();
-    if (writer == nullptr)
-        return Outcome::NothingSent;
-
-    const auto kind = static_cast<PresetStepKind> (step.mKind);
-    if (step.mState != TransferState::New)
-    {
-        // A preset that cannot be written is noted for the report; the run goes on.
-        if (kind == PresetStepKind::Save)
-            saveReceivedPreset();
-        return Outcome::Complete;
-    }
-
-    switch (kind)
-    {
-        case PresetStepKind::Reset:
-            step.mState = TransferState::EraseSent;
-            writer->queuePresetReset (step.mSlot);
-            return Outcome::Paced;
-
-        case PresetStepKind::Move:
-            step.mState = TransferState::CommandSent;
-            writer->requestPresetMove (step.mSecondSlot, step.mSlot);
-            return Outcome::Paced;
-
-        case PresetStepKind::Copy:
-            step.mState = TransferState::CommandSent;
-            writer->requestPresetCopy (step.mSecondSlot, step.mSlot);
-            return Outcome::Paced;
-
-        case PresetStepKind::Save:
-            return requestPreset (step);
-
-        case PresetStepKind::Load:
-            return loadPreset (step);
-
-        case PresetStepKind::EndOfRun:
-            break;
-    }
-
-    return Outcome::Complete;
-}
-
 LibrarianSteps::Outcome PresetsManagerHR::loadPreset (TransferOperation& step)
 {
     auto& model = mContext.getModel();

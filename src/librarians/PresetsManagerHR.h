@@ -18,18 +18,18 @@ public:
     explicit PresetsManagerHR (const PageContext& context);
     ~PresetsManagerHR() override;
 
-    /** Writes the preset the device has just sent for mCurrentSlot to its file. */
-    bool saveReceivedPreset();
+    bool saveReceivedPreset() override;
 
     // LibrarianSteps
     void runTicking() override;
-    Outcome sendStep (TransferOperation& step) override;
     void resetStepProgress() override;
     bool closeRun() override;
 
-private:
-    Outcome loadPreset (TransferOperation& step);
+protected:
+    Outcome getCommandOutcome() const override { return Outcome::Paced; }
+    Outcome loadPreset (TransferOperation& step) override;
 
+private:
     enum class Closing
     {
         None,

@@ -1,6 +1,7 @@
 #include "PresetsPage.h"
 #include "PresetSteps.h"
 #include "app/PageRequests.h"
+#include "data/FolderListing.h"
 #include "data/PresetFileNames.h"
 #include "device/MainTraitement.h"
 #include "device/USBThread.h"
@@ -59,7 +60,7 @@ void PresetsPage::fillFileList (juce::Array<LibraryItem>& rows)
 {
     for (auto* extension : listedExtensions)
     {
-        for (const auto& file : PresetFileNames::listFiles (mContext.getModel().mPresetFolder, extension))
+        for (const auto& file : listFilesWithExtension (mContext.getModel().mPresetFolder, extension))
         {
             LibraryItem row;
             row.mText = file.getFileName();
@@ -172,6 +173,51 @@ bool PresetsPage::takeDeviceListChange (USBThreadR& reader)
 bool PresetsPage::takeNamesArrived()
 {
     return std::exchange (mNamesArrived, false);
+}
+
+LibrarianSteps::Outcome PresetsPage::sendStep (TransferOperation& step)
+{
+    auto* writer = mContext.getWriter();
+    if (writer == nullptr)
+        return Outcome::NothingSent;
+
+    const auto kind = static_cast<PresetStepKind> (step.mKind);
+    if (step.mState != TransferState::New)
+    {
+        // A preset that cannot be written is noted for the report; the run goes on.
+        if (kind == PresetStepKind::Save)
+            saveReceivedPreset();
+        return Outcome::Complete;
+    }
+
+    switch (kind)
+    {
+        case PresetStepKind::Reset:
+            step.mState = TransferState::EraseSent;
+            writer->queuePresetReset (step.mSlot);
+            return getCommandOutcome();
+
+        case PresetStepKind::Move:
+            step.mState = TransferState::CommandSent;
+            writer->requestPresetMove (step.mSecondSlot, step.mSlot);
+            return getCommandOutcome();
+
+        case PresetStepKind::Copy:
+            step.mState = TransferState::CommandSent;
+            writer->requestPresetCopy (step.mSecondSlot, step.mSlot);
+            return getCommandOutcome();
+
+        case PresetStepKind::Save:
+            return requestPreset (step);
+
+        case PresetStepKind::Load:
+            return loadPreset (step);
+
+        case PresetStepKind::EndOfRun:
+            return endFactoryLoads (step);
+    }
+
+    return Outcome::Complete;
 }
 
 LibrarianSteps::Outcome PresetsPage::requestPreset (TransferOperation& step)

@@ -41,6 +41,9 @@ public:
     bool showsTimeLeft() const override { return false; }
 
     // LibrarianSteps
+    /** Resets, moves, copies and saves alike on both families; loads and the end of the
+        factory loads by the model's page. */
+    Outcome sendStep (TransferOperation& step) override;
     bool isStepAnswered (USBThreadR& reader) override;
     float getStepProgress() override { return 0.0f; }
     int getDefaultDuration (int) const override { return 0; }
@@ -48,6 +51,16 @@ public:
     void resized() override;
 
 protected:
+    /** What a reset, move or copy sent: one the device answers, or one the page paces. */
+    virtual Outcome getCommandOutcome() const = 0;
+    /** Writes the preset the device has just sent for mCurrentSlot to its file; a preset that
+        cannot be written is noted for the report. */
+    virtual bool saveReceivedPreset() = 0;
+    /** Reads the step's file and sends it into the step's slot. */
+    virtual Outcome loadPreset (TransferOperation& step) = 0;
+    /** The end of the factory loads of a backup run. */
+    virtual Outcome endFactoryLoads (TransferOperation&) { return Outcome::Complete; }
+
     /** Asks the device for the preset of the step's slot (a Save's first state). */
     Outcome requestPreset (TransferOperation& step);
     /** The file a preset named as the device names slot is saved to, in folder; an empty

@@ -1,4 +1,5 @@
 // Device preset names made into file names: always a file directly in its folder, or none.
+#include "data/FolderListing.h"
 #include "data/PresetFileNames.h"
 #include "support/CentralModelFixture.h"
 
@@ -45,7 +46,7 @@ TEST (PresetFileNames, DeviceNamesStayInsideTheirFolder)
     EXPECT_EQ (PresetFileNames::presetFileFor (folder, "../x", "7 ").getParentDirectory(), folder);
 }
 
-TEST (PresetFileNames, ListsOneExtensionWhateverItsCaseInNameOrder)
+TEST (FolderListing, ListsOneExtensionWhateverItsCaseInNameOrder)
 {
     TemporaryFolder temporary;
     const auto folder = temporary.getFolder();
@@ -54,8 +55,8 @@ TEST (PresetFileNames, ListsOneExtensionWhateverItsCaseInNameOrder)
     folder.getChildFile ("sub.prs").createDirectory();
 
     juce::StringArray names;
-    for (const auto& file : PresetFileNames::listFiles (folder, ".prs"))
+    for (const auto& file : listFilesWithExtension (folder, ".prs"))
         names.add (file.getFileName());
     EXPECT_EQ (names, juce::StringArray ({ "A.PRS", "b.prs" }));
-    EXPECT_TRUE (PresetFileNames::listFiles (folder.getChildFile ("missing"), ".prs").isEmpty());
+    EXPECT_TRUE (listFilesWithExtension (folder.getChildFile ("missing"), ".prs").isEmpty());
 }
