@@ -15,7 +15,6 @@ namespace
 constexpr int InitialWidthMargin = 2;
 constexpr int InitialHeightMargin = 4;
 constexpr int DeviceInfoPauseMs = 5;
-constexpr int ResizeRepaintDelayMs = 100;
 constexpr int SerialFormConfirmationTimerId = 1;
 
 const juce::Colour BackgroundColour { 0xffc4c5ca };
@@ -104,9 +103,8 @@ void MainComponent::takeSizeOf (const juce::Component& component)
         setSize (component.getWidth(), component.getHeight());
 
         // Without a window manager a grown window may not repaint its new area: paint it all
-        // again once the window has taken its size.
-        juce::Timer::callAfterDelay (ResizeRepaintDelayMs, [safe = juce::Component::SafePointer<MainComponent> (this)]
-                                     { if (safe != nullptr) safe->repaint(); });
+        // again on the next tick, once the window has taken its size.
+        mRepaintAfterResize = true;
     }
 }
 
@@ -203,6 +201,9 @@ PageChoiceInput MainComponent::gatherConnectionState (MainTraitement& model) con
 
 void MainComponent::timerCallback()
 {
+    if (std::exchange (mRepaintAfterResize, false))
+        repaint();
+
     auto* model = MainTraitement::getInstance();
     if (model == nullptr)
     {
