@@ -3,14 +3,11 @@
 // measured in the same run on the same device, is the ceiling of one 60-byte chunk per device
 // round trip: a chunk written and its acknowledgement read back, with no writer in between.
 
-#include "device/MainTraitement.h"
-#include "device/QuitFlag.h"
 #include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
-#include "device/hid/SimulatedHidBackend.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
 #include "device/sim/SimulatedDevice.h"
+#include "support/BenchDeviceLink.h"
 #include "support/BenchMain.h"
 #include "support/ChunkRoundTrip.h"
 #include <benchmark/benchmark.h>
@@ -21,8 +18,6 @@ namespace
 {
 constexpr int TransferBytes = 1024 * 1024;
 constexpr int RoundTripChunks = 2000;
-constexpr int ThreadStopWaitMs = 3000;
-constexpr int OpenWaitMs = 5000;
 constexpr int TransferWaitMs = 300000;
 
 using BenchLink::secondsSince;
@@ -36,42 +31,13 @@ std::shared_ptr<SimulatedDevice> makeDevice (int acknowledgeDelayMs)
     return device;
 }
 
-/** A central model in a temporary folder with the reader and writer threads on one simulated
-    HR-310, torn down at the end. */
+/** The reader and writer threads on one simulated HR-310. */
 class Link
 {
 public:
     explicit Link (int acknowledgeDelayMs)
+        : mLink (makeDevice (acknowledgeDelayMs), waitFor)
     {
-        MainTraitement::resetForTests();
-        MainTraitement::setOptions ({ mFolder, false });
-        mDevice = makeDevice (acknowledgeDelayMs);
-        mBackend->addDevice (mDevice);
-        HidBackend::install (mBackend);
-
-        auto* model = MainTraitement::getInstance();
-        model->setSerial (mDevice->getInfo().mSerial);
-        model->mDeviceModel = DeviceModel::HR310;
-
-        auto* reader = Win32USBThreadR::getInstance (false);
-        mWriter = Win32USBThread::getInstance (false);
-        reader->mEnabled = true;
-        mWriter->mEnabled = true;
-        mOpen = waitFor ([&]
-                         { return reader->mDeviceOpen && mWriter->mDeviceOpen; },
-                         OpenWaitMs);
-    }
-
-    ~Link()
-    {
-        // Quitting first keeps either thread from making a new partner while they stop.
-        gQuitRequested = true;
-        Win32USBThread::releaseAll (ThreadStopWaitMs);
-        Win32USBThreadR::releaseAll (ThreadStopWaitMs);
-        MainTraitement::resetForTests();
-        MainTraitement::setOptions ({});
-        HidBackend::install (nullptr);
-        mFolder.deleteRecursively();
     }
 
     /** Seconds from handing the transfer over to the device holding it whole; 0 on failure. */
@@ -79,25 +45,21 @@ public:
     {
         const auto data = std::make_shared<juce::MemoryBlock> ((size_t) TransferBytes, true);
         const auto start = BenchClock::now();
-        if (! mOpen || ! mWriter->startTransfer (TransferKind::FirmwarePartA, TransferBytes, 0, "bench", 0, data))
+        if (! mLink.isOpen() || ! mLink.getWriter().startTransfer (TransferKind::FirmwarePartA, TransferBytes, 0, "bench", 0, data))
             return 0.0;
 
+        auto& device = mLink.getDevice();
         if (! waitFor ([&]
-                       { return ! mDevice->getReceivedTransfers().empty(); },
+                       { return ! device.getReceivedTransfers().empty(); },
                        TransferWaitMs))
             return 0.0;
 
         const auto seconds = secondsSince (start);
-        return mDevice->getReceivedTransfers().front().mData == *data ? seconds : 0.0;
+        return device.getReceivedTransfers().front().mData == *data ? seconds : 0.0;
     }
 
 private:
-    juce::File mFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getNonexistentChildFile ("telvo-bench", "", false);
-    std::shared_ptr<SimulatedHidBackend> mBackend = std::make_shared<SimulatedHidBackend>();
-    std::shared_ptr<SimulatedDevice> mDevice;
-    Win32USBThread* mWriter = nullptr;
-    bool mOpen = false;
+    BenchDeviceLink mLink;
 };
 
 void BM_WriterTransfer1MiB (benchmark::State& state)

@@ -99,7 +99,13 @@ void MainComponent::closeShownPage()
 void MainComponent::takeSizeOf (const juce::Component& component)
 {
     if (component.getWidth() != getWidth() || component.getHeight() != getHeight())
+    {
         setSize (component.getWidth(), component.getHeight());
+
+        // Without a window manager a grown window may not repaint its new area: paint it all
+        // again on the next tick, once the window has taken its size.
+        mRepaintAfterResize = true;
+    }
 }
 
 void MainComponent::showPage (MainPage page)
@@ -195,6 +201,9 @@ PageChoiceInput MainComponent::gatherConnectionState (MainTraitement& model) con
 
 void MainComponent::timerCallback()
 {
+    if (std::exchange (mRepaintAfterResize, false))
+        repaint();
+
     auto* model = MainTraitement::getInstance();
     if (model == nullptr)
     {

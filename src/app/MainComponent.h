@@ -73,6 +73,7 @@ private:
 
     std::unique_ptr<juce::Component> mSerialForm;
     bool mSerialFormRequested = false;
+    bool mRepaintAfterResize = false; // the window grew: paint it whole on the next tick
 
     MainMenus mMenus;
 

@@ -1,5 +1,7 @@
 #include "PageFactory.h"
 #include "editors/SetupComponent.h"
+#include "librarians/PresetsManager.h"
+#include "librarians/PresetsManagerHR.h"
 #include "updates/CorvaneUpdateComponent.h"
 #include "updates/UpdateSerialComponent.h"
 
@@ -42,5 +44,8 @@ PageFactory PageFactory::withProgramPages()
     for (auto kind : { MainPage::FirmwareUpdate, MainPage::HR310Update, MainPage::KS640Update })
         factory.registerPage (kind, creatorOf<CorvaneUpdateComponent>());
     factory.registerSerialForm (creatorOf<UpdateSerialComponent>());
+    factory.registerPage (MainPage::PelloPresets, creatorOf<PresetsManager>());
+    for (auto kind : { MainPage::HR310Presets, MainPage::KS640Presets })
+        factory.registerPage (kind, creatorOf<PresetsManagerHR>());
     return factory;
 }

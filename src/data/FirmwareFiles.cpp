@@ -1,4 +1,5 @@
 #include "FirmwareFiles.h"
+#include "FolderListing.h"
 
 namespace
 {
@@ -6,22 +7,6 @@ constexpr int PelloHeaderBytes = 6;
 constexpr int PelloModelByte = 1;
 constexpr int PelloMajorByte = 4;
 constexpr int PelloMinorByte = 5;
-
-// Folder listings in their system order: our own rule is "the one listed last wins", so
-// the order must be stable; sort by name to make it the same on every system.
-juce::Array<juce::File> listFiles (const juce::File& folder, const juce::String& extension)
-{
-    juce::Array<juce::File> files;
-    if (! folder.isDirectory())
-        return files;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        if (entry.getFile().getFileExtension().equalsIgnoreCase (extension))
-            files.add (entry.getFile());
-
-    files.sort();
-    return files;
-}
 
 bool isAtLeast (const FirmwareVersion& candidate, const FirmwareVersion& best)
 {
@@ -94,14 +79,14 @@ std::optional<FirmwareChoice> FirmwareFiles::choose (const juce::File& folder, D
 
     if (isPelloFamily (model))
     {
-        for (auto& file : listFiles (folder, ".fwu"))
+        for (auto& file : listFilesWithExtension (folder, ".fwu"))
             if (auto header = readPelloHeader (file); header && header->mModel == static_cast<int> (model))
                 consider (file, {}, header->mVersion);
     }
     else if (isHRFamily (model))
     {
         const auto prefix = partAPrefix (model);
-        for (auto& file : listFiles (folder, ".fwa"))
+        for (auto& file : listFilesWithExtension (folder, ".fwa"))
         {
             const auto name = file.getFileNameWithoutExtension();
             const auto partB = file.withFileExtension (".fwb");

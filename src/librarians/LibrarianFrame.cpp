@@ -118,9 +118,22 @@ LibrarianFrame::~LibrarianFrame()
 
 void LibrarianFrame::startTimers()
 {
-    startTimer (EngineTimer, EngineIntervalMs);
+    startTimer (EngineTimer, mEngineIntervalMs);
     if (mPage.showsTimeLeft())
         startTimer (TimeLeftTimer, TimeLeftIntervalMs);
+}
+
+void LibrarianFrame::setEngineInterval (int intervalMs)
+{
+    mEngineIntervalMs = intervalMs;
+    if (isTimerRunning (EngineTimer))
+        startTimer (EngineTimer, mEngineIntervalMs);
+}
+
+void LibrarianFrame::showTotalProgressOnly()
+{
+    mTotalProgressOnly = true;
+    resized();
 }
 
 void LibrarianFrame::setActionText (const juce::String& text)
@@ -340,6 +353,10 @@ void LibrarianFrame::showDragAction()
         else
             setActionText (mDeviceList.mInsertDrop ? "INSERT" : "REPLACE");
     }
+    else if (mFileList.mDragOver)
+    {
+        setActionText (mPage.getFileListDragAction (mFileList.mDragEnterFromSelf));
+    }
     else if (! isDragAndDropActive() && mRun.isIdle())
     {
         setActionText ({});
@@ -352,7 +369,7 @@ void LibrarianFrame::refreshFromDevice()
     if (reader == nullptr)
         return;
 
-    if (reader->mListTimes[mListMode].load() > mRefreshTimes[(size_t) mListMode])
+    if (mPage.takeDeviceListChange (*reader) || reader->mListTimes[mListMode].load() > mRefreshTimes[(size_t) mListMode])
     {
         refreshDeviceList();
         refreshFileList();
@@ -386,8 +403,10 @@ void LibrarianFrame::followRun (LibrarianRun::Tick tick)
 
 void LibrarianFrame::showProgress (bool visible)
 {
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &mFileProgressBar, &mTotalProgressBar, &mLblFileProgress, &mLblTotalProgress })
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &mTotalProgressBar, &mLblTotalProgress })
         c->setVisible (visible);
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &mFileProgressBar, &mLblFileProgress })
+        c->setVisible (visible && ! mTotalProgressOnly);
 }
 
 void LibrarianFrame::endOfRun (bool linkLost)
@@ -417,6 +436,14 @@ void LibrarianFrame::endOfRun (bool linkLost)
         for (const auto& file : failed)
             names.add (file.getFileName());
         refuse ("These files could not be read and were not sent:\n" + names.joinIntoString (", "));
+        if (alive == nullptr)
+            return;
+    }
+
+    const auto report = mPage.takeRunReport();
+    if (report.isNotEmpty())
+    {
+        refuse (report);
         if (alive == nullptr)
             return;
     }
@@ -499,7 +526,7 @@ void LibrarianFrame::itemDropped (const SourceDetails& details)
         return;
 
     const auto rows = mFileList.getSelectedItems();
-    if (confirm (mPage.getEraseTitle(), mPage.getFileEraseQuestion()))
+    if (confirm (mPage.getFileEraseTitle(), mPage.getFileEraseQuestion()))
         eraseFiles (rows);
 }
 
@@ -563,7 +590,15 @@ void LibrarianFrame::resized()
     mDeviceList.setBounds (340, 86, 225, 200);
     mLblAction.setBounds (597, 93, 90, 12);
     mLblFileProgress.setBounds (60, 290, 150, 24);
-    mLblTotalProgress.setBounds (408, 290, 150, 24);
     mFileProgressBar.setBounds (60, 316, 315, 20);
-    mTotalProgressBar.setBounds (408, 316, 315, 20);
+    if (mTotalProgressOnly)
+    {
+        mLblTotalProgress.setBounds (60, 290, 150, 24);
+        mTotalProgressBar.setBounds (60, 316, 663, 20);
+    }
+    else
+    {
+        mLblTotalProgress.setBounds (408, 290, 150, 24);
+        mTotalProgressBar.setBounds (408, 316, 315, 20);
+    }
 }

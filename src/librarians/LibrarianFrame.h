@@ -35,6 +35,11 @@ public:
 
     /** Starts the engine and, when the page shows it, the time-left timer. */
     void startTimers();
+    /** The engine's period from now on (the preset pages tick faster than the others). */
+    void setEngineInterval (int intervalMs);
+    int getEngineInterval() const { return mEngineIntervalMs; }
+    /** The preset pages show only the total progress, under both lists. */
+    void showTotalProgressOnly();
 
     CorvaneListBox& getFileList() { return mFileList; }
     CorvaneListBox& getDeviceList() { return mDeviceList; }
@@ -120,6 +125,8 @@ private:
 
     int mListMode = 0;
     int mEmptySlotCount = 0;
+    int mEngineIntervalMs = EngineIntervalMs;
+    bool mTotalProgressOnly = false;
     std::array<juce::int64, ListTimeCount> mRefreshTimes {};
 
     juce::Image mBackground, mActionFrame, mDragHint, mTrash;

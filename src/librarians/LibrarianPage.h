@@ -29,12 +29,24 @@ public:
     /** A drop on the file list: the impulse pages ignore it. */
     virtual void fileListDropped (const LibrarianDrop&) {}
 
+    /** The action display while a drag is over the file list. */
+    virtual juce::String getFileListDragAction (bool /*fromFileList*/) const { return {}; }
+
+    /** Whether the device sent what the lists show since they were built, besides a newer
+        list of the shown bank; a page that waits for other reports takes them here. */
+    virtual bool takeDeviceListChange (USBThreadR&) { return false; }
+
+    /** What the page has to tell about the run that just ended (files it could not write);
+        empty for nothing. */
+    virtual juce::String takeRunReport() { return {}; }
+
     /** The question before device rows are erased, and the steps that erase them. */
     virtual juce::String getDeviceEraseQuestion() const = 0;
     virtual juce::String getEraseTitle() const = 0;
     virtual void queueDeviceErase (const juce::Array<LibraryItem>& rows) = 0;
-    /** The question before files of the file list are deleted. */
+    /** The question before files of the file list are deleted, and its title. */
     virtual juce::String getFileEraseQuestion() const = 0;
+    virtual juce::String getFileEraseTitle() const { return getEraseTitle(); }
 
     /** A list-mode button was clicked (0 cabinets, 1..4 a user bank). */
     virtual void listModeChosen (int mode) = 0;

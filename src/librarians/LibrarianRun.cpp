@@ -38,6 +38,7 @@ LibrarianRun::Tick LibrarianRun::tick()
     }
 
     updateProgress();
+    mSteps.runTicking();
 
     const auto now = Clock::nowMs();
     if (mRunStartTime == 0)
@@ -57,8 +58,11 @@ LibrarianRun::Tick LibrarianRun::tick()
 
     auto& step = mOperations.getReference (mCurrentStep);
     const auto outcome = mSteps.sendStep (step);
-    if (outcome == LibrarianSteps::Outcome::Sent)
+    if (outcome == LibrarianSteps::Outcome::Sent || outcome == LibrarianSteps::Outcome::Paced)
+    {
+        mStepReady = outcome == LibrarianSteps::Outcome::Paced;
         return Tick::Stepped;
+    }
 
     if (outcome == LibrarianSteps::Outcome::NothingSent)
         mFailedFiles.addIfNotAlreadyThere (step.mFile);

@@ -12,11 +12,15 @@ public:
     enum class Outcome
     {
         Sent, // something went to the device: the step waits for its answer
+        Paced, // something went to the device; the page paces itself: the next tick goes on
         Complete, // the step has nothing more to send
         NothingSent // the step could not send (missing or unreadable file): it ends at once
     };
 
     virtual ~LibrarianSteps() = default;
+
+    /** Called on every tick while steps remain, before the run looks for an answer. */
+    virtual void runTicking() {}
 
     /** Sends what the step's state calls for and moves the state on. */
     virtual Outcome sendStep (TransferOperation& step) = 0;

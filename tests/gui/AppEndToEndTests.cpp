@@ -205,6 +205,33 @@ protected:
         expectCleanExit ("SIGTERM");
     }
 
+    /** Chooses an item of the View menu with the keyboard: downs presses of Down, then Return. */
+    void chooseFromViewMenu (const juce::String& window, int downs)
+    {
+        const auto origin = windowOrigin (window);
+        bool opened = false;
+        for (int attempt = 0; attempt < MenuAttempts && ! opened; ++attempt)
+            opened = openMenu (origin + juce::Point<int> (ViewMenuX, 10));
+        ASSERT_TRUE (opened) << "the View menu did not open";
+        for (int i = 0; i < downs; ++i)
+            run ({ "xdotool", "key", "Down" });
+        run ({ "xdotool", "key", "Return" });
+    }
+
+    /** Writes screenshots of the window to the build folder until one shows what shown looks
+        for (a busy machine may take a while); false when none did. */
+    static bool screenshotUntil (const juce::String& window, const juce::String& fileName, const std::function<bool (const juce::Image&)>& shown)
+    {
+        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile (fileName);
+        return waitUntil ([&]
+                          {
+                              screenshot.deleteFile();
+                              run ({ "import", "-window", window, screenshot.getFullPathName() });
+                              const auto image = juce::ImageFileFormat::loadFrom (screenshot);
+                              return image.isValid() && shown (image); },
+                          PageWaitMs);
+    }
+
     static juce::String titleOf (DeviceModel model, const juce::String& modelName)
     {
         return "Corvane " + modelName + " - " + SimulatedDevice::create (model, 0)->getInfo().mName;
@@ -252,29 +279,13 @@ TEST_F (AppEndToEnd, SetupPageOfEachModelOpensFromTheViewMenu)
         ASSERT_TRUE (window.isNotEmpty());
         juce::Thread::sleep (PageSettleMs);
 
-        // View > Setup manager, the fourth item, chosen with the keyboard.
-        const auto origin = windowOrigin (window);
-        bool opened = false;
-        for (int attempt = 0; attempt < MenuAttempts && ! opened; ++attempt)
-            opened = openMenu (origin + juce::Point<int> (ViewMenuX, 10));
-        ASSERT_TRUE (opened) << "the View menu did not open";
-        for (int i = 0; i < 4; ++i)
-            run ({ "xdotool", "key", "Down" });
-        run ({ "xdotool", "key", "Return" });
-
-        // The page's size, and its light plate where the main panel is dark; a busy machine may
-        // take a while to show it.
-        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("setup-page-" + juce::String (c.mArgument) + ".png");
-        juce::Image image;
-        const auto pageShown = [&]
-        {
-            screenshot.deleteFile();
-            run ({ "import", "-window", window, screenshot.getFullPathName() });
-            image = juce::ImageFileFormat::loadFrom (screenshot);
-            return image.isValid() && image.getWidth() == c.mWidth
-                   && image.getPixelAt (c.mWidth - 40, MenuBarHeight + 300).getBrightness() > 0.6f;
-        };
-        EXPECT_TRUE (waitUntil (pageShown, PageWaitMs)) << "the setup page did not show";
+        // View > Setup manager, the fourth item; then the page's size, and its light plate
+        // where the main panel is dark.
+        chooseFromViewMenu (window, 4);
+        EXPECT_TRUE (screenshotUntil (window, "setup-page-" + juce::String (c.mArgument) + ".png", [&] (const juce::Image& image)
+                                      { return image.getWidth() == c.mWidth
+                                               && image.getPixelAt (c.mWidth - 40, MenuBarHeight + 300).getBrightness() > 0.6f; }))
+            << "the setup page did not show";
 
         quitBySignal();
     }
@@ -329,4 +340,39 @@ TEST_F (AppEndToEnd, TerminationSignalShutsDownLikeTheMenu)
     const auto window = waitForWindow ("Corvane Pello - ");
     ASSERT_TRUE (window.isNotEmpty());
     quitBySignal();
+}
+
+TEST_F (AppEndToEnd, PresetsManagerOfThePelloAndTheKS640OpensFromTheViewMenu)
+{
+    struct ModelCase
+    {
+        const char* mArgument;
+        DeviceModel mModel;
+        const char* mName;
+    };
+
+    for (const auto& c : { ModelCase { "pello", DeviceModel::Pello, "Pello" },
+                           ModelCase { "ks640", DeviceModel::KS640, "KS-640" } })
+    {
+        SCOPED_TRACE (c.mName);
+        const auto presets = mBase.getChildFile ("Presets");
+        ASSERT_TRUE (presets.createDirectory());
+        for (auto name : { "Clean.prs", "Crunch.prs", "Lead Solo.prs", "Bass DI.pks" })
+            presets.getChildFile (name).replaceWithText ("<PRS/>");
+
+        start (c.mArgument);
+        const auto window = waitForWindow (titleOf (c.mModel, c.mName));
+        ASSERT_TRUE (window.isNotEmpty());
+        juce::Thread::sleep (PageSettleMs);
+
+        // View > Presets manager, the second item; then the page's size under the menu bar,
+        // painted whole: the light plate right of the trash.
+        chooseFromViewMenu (window, 2);
+        EXPECT_TRUE (screenshotUntil (window, "presets-page-" + juce::String (c.mArgument) + ".png", [] (const juce::Image& image)
+                                      { return image.getWidth() == 777 && image.getHeight() == 350 + MenuBarHeight
+                                               && image.getPixelAt (750, MenuBarHeight + 200).getBrightness() > 0.6f; }))
+            << "the presets page did not show";
+
+        quitBySignal();
+    }
 }

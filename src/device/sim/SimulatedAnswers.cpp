@@ -102,6 +102,9 @@ void SimulatedAnswers::hostReportTaken (const HidReport& report)
                 mPresetImpulseNames[report[2]] = mPendingImpulseName;
                 mHasPendingImpulseName = false;
             }
+            // A Pello or Orlo reports a preset written into a slot (not the edit buffer) done.
+            if (isPelloFamily (model) && report[2] < PresetSlotCount)
+                sendOperationDone();
             break;
 
         default:

@@ -1,0 +1,26 @@
+#include "PresetFileNames.h"
+
+juce::String PresetFileNames::toFileNamePart (const juce::String& presetName)
+{
+    juce::String kept;
+    for (auto character : presetName)
+        if (character >= ' ' && character != 0x7F && character != '/' && character != '\\')
+            kept << juce::String::charToString (character);
+
+    kept = juce::File::createLegalFileName (kept.replace ("..", "")).trim();
+    // A leading dot hides the file, a leading tilde would name the home folder.
+    while (kept.startsWithChar ('.') || kept.startsWithChar ('~'))
+        kept = kept.substring (1).trimStart();
+
+    return kept;
+}
+
+juce::File PresetFileNames::presetFileFor (const juce::File& folder, const juce::String& presetName, const juce::String& prefix)
+{
+    const auto part = toFileNamePart (presetName);
+    if (part.isEmpty() || folder == juce::File())
+        return {};
+
+    const auto file = folder.getChildFile (prefix + part + Extension);
+    return file.getParentDirectory() == folder ? file : juce::File();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "PresetsPage.h"
+
+/** The preset librarian of the HR-310 and the KS-640. The device is in manager mode while the
+    page is open. Resets, moves, copies and loads are paced by the page's own timer; a save
+    waits for the preset the device sends back. A run ends with the device's store command,
+    then a full dump, and is over when its names have arrived. */
+class PresetsManagerHR : public PresetsPage
+{
+public:
+    /** The engine's period until the first load, and from then on. */
+    static constexpr int SlowIntervalMs = 50;
+    static constexpr int FastIntervalMs = 5;
+    /** Time the writer gets for a preset's reports before the next step. */
+    static constexpr int LoadSleepMs = 20;
+
+    explicit PresetsManagerHR (const PageContext& context);
+    ~PresetsManagerHR() override;
+
+    bool saveReceivedPreset() override;
+
+    // LibrarianSteps
+    void runTicking() override;
+    void resetStepProgress() override;
+    bool closeRun() override;
+
+protected:
+    Outcome getCommandOutcome() const override { return Outcome::Paced; }
+    Outcome loadPreset (TransferOperation& step) override;
+
+private:
+    enum class Closing
+    {
+        None,
+        StoreSent, // Save {115} sent, its answer awaited unless the run only saved
+        DumpRequested // waiting for the names of the dump
+    };
+    Closing mClosing = Closing::None;
+};

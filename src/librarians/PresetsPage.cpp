@@ -1,0 +1,272 @@
+#include "PresetsPage.h"
+#include "PresetSteps.h"
+#include "app/PageRequests.h"
+#include "data/FolderListing.h"
+#include "data/PresetFileNames.h"
+#include "device/MainTraitement.h"
+#include "device/USBThread.h"
+
+namespace
+{
+const juce::String deviceReplaceQuestion = "This operation will replace existing preset(s) on your device. Do you want to proceed ?";
+const juce::String fileReplaceQuestion = "This operation will replace existing preset(s) on your computer. Do you want to proceed ?";
+const juce::String replaceTitle = "Erase impulse";
+
+// The file list: ".prs" files first, then the two import formats.
+const char* const listedExtensions[] = { ".prs", ".preset", ".pks" };
+
+juce::Array<int> slotsOf (const juce::Array<LibraryItem>& rows)
+{
+    juce::Array<int> slots;
+    for (const auto& row : rows)
+        slots.add (row.mSlot);
+    return slots;
+}
+} // namespace
+
+PresetsPage::PresetsPage (const PageContext& context)
+    : mContext (context),
+      mFrame (*this, context)
+{
+    setSize (LibrarianFrame::Width, LibrarianFrame::Height);
+    mFrame.getDeviceList().mHoldsPresets = 1;
+    mFrame.setListModeButtonsVisible (false);
+    mFrame.showTotalProgressOnly();
+    addAndMakeVisible (mFrame);
+    mFrame.setListMode (0);
+}
+
+PresetsPage::~PresetsPage() = default;
+
+void PresetsPage::resized()
+{
+    mFrame.setBounds (getLocalBounds());
+}
+
+int PresetsPage::fillDeviceList (juce::Array<LibraryItem>& rows)
+{
+    const auto names = mContext.getModel().getPresetNames();
+    for (int slot = 0; slot < PresetSteps::SlotCount; ++slot)
+    {
+        LibraryItem row;
+        row.mText = names[(size_t) slot];
+        row.mSlot = slot;
+        rows.add (row);
+    }
+    return 0;
+}
+
+void PresetsPage::fillFileList (juce::Array<LibraryItem>& rows)
+{
+    for (auto* extension : listedExtensions)
+    {
+        for (const auto& file : listFilesWithExtension (mContext.getModel().mPresetFolder, extension))
+        {
+            LibraryItem row;
+            row.mText = file.getFileName();
+            row.mFile = file;
+            rows.add (row);
+        }
+    }
+}
+
+juce::String PresetsPage::getFilesCaption (int) const
+{
+    return "Available files" + juce::String::repeatedString (" ", 16) + "Folder";
+}
+
+juce::String PresetsPage::getFileListDragAction (bool fromFileList) const
+{
+    return fromFileList ? juce::String() : juce::String ("SAVE");
+}
+
+void PresetsPage::fileListDropped (const LibrarianDrop& drop)
+{
+    auto& run = mFrame.getRun();
+    run.clearQueue();
+
+    bool replaces = false;
+    for (const auto& row : drop.mItems)
+        replaces = replaces || presetFileOf (row.mSlot, mContext.getModel().mPresetFolder).existsAsFile();
+
+    if (replaces && ! mFrame.confirm (replaceTitle, fileReplaceQuestion))
+        return;
+
+    for (const auto& step : PresetSteps::saves (slotsOf (drop.mItems)))
+        run.add (step);
+}
+
+void PresetsPage::deviceListDropped (const LibrarianDrop& drop)
+{
+    auto& run = mFrame.getRun();
+    juce::Array<TransferOperation> steps;
+
+    if (drop.mFromSelf && drop.mInsert)
+    {
+        steps = PresetSteps::moves (slotsOf (drop.mItems), drop.mRow);
+    }
+    else if (drop.mFromSelf)
+    {
+        if (! mFrame.confirm (replaceTitle, deviceReplaceQuestion))
+            return;
+        steps = PresetSteps::copies (slotsOf (drop.mItems), drop.mRow);
+    }
+    else
+    {
+        if (drop.mItems.size() > MaxDroppedFiles)
+        {
+            mFrame.refuse ("Unauthorized operation. Not enough free slot.");
+            return;
+        }
+        if (! mFrame.confirm (replaceTitle, deviceReplaceQuestion))
+            return;
+
+        juce::Array<juce::File> files;
+        for (const auto& row : drop.mItems)
+            files.add (row.mFile);
+        steps = PresetSteps::loads (files, drop.mRow);
+    }
+
+    for (const auto& step : steps)
+        if (juce::isPositiveAndBelow (step.mSlot, PresetSteps::SlotCount))
+            run.add (step);
+}
+
+juce::String PresetsPage::getDeviceEraseQuestion() const
+{
+    return "This operation will reset the preset(s) on your device. Do you want to proceed ?";
+}
+
+juce::String PresetsPage::getFileEraseQuestion() const
+{
+    return "This operation will erase the preset(s) from your hard drive. Do you want to proceed ?";
+}
+
+void PresetsPage::queueDeviceErase (const juce::Array<LibraryItem>& rows)
+{
+    for (const auto& step : PresetSteps::resets (slotsOf (rows)))
+        mFrame.getRun().add (step);
+}
+
+void PresetsPage::closePage()
+{
+    gShowPresetsManager = false;
+}
+
+bool PresetsPage::isStepAnswered (USBThreadR& reader)
+{
+    // A requested preset ends its step when its block has come.
+    if (reader.mBlockReceived.exchange (false))
+        return true;
+    return reader.mOperationDone;
+}
+
+bool PresetsPage::takeDeviceListChange (USBThreadR& reader)
+{
+    if (! reader.mNamesComplete.exchange (false))
+        return false;
+
+    mNamesArrived = true;
+    return true;
+}
+
+bool PresetsPage::takeNamesArrived()
+{
+    return std::exchange (mNamesArrived, false);
+}
+
+LibrarianSteps::Outcome PresetsPage::sendStep (TransferOperation& step)
+{
+    auto* writer = mContext.getWriter();
+    if (writer == nullptr)
+        return Outcome::NothingSent;
+
+    const auto kind = static_cast<PresetStepKind> (step.mKind);
+    if (step.mState != TransferState::New)
+    {
+        // A preset that cannot be written is noted for the report; the run goes on.
+        if (kind == PresetStepKind::Save)
+            saveReceivedPreset();
+        return Outcome::Complete;
+    }
+
+    switch (kind)
+    {
+        case PresetStepKind::Reset:
+            step.mState = TransferState::EraseSent;
+            writer->queuePresetReset (step.mSlot);
+            return getCommandOutcome();
+
+        case PresetStepKind::Move:
+            step.mState = TransferState::CommandSent;
+            writer->requestPresetMove (step.mSecondSlot, step.mSlot);
+            return getCommandOutcome();
+
+        case PresetStepKind::Copy:
+            step.mState = TransferState::CommandSent;
+            writer->requestPresetCopy (step.mSecondSlot, step.mSlot);
+            return getCommandOutcome();
+
+        case PresetStepKind::Save:
+            return requestPreset (step);
+
+        case PresetStepKind::Load:
+            return loadPreset (step);
+
+        case PresetStepKind::EndOfRun:
+            return endFactoryLoads (step);
+    }
+
+    return Outcome::Complete;
+}
+
+LibrarianSteps::Outcome PresetsPage::requestPreset (TransferOperation& step)
+{
+    auto* reader = mContext.getReader();
+    auto* writer = mContext.getWriter();
+    if (reader == nullptr || writer == nullptr)
+        return Outcome::NothingSent;
+
+    step.mState = TransferState::DataSent;
+    mCurrentSlot = step.mSecondSlot;
+    reader->mNamesComplete = false;
+    reader->mBlockReceived = false;
+    reader->mOperationDone = false;
+    writer->queueCommand ({ (int) DeviceCommand::RequestPreset, step.mSecondSlot });
+    mFrame.getDeviceList().deselectRow (step.mSecondSlot);
+    return Outcome::Sent;
+}
+
+juce::File PresetsPage::presetFileOf (int slot, const juce::File& folder, const juce::String& prefix) const
+{
+    return PresetFileNames::presetFileFor (folder, mContext.getModel().getPresetName (slot), prefix);
+}
+
+void PresetsPage::noteUnsaved (int slot, const juce::File& file)
+{
+    const auto name = mContext.getModel().getPresetName (slot).trim();
+    if (file == juce::File())
+        mProblems.add ("Preset " + juce::String (slot + 1) + " \"" + name + "\": its name makes no file name.");
+    else
+        mProblems.add ("Cannot write file: " + file.getFullPathName());
+}
+
+void PresetsPage::noteUnread (const juce::File& file, const juce::String& message)
+{
+    mProblems.add (message.isNotEmpty() ? message : "Cannot read file: " + file.getFullPathName());
+}
+
+juce::String PresetsPage::takeRunReport()
+{
+    const auto report = mProblems.joinIntoString ("\n");
+    mProblems.clear();
+    return report;
+}
+
+void PresetsPage::selectStepSlots()
+{
+    auto& list = mFrame.getDeviceList();
+    for (const auto& step : mFrame.getRun().getOperations())
+        if (step.mKind != (int) PresetStepKind::Save && juce::isPositiveAndBelow (step.mSlot, list.getNumRows()))
+            list.selectRow (step.mSlot, true, false);
+}

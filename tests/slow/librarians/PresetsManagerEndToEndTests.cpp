@@ -1,0 +1,495 @@
+// The preset managers against simulated devices through the program's own supervisor, reader
+// and writer, in real time: what reaches the device, what is written on the computer, and how
+// a run ends, is abandoned and recovers.
+#include "app/PageRequests.h"
+#include "controls/PageContext.h"
+#include "data/PresetBlock.h"
+#include "data/PresetIdMaps.h"
+#include "device/Win32USBThreadR.h"
+#include "device/protocol/HostReports.h"
+#include "librarians/PresetsManager.h"
+#include "librarians/PresetsManagerHR.h"
+#include "support/LiveConnectionFixture.h"
+#include "support/RecordingMessageService.h"
+
+namespace
+{
+// Deadlines for a stuck run only.
+constexpr int ConnectMs = 10000;
+constexpr int RunMs = 30000;
+
+constexpr int FrontBackRow = 16;
+constexpr int SimulationModeRow = 7;
+
+std::vector<HostCommand> commandsOf (const std::vector<HidReport>& log)
+{
+    std::vector<HostCommand> commands;
+    for (const auto& report : log)
+        if (const auto command = parseHostCommand (report))
+            commands.push_back (*command);
+    return commands;
+}
+
+std::vector<int> codesOf (const std::vector<HidReport>& log, std::initializer_list<int> wanted)
+{
+    std::vector<int> codes;
+    for (const auto& command : commandsOf (log))
+        if (std::find (wanted.begin(), wanted.end(), command.mCode) != wanted.end())
+            codes.push_back (command.mCode);
+    return codes;
+}
+
+juce::StringArray deviceNames (const SimulatedDeviceState& state)
+{
+    juce::StringArray names;
+    for (const auto& preset : state.mPresets)
+        names.add (preset.mName);
+    return names;
+}
+
+juce::String repeated (const char* text, int length)
+{
+    juce::String result;
+    while (result.length() < length)
+        result << text;
+    return result.substring (0, length);
+}
+
+/** A ".prs" file of a Pello preset: rows 0..24 of values, the impulse name with its mode. */
+void writePelloFile (const juce::File& file, const std::array<int, 25>& values, const juce::String& impulse)
+{
+    PresetBlock block;
+    block.reset (DeviceModel::Pello, 2, 1);
+    block.setNormalisedValue (PresetId::InstanceCount, 1.0f);
+    for (int row = 0; row < 25; ++row)
+        block.setValue (0, PelloPresetIdMap[(size_t) row], (float) values[(size_t) row]);
+    block.setInstanceName (0, values[SimulationModeRow], impulse);
+    ASSERT_TRUE (block.saveFile (file));
+}
+} // namespace
+
+class PresetsManagerEndToEnd : public LiveConnectionFixture
+{
+protected:
+    void SetUp() override
+    {
+        LiveConnectionFixture::SetUp();
+        gShowPresetsManager = true;
+    }
+
+    void TearDown() override
+    {
+        mPage.reset();
+        LiveConnectionFixture::TearDown();
+        gShowPresetsManager = false;
+    }
+
+    /** Plugs the model, waits for its names and opens its preset page. */
+    void open (DeviceModel deviceModel)
+    {
+        mDevice = plug (deviceModel);
+        ASSERT_TRUE (connects (mDevice, ConnectMs));
+        if (isPelloFamily (deviceModel))
+            ASSERT_TRUE (runUntil ([&]
+                                   { return model().getPresetName (99).isNotEmpty(); },
+                                   ConnectMs));
+        openPage();
+    }
+
+    void openPage()
+    {
+        if (isPelloFamily (model().mDeviceModel))
+            mPage = std::make_unique<PresetsManager> (PageContext::forProgram (model()));
+        else
+            mPage = std::make_unique<PresetsManagerHR> (PageContext::forProgram (model()));
+        mDevice->clearHostLog();
+    }
+
+    LibrarianFrame& frame() { return mPage->getFrame(); }
+    juce::File presetFolder() { return model().mPresetFolder; }
+
+    void select (CorvaneListBox& list, const juce::Array<int>& rows)
+    {
+        list.deselectAllRows();
+        for (int row : rows)
+            list.selectRow (row, false, false);
+    }
+
+    /** Drops the selected rows of source on target at row, as the list records a drop. */
+    void drop (CorvaneListBox& source, const juce::Array<int>& rows, CorvaneListBox& target, int row, bool insert)
+    {
+        select (source, rows);
+        target.mDropRow = row;
+        target.mInsertDrop = insert;
+        target.mDragMoveFromSelf = &source == &target;
+        target.mDropPending = true;
+    }
+
+    /** Runs until the run has started and ended with the controls enabled again. */
+    void runToTheEnd()
+    {
+        ASSERT_TRUE (runUntil ([&]
+                               { return ! frame().getRun().isIdle(); },
+                               RunMs));
+        ASSERT_TRUE (runUntil ([&]
+                               { return frame().getRun().isIdle() && frame().areControlsEnabled(); },
+                               RunMs));
+    }
+
+    int fileRow (const juce::String& name)
+    {
+        const auto& rows = frame().getFileList().mItems;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].mText == name)
+                return i;
+        return -1;
+    }
+
+    RecordingMessageService mMessages;
+    std::shared_ptr<SimulatedDevice> mDevice;
+    std::unique_ptr<PresetsPage> mPage;
+};
+
+TEST_F (PresetsManagerEndToEnd, PelloSaveWritesTheDevicesPresetAndLoadSendsItBack)
+{
+    open (DeviceModel::Pello);
+
+    std::array<int, 25> values {};
+    for (int row = 0; row < 25; ++row)
+        values[(size_t) row] = 10 + row;
+    values[SimulationModeRow] = 0;
+    values[FrontBackRow] = 1;
+    mDevice->withState ([&] (SimulatedDeviceState& state)
+                        {
+        state.mPresets[7].mName = "Clean";
+        for (int row = 0; row < 25; ++row)
+            state.mPresets[7].mValues[(size_t) row] = values[(size_t) row]; });
+    model().setPresetName (7, "Clean");
+
+    // Saved without a question, as no file has its name yet.
+    auto& devices = frame().getDeviceList();
+    drop (devices, { 7 }, frame().getFileList(), 0, true);
+    runToTheEnd();
+    EXPECT_TRUE (mMessages.getCalls().empty());
+    const auto file = presetFolder().getChildFile ("Clean.prs");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_EQ (codesOf (mDevice->getHostLog(), { 14, 107 }), (std::vector<int> { 107 })); // no FinishRun
+
+    PresetBlock saved;
+    ASSERT_TRUE (saved.loadFile (file));
+    for (int row = 0; row < 25; ++row)
+    {
+        SCOPED_TRACE (row);
+        const int id = PelloPresetIdMap[(size_t) row];
+        if (id < 0 || row == 8)
+            continue;
+        const int stored = row == FrontBackRow ? 1 - values[(size_t) row] : values[(size_t) row];
+        EXPECT_EQ (saved.getByte (3 + id), stored);
+    }
+    int mode = -1;
+    EXPECT_EQ (saved.getInstanceName (0, mode), "Cab 1");
+
+    // Saving again asks once before replacing the file.
+    drop (devices, { 7 }, frame().getFileList(), 0, true);
+    runToTheEnd();
+    ASSERT_EQ (mMessages.getCalls().size(), 1u);
+    EXPECT_EQ (mMessages.getCalls()[0].mText, "This operation will replace existing preset(s) on your computer. Do you want to proceed ?");
+
+    // The file loaded into slot 20 gives the device the same preset, rows 8 to 12 left out.
+    mDevice->clearHostLog();
+    mMessages.clear();
+    drop (frame().getFileList(), { fileRow ("Clean.prs") }, devices, 20, false);
+    runToTheEnd();
+    const auto state = mDevice->getState();
+    EXPECT_EQ (state.mPresets[20].mName, "CLEAN");
+    EXPECT_TRUE (runUntil ([&]
+                           { return model().getPresetName (20) == "CLEAN"; },
+                           RunMs));
+    for (int row = 0; row < 25; ++row)
+        EXPECT_EQ (state.mPresets[20].mValues[(size_t) row], row >= 8 && row <= 12 ? 0 : values[(size_t) row]) << row;
+    EXPECT_EQ (codesOf (mDevice->getHostLog(), { 9, 14, 15 }), (std::vector<int> { 15, 14, 9 }));
+}
+
+TEST_F (PresetsManagerEndToEnd, PelloLoadNamesTheImpulseWith58Or10CharactersAndGoesOnAfterAnUnreadableFile)
+{
+    open (DeviceModel::Pello);
+    const auto longName = repeated ("Room Impulse ", 58);
+
+    std::array<int, 25> user {}, cabinet {};
+    user[SimulationModeRow] = 1;
+    user[FrontBackRow] = 0;
+    cabinet[FrontBackRow] = 1;
+    writePelloFile (presetFolder().getChildFile ("A User.prs"), user, longName + "XYZ");
+    writePelloFile (presetFolder().getChildFile ("B Cab.prs"), cabinet, longName);
+    writePelloFile (presetFolder().getChildFile ("C Gone.prs"), cabinet, "Cab 3");
+    writePelloFile (presetFolder().getChildFile ("D Last.prs"), cabinet, "Cab 2");
+    frame().refreshFileList();
+
+    // The third file goes away before the run reads it.
+    const juce::Array<int> rows { fileRow ("A User.prs"), fileRow ("B Cab.prs"), fileRow ("C Gone.prs"), fileRow ("D Last.prs") };
+    ASSERT_EQ (rows, (juce::Array<int> { 0, 1, 2, 3 }));
+    presetFolder().getChildFile ("C Gone.prs").deleteFile();
+    drop (frame().getFileList(), rows, frame().getDeviceList(), 30, false);
+    runToTheEnd();
+
+    std::vector<juce::String> impulseNames;
+    for (const auto& command : commandsOf (mDevice->getHostLog()))
+    {
+        if (command.mCode != 15)
+            continue;
+        juce::String name;
+        for (int i = 0; i < 58 && command.argument (i) != 0; ++i)
+            name << juce::String::charToString ((juce::juce_wchar) command.argument (i));
+        impulseNames.push_back (name);
+        for (int i = juce::jmax (name.length(), 0); i < 58; ++i)
+            EXPECT_EQ (command.argument (i), 0);
+    }
+    EXPECT_EQ (impulseNames, (std::vector<juce::String> { longName, longName.substring (0, 10), "Cab 2" }));
+
+    // The missing file is reported; the one after it still reached its slot.
+    const auto state = mDevice->getState();
+    EXPECT_EQ (state.mPresets[30].mName, "A USER");
+    EXPECT_EQ (state.mPresets[30].mValues[FrontBackRow], 0); // inverted twice: as the device had it
+    EXPECT_EQ (state.mPresets[31].mName, "B CAB");
+    EXPECT_EQ (state.mPresets[33].mName, "D LAST");
+    EXPECT_EQ (state.mPresets[32].mName, "Preset 33");
+    ASSERT_EQ (mMessages.getCalls().size(), 2u);
+    EXPECT_TRUE (mMessages.getCalls()[1].mText.contains ("C Gone.prs"));
+}
+
+TEST_F (PresetsManagerEndToEnd, PelloMovesAndCopiesReorderTheDeviceAsTheListShowedThem)
+{
+    open (DeviceModel::Pello);
+
+    struct Case
+    {
+        juce::Array<int> mRows;
+        int mDropRow;
+        bool mInsert;
+        std::vector<int> mExpectedHead; // which original slot each of slots 0.. holds afterwards
+    };
+    const Case cases[] = {
+        { { 2, 3 }, 7, true, { 0, 1, 4, 5, 6, 2, 3, 7 } },
+        { { 5, 6 }, 2, true, { 0, 1, 5, 6, 2, 3, 4, 7 } },
+        { { 2, 3, 4 }, 10, false, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 13 } },
+        { { 10, 11, 12 }, 2, false, { 0, 1, 10, 11, 12, 5, 6, 7, 8, 9, 10, 11, 12, 13 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mDropRow);
+        mDevice->withState ([] (SimulatedDeviceState& state)
+                            {
+            for (int slot = 0; slot < 100; ++slot)
+                state.mPresets[(size_t) slot].mName = "N" + juce::String (slot); });
+        mDevice->clearHostLog();
+        mMessages.clear();
+
+        drop (frame().getDeviceList(), c.mRows, frame().getDeviceList(), c.mDropRow, c.mInsert);
+        runToTheEnd();
+        EXPECT_EQ (mMessages.getCalls().size(), c.mInsert ? 0u : 1u);
+
+        const auto names = deviceNames (mDevice->getState());
+        for (size_t slot = 0; slot < c.mExpectedHead.size(); ++slot)
+            EXPECT_EQ (names[(int) slot], "N" + juce::String (c.mExpectedHead[slot])) << slot;
+        EXPECT_EQ (codesOf (mDevice->getHostLog(), { 9, 14 }), (std::vector<int> { 14, 9 }));
+        ASSERT_TRUE (runUntil ([&]
+                               { return frame().getDeviceList().mItems[4].mText == names[4]; },
+                               RunMs));
+    }
+}
+
+TEST_F (PresetsManagerEndToEnd, PelloBackupRunSavesAllInstallsTheFactoryPresetsAndCloses)
+{
+    mDevice = plug (DeviceModel::Pello);
+    ASSERT_TRUE (connects (mDevice, ConnectMs));
+    ASSERT_TRUE (runUntil ([&]
+                           { return model().getPresetName (99).isNotEmpty(); },
+                           ConnectMs));
+    mDevice->withState ([] (SimulatedDeviceState& state)
+                        {
+        for (int slot = 0; slot < 100; ++slot)
+        {
+            state.mPresets[(size_t) slot].mName = "Old " + juce::String (slot);
+            state.mPresets[(size_t) slot].mValues[0] = 50;
+        } });
+    mDevice->withState ([] (SimulatedDeviceState& state)
+                        { state.mPresets[5].mName = "../A/B"; });
+    model().mPresetFolder.getChildFile ("Backup").createDirectory();
+    auto factory = model().mFactoryPresetFolder;
+    ASSERT_TRUE (factory.createDirectory());
+    std::array<int, 25> values {};
+    for (auto name : { "Alpha", "Bravo", "Charlie" })
+        writePelloFile (factory.getChildFile (juce::String (name) + ".prs"), values, "Cab 1");
+    // The page takes the names the device has now.
+    for (int slot = 0; slot < 100; ++slot)
+        model().setPresetName (slot, mDevice->getState().mPresets[(size_t) slot].mName);
+
+    model().mInstallFactoryPresets = true;
+    openPage();
+    EXPECT_FALSE (model().mInstallFactoryPresets);
+    ASSERT_TRUE (runUntil ([]
+                           { return ! gShowPresetsManager; },
+                           60000));
+
+    const auto backup = model().mPresetFolder.getChildFile ("Backup(2)");
+    EXPECT_EQ (static_cast<PresetsManager&> (*mPage).getBackupFolder(), backup);
+    EXPECT_EQ (backup.getNumberOfChildFiles (juce::File::findFiles), 100);
+    EXPECT_TRUE (backup.getChildFile ("0 Old 0.prs").existsAsFile());
+    EXPECT_TRUE (backup.getChildFile ("5 AB.prs").existsAsFile());
+    EXPECT_TRUE (backup.getChildFile ("99 Old 99.prs").existsAsFile());
+    EXPECT_EQ (model().mPresetFolder.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*.prs"), 0);
+
+    const auto state = mDevice->getState();
+    EXPECT_EQ (deviceNames (state)[0], "ALPHA");
+    EXPECT_EQ (deviceNames (state)[2], "CHARLIE");
+    const auto fresh = SimulatedDeviceState::makeDefault (DeviceModel::Pello);
+    for (int slot = 3; slot < 100; ++slot)
+        EXPECT_EQ (state.mPresets[(size_t) slot].mName, fresh.mPresets[(size_t) slot].mName) << slot;
+
+    // Two FinishRuns, the names asked for only after the second was answered.
+    EXPECT_EQ (codesOf (mDevice->getHostLog(), { 9, 14 }), (std::vector<int> { 14, 14, 9 }));
+    EXPECT_TRUE (mMessages.getCalls().empty());
+}
+
+TEST_F (PresetsManagerEndToEnd, AnUnplugDuringASaveRunLosesNoFileAndThePageRecovers)
+{
+    open (DeviceModel::Pello);
+    mDevice->setLatencyMs (5);
+
+    // Every slot already has its file, which the run replaces.
+    const auto names = model().getPresetNames();
+    for (int slot = 0; slot < 100; ++slot)
+        presetFolder().getChildFile (names[(size_t) slot] + ".prs").replaceWithText ("<PRS old=\"1\"/>");
+    frame().refreshFileList();
+
+    juce::Array<int> all;
+    for (int slot = 0; slot < 100; ++slot)
+        all.add (slot);
+    drop (frame().getDeviceList(), all, frame().getFileList(), 0, true);
+    ASSERT_TRUE (runUntil ([&]
+                           { return frame().getRun().getCurrentStep() > 20; },
+                           RunMs));
+    mDevice->unplug();
+    ASSERT_TRUE (runUntil ([&]
+                           { return frame().getRun().isIdle() && frame().areControlsEnabled(); },
+                           RunMs));
+
+    // Each file is either the old one or a whole new one; nothing else was left behind.
+    EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 100);
+    int replaced = 0;
+    for (int slot = 0; slot < 100; ++slot)
+    {
+        const auto text = presetFolder().getChildFile (names[(size_t) slot] + ".prs").loadFileAsString();
+        const bool old = text == "<PRS old=\"1\"/>";
+        replaced += old ? 0 : 1;
+        EXPECT_TRUE (old || (text.contains ("<PRS") && text.trimEnd().endsWith ("</PRS>"))) << slot;
+    }
+    EXPECT_GT (replaced, 10);
+    EXPECT_LT (replaced, 100);
+    ASSERT_FALSE (mMessages.getCalls().empty());
+    EXPECT_EQ (mMessages.getCalls().back().mTitle, "Warning");
+
+    // Back again, the same page saves.
+    mDevice->replug();
+    ASSERT_TRUE (connects (mDevice, ConnectMs));
+    ASSERT_TRUE (runUntil ([&]
+                           { return model().getPresetName (99) == names[99]; },
+                           ConnectMs));
+    presetFolder().getChildFile (names[99] + ".prs").deleteFile();
+    drop (frame().getDeviceList(), { 99 }, frame().getFileList(), 0, true);
+    runToTheEnd();
+    EXPECT_TRUE (presetFolder().getChildFile (names[99] + ".prs").existsAsFile());
+}
+
+TEST_F (PresetsManagerEndToEnd, HR310MoveEndsWithStoreThenDumpAndManagerModeIsLeftOnClose)
+{
+    open (DeviceModel::HR310);
+    ASSERT_TRUE (runUntil ([&]
+                           { return mDevice->getState().mManagerMode; },
+                           ConnectMs));
+    mDevice->withState ([] (SimulatedDeviceState& state)
+                        {
+        for (int slot = 0; slot < 100; ++slot)
+            state.mPresets[(size_t) slot].mName = "N" + juce::String (slot); });
+
+    drop (frame().getDeviceList(), { 1, 2, 3 }, frame().getDeviceList(), 9, true);
+    runToTheEnd();
+
+    const auto commands = commandsOf (mDevice->getHostLog());
+    std::vector<int> codes;
+    for (const auto& command : commands)
+        if (command.mCode == 104 || command.mCode == 115 || command.mCode == 100)
+            codes.push_back (command.mCode);
+    EXPECT_EQ (codes, (std::vector<int> { 104, 104, 104, 115, 100 }));
+
+    const auto names = deviceNames (mDevice->getState());
+    EXPECT_EQ (names.joinIntoString (",").upToFirstOccurrenceOf (",N9,", false, false), "N0,N4,N5,N6,N7,N8,N1,N2,N3");
+    EXPECT_EQ (model().getPresetName (1), "N4");
+
+    // Closing the page leaves manager mode, which ends the connection.
+    auto* reader = Win32USBThreadR::getInstance (false);
+    mPage.reset();
+    ASSERT_TRUE (runUntil ([&]
+                           { return ! mDevice->getState().mManagerMode; },
+                           ConnectMs));
+    EXPECT_TRUE (runUntil ([&]
+                           { return Win32USBThreadR::getInstance (false) != reader && isConnectedTo (mDevice); },
+                           ConnectMs));
+}
+
+TEST_F (PresetsManagerEndToEnd, KS640SavesThroughTheReceivedStoreAndLoadsPastARefusedFile)
+{
+    open (DeviceModel::KS640);
+    ASSERT_TRUE (runUntil ([&]
+                           { return model().getPresetName (99).isNotEmpty(); },
+                           ConnectMs));
+    mDevice->withState ([] (SimulatedDeviceState& state)
+                        { state.mPresets[12].mName = "Lead"; });
+    model().setPresetName (12, "Lead");
+
+    drop (frame().getDeviceList(), { 12 }, frame().getFileList(), 0, true);
+    runToTheEnd();
+    const auto lead = presetFolder().getChildFile ("Lead.prs");
+    ASSERT_TRUE (lead.existsAsFile());
+    PresetBlock block;
+    EXPECT_TRUE (block.loadFile (lead));
+
+    // The first file goes away before the run reads it; the second is still written.
+    ASSERT_TRUE (lead.copyFileTo (presetFolder().getChildFile ("A Gone.prs")));
+    ASSERT_TRUE (lead.copyFileTo (presetFolder().getChildFile ("B Good.prs")));
+    frame().refreshFileList();
+    const juce::Array<int> rows { fileRow ("A Gone.prs"), fileRow ("B Good.prs") };
+    presetFolder().getChildFile ("A Gone.prs").deleteFile();
+    mMessages.clear();
+    drop (frame().getFileList(), rows, frame().getDeviceList(), 40, false);
+    runToTheEnd();
+
+    const auto state = mDevice->getState();
+    EXPECT_EQ (state.mPresets[40].mName, "Preset 41");
+    EXPECT_EQ (state.mPresets[41].mName, "B GOOD");
+    ASSERT_EQ (mMessages.getCalls().size(), 2u);
+    EXPECT_TRUE (mMessages.getCalls()[1].mText.contains ("A Gone.prs"));
+    EXPECT_EQ (frame().getEngineInterval(), PresetsManagerHR::FastIntervalMs);
+}
+
+TEST_F (PresetsManagerEndToEnd, HR310RunLongerThanTheSilenceLimitKeepsTheLink)
+{
+    open (DeviceModel::HR310);
+    ASSERT_TRUE (runUntil ([&]
+                           { return model().getPresetName (99).isNotEmpty(); },
+                           ConnectMs));
+    auto* reader = Win32USBThreadR::getInstance (false);
+
+    // Sixty copies paced at two ticks of 50 ms: more than 6 s.
+    juce::Array<int> rows;
+    for (int row = 0; row < 60; ++row)
+        rows.add (row);
+    const auto start = juce::Time::getMillisecondCounter();
+    drop (frame().getDeviceList(), rows, frame().getDeviceList(), 40, false);
+    runToTheEnd();
+    EXPECT_GT (juce::Time::getMillisecondCounter() - start, 5000u);
+    EXPECT_EQ (Win32USBThreadR::getInstance (false), reader);
+    EXPECT_EQ (codesOf (mDevice->getHostLog(), { 103 }).size(), 60u);
+    EXPECT_EQ (mDevice->getState().mPresets[99].mName, "Preset 60");
+}
