@@ -187,7 +187,10 @@ TEST_F (PresetsManagerEndToEnd, PelloSaveWritesTheDevicesPresetAndLoadSendsItBac
         EXPECT_EQ (saved.getByte (3 + id), stored);
     }
     int mode = -1;
-    EXPECT_EQ (saved.getInstanceName (0, mode), "Cab 1");
+    // The device names the impulse of a preset it was never told about after its first cabinet.
+    const auto firstCabinet = mDevice->withState ([] (SimulatedDeviceState& state)
+                                                  { return state.mCabinetSlots[0].getName(); });
+    EXPECT_EQ (saved.getInstanceName (0, mode), firstCabinet);
 
     // Saving again asks once before replacing the file.
     drop (devices, { 7 }, frame().getFileList(), 0, true);
