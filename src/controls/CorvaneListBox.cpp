@@ -37,6 +37,9 @@ CorvaneListBox::CorvaneListBox()
     // The model is set once this object is whole: the list asks it for rows at once.
     setModel (this);
     setMultipleSelectionEnabled (false);
+    // The toolkit paints the area under the rows in this colour, whatever paint() does; a
+    // dark default scheme would leave the black row texts unreadable.
+    setColour (juce::ListBox::backgroundColourId, juce::Colours::white);
 }
 
 CorvaneListBox::~CorvaneListBox()
