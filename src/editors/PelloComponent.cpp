@@ -480,7 +480,7 @@ void PelloComponent::refreshCabinetList (int source, bool noNotify, int selectio
 {
     auto& model = mContext.getModel();
     auto& box = *mCabinetBox;
-    const auto notify = noNotify ? juce::dontSendNotification : juce::sendNotificationAsync;
+    const auto notify = noNotify ? juce::dontSendNotification : juce::sendNotificationSync; // sent before the next refresh compares
     const bool preview = isPreviewMode();
     box.clear (juce::dontSendNotification);
 
@@ -1082,9 +1082,9 @@ bool PelloComponent::presetFileChosen (const juce::File& file)
     const int nameLength = values[SimuMode] == 0 ? FactoryNameLength : getProfile().mPresetImpulseNameLength;
     std::array<juce::uint8, ImpulseNameCommandLength> command {};
     command[0] = (juce::uint8) DeviceCommand::PresetImpulseName;
-    const auto characters = impulseName.substring (0, nameLength).toRawUTF8();
-    for (int i = 0; i < nameLength && characters[i] != 0; ++i)
-        command[(size_t) i + 1] = (juce::uint8) characters[i];
+    // The block keeps one byte per character.
+    for (int i = 0; i < std::min (nameLength, impulseName.length()); ++i)
+        command[(size_t) i + 1] = (juce::uint8) impulseName[i];
 
     // The impulse name must follow the preset name on the wire.
     writer->queuePresetName (EditBufferSlot, file.getFileName());
