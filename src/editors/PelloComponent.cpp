@@ -60,10 +60,10 @@ const char* const SourceLayoutNames[] { "Guitar Select", "Bass Select", "User0 S
 namespace Pictures
 {
     const char* const Background = "pello_background";
-    const char* const Overlay = "pello_background_overlay";
+    const char* const Overlay = "pello_background_markings";
     const char* const OrloLogo = "pello_orlo_logo";
-    const char* const PentodeOn = "pello_pentode_indicator_on";
-    const char* const PentodeOff = "pello_pentode_indicator_off";
+    const char* const PentodeOn = "pello_pentode_on";
+    const char* const PentodeOff = "pello_pentode_off";
     const char* const Strips[3][2] { { "pello_strip_none", "pello_strip_none_preview" },
                                      { "pello_strip_factory", "pello_strip_factory_preview" },
                                      { "pello_strip_user", "pello_strip_user_preview" } };
@@ -72,7 +72,7 @@ namespace Pictures
     const char* const EqGuitar = "pello_eq_guitar";
     const char* const EqBass = "pello_eq_bass";
     const char* const PreviewSend = "pello_preview_send";
-    const char* const PreviewSendDown = "pello_preview_send_down";
+    const char* const PreviewSendDown = "pello_preview_send_pressed";
 } // namespace Pictures
 
 /** Off, on and pressed pictures of a button; null names leave that picture empty. */
@@ -90,11 +90,11 @@ ButtonPictures picturesFor (const juce::Component& button)
     if (n == PowerAmpOnOff || n == MixingOnOff || n == EqOnOff)
         return { "pello_switch_off", "pello_switch_on", "pello_switch_down" };
     if (n == Pentode || n == FrontBack)
-        return { "pello_lever_off", "pello_lever_on", nullptr };
+        return { "pello_switch_vertical_off", "pello_switch_vertical_on", nullptr };
     if (n == SimuMode || n == EqMode)
-        return { "pello_slide_off", "pello_slide_on", nullptr };
+        return { "pello_switch_horizontal_off", "pello_switch_horizontal_on", nullptr };
     if (get (button, SavePresetFile) == 1)
-        return { "pello_save", "pello_save", "pello_save_down" };
+        return { "pello_save", "pello_save", "pello_save_pressed" };
 
     switch (get (button, CabType))
     {
@@ -103,13 +103,13 @@ ButtonPictures picturesFor (const juce::Component& button)
         case 1:
             return { nullptr, "pello_source_bass", "pello_source_bass" };
         case 2:
-            return { nullptr, "pello_source_bank1", "pello_source_bank1" };
+            return { nullptr, "pello_source_bank_1", "pello_source_bank_1" };
         case 3:
-            return { nullptr, "pello_source_bank2", "pello_source_bank2" };
+            return { nullptr, "pello_source_bank_2", "pello_source_bank_2" };
         case 4:
-            return { nullptr, "pello_source_bank3", "pello_source_bank3" };
+            return { nullptr, "pello_source_bank_3", "pello_source_bank_3" };
         case 5:
-            return { nullptr, "pello_source_bank4", "pello_source_bank4" };
+            return { nullptr, "pello_source_bank_4", "pello_source_bank_4" };
         case 6:
             return { nullptr, "pello_source_user", "pello_source_user" };
         default:
@@ -117,15 +117,15 @@ ButtonPictures picturesFor (const juce::Component& button)
     }
 
     if (get (button, PresetTarget) == 1)
-        return { "pello_target_files", "pello_target_device", "pello_target_down" };
+        return { "save_preset_target_computer", "save_preset_target_device", "save_preset_target_device_pressed" };
     if (get (button, UserFolderButton) == 1 || get (button, PresetFolderButton) == 1)
-        return { "pello_folder", "pello_folder", "pello_folder_down" };
+        return { "librarian_folder_button", "librarian_folder_button", "librarian_folder_button_lit" };
     if (get (button, MemoryButton) == 1)
-        return { "pello_memory", "pello_memory", "pello_memory_down" };
+        return { "pello_page_memory", "pello_page_memory", "pello_page_memory_pressed" };
     if (get (button, SetupButton) == 1)
-        return { "pello_setup", "pello_setup", "pello_setup_down" };
+        return { "pello_page_setup", "pello_page_setup", "pello_page_setup_pressed" };
     if (get (button, MemoryPresetsButton) == 1)
-        return { "pello_presets", "pello_presets", "pello_presets_down" };
+        return { "pello_page_presets", "pello_page_presets", "pello_page_presets_pressed" };
     if (get (button, Mute) == 1)
         return { "pello_mute_off", "pello_mute_on", "pello_mute_down" };
     return {};
