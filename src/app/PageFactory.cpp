@@ -1,4 +1,5 @@
 #include "PageFactory.h"
+#include "editors/PelloComponent.h"
 #include "editors/SetupComponent.h"
 #include "librarians/PresetsManager.h"
 #include "librarians/PresetsManagerHR.h"
@@ -41,6 +42,7 @@ PageFactory PageFactory::withProgramPages()
     // The editors and librarians are registered here as they are built.
     PageFactory factory;
     factory.registerPage (MainPage::Setup, creatorOf<SetupComponent>());
+    factory.registerPage (MainPage::PelloEditor, creatorOf<PelloComponent>());
     for (auto kind : { MainPage::FirmwareUpdate, MainPage::HR310Update, MainPage::KS640Update })
         factory.registerPage (kind, creatorOf<CorvaneUpdateComponent>());
     factory.registerSerialForm (creatorOf<UpdateSerialComponent>());

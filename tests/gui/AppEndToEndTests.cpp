@@ -376,3 +376,24 @@ TEST_F (AppEndToEnd, PresetsManagerOfThePelloAndTheKS640OpensFromTheViewMenu)
         quitBySignal();
     }
 }
+
+TEST_F (AppEndToEnd, PelloAndOrloShowTheirEditorPageAfterConnecting)
+{
+    for (const auto& [argument, deviceModel, name] : { std::tuple { "pello", DeviceModel::Pello, "Pello" }, { "orlo", DeviceModel::Orlo, "Orlo" } })
+    {
+        SCOPED_TRACE (name);
+        start (argument);
+        const auto window = waitForWindow (titleOf (deviceModel, name));
+        ASSERT_TRUE (window.isNotEmpty());
+
+        // The page's width, the dark room of the microphone positioner and the light cabinet
+        // list above it.
+        EXPECT_TRUE (screenshotUntil (window, "editor-page-" + juce::String (argument) + ".png", [] (const juce::Image& image)
+                                      { return image.getWidth() == 777
+                                               && image.getPixelAt (443, MenuBarHeight + 200).getBrightness() < 0.35f
+                                               && image.getPixelAt (420, MenuBarHeight + 72).getBrightness() > 0.6f; }))
+            << "the editor page did not show";
+
+        quitBySignal();
+    }
+}
