@@ -1,5 +1,7 @@
 #include "PageFactory.h"
 #include "editors/SetupComponent.h"
+#include "librarians/ImpulsesManager.h"
+#include "librarians/ImpulsesManagerHR310.h"
 #include "updates/CorvaneUpdateComponent.h"
 #include "updates/UpdateSerialComponent.h"
 
@@ -41,6 +43,9 @@ PageFactory PageFactory::withProgramPages()
     factory.registerPage (MainPage::Setup, creatorOf<SetupComponent>());
     for (auto kind : { MainPage::FirmwareUpdate, MainPage::HR310Update, MainPage::KS640Update })
         factory.registerPage (kind, creatorOf<CorvaneUpdateComponent>());
+    factory.registerPage (MainPage::PelloImpulses, creatorOf<ImpulsesManager>());
+    for (auto kind : { MainPage::HR310Impulses, MainPage::KS640Impulses })
+        factory.registerPage (kind, creatorOf<ImpulsesManagerHR310>());
     factory.registerSerialForm (creatorOf<UpdateSerialComponent>());
     return factory;
 }
