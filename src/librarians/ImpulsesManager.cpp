@@ -72,6 +72,7 @@ void ImpulsesManager::freeSlotReached (int slot)
 
 void ImpulsesManager::engineTick()
 {
+    ImpulsesPageBase::engineTick();
     auto& run = mFrame.getRun();
     if (run.isIdle())
         mClosing = Closing::NotStarted;

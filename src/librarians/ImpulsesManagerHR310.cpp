@@ -47,6 +47,7 @@ ImpulsesManagerHR310::~ImpulsesManagerHR310()
 
 void ImpulsesManagerHR310::engineTick()
 {
+    ImpulsesPageBase::engineTick();
     // The device says nothing while it works: the connection supervisor must not take that
     // for a lost device.
     if (mFrame.getRun().isStepping())

@@ -39,6 +39,8 @@ public:
     juce::String getFileEraseQuestion() const override;
     void listModeChosen (int mode) override { mFrame.setListMode (mode); }
     FolderChoice getFolderChoice() const override { return FolderChoice::UserImpulses; }
+    /** The folder button belongs to the user banks; a page's own tick calls this first. */
+    void engineTick() override { mFrame.setFolderButtonVisible (mFrame.getListMode() != 0); }
     void closePage() override;
     juce::String getTitle() const override { return "MEMORY MANAGER"; }
     bool showsTimeLeft() const override { return true; }

@@ -330,3 +330,42 @@ TEST_F (AppEndToEnd, TerminationSignalShutsDownLikeTheMenu)
     ASSERT_TRUE (window.isNotEmpty());
     quitBySignal();
 }
+
+TEST_F (AppEndToEnd, MemoryManagerOfEachFamilyOpensFromTheViewMenu)
+{
+    for (const auto& c : { std::make_pair ("orlo", DeviceModel::Orlo), std::make_pair ("hr310", DeviceModel::HR310) })
+    {
+        SCOPED_TRACE (c.first);
+        start (c.first);
+        const auto window = waitForWindow (titleOf (c.second, c.second == DeviceModel::Orlo ? "Orlo" : "HR-310"));
+        ASSERT_TRUE (window.isNotEmpty());
+        juce::Thread::sleep (PageSettleMs);
+
+        // View > Memory manager, the third item, chosen with the keyboard.
+        const auto origin = windowOrigin (window);
+        bool opened = false;
+        for (int attempt = 0; attempt < MenuAttempts && ! opened; ++attempt)
+            opened = openMenu (origin + juce::Point<int> (ViewMenuX, 10));
+        ASSERT_TRUE (opened) << "the View menu did not open";
+        for (int i = 0; i < 3; ++i)
+            run ({ "xdotool", "key", "Down" });
+        run ({ "xdotool", "key", "Return" });
+
+        // The page's size, its light metal plate and its dark device list.
+        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("memory-manager-" + juce::String (c.first) + ".png");
+        juce::Image image;
+        const auto pageShown = [&]
+        {
+            screenshot.deleteFile();
+            run ({ "import", "-window", window, screenshot.getFullPathName() });
+            image = juce::ImageFileFormat::loadFrom (screenshot);
+            return image.isValid() && image.getWidth() == 777
+                   && image.getPixelAt (30, MenuBarHeight + 200).getBrightness() > 0.6f
+                   && image.getPixelAt (450, MenuBarHeight + 250).getBrightness() < 0.3f
+                   && image.getPixelAt (760, MenuBarHeight + 250).getBrightness() > 0.6f;
+        };
+        EXPECT_TRUE (waitUntil (pageShown, PageWaitMs)) << "the memory manager did not show";
+
+        quitBySignal();
+    }
+}
