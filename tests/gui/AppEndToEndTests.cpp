@@ -205,6 +205,32 @@ protected:
         expectCleanExit ("SIGTERM");
     }
 
+    /** Once the device's page has settled, chooses the View menu's item (counted from its
+        first) with the keyboard and takes screenshots of the window into the build folder until
+        one shows what is expected; false when none did (a busy machine may take a while). */
+    bool chooseViewItem (const juce::String& window, int item, const juce::String& screenshotName, const std::function<bool (const juce::Image&)>& expected)
+    {
+        juce::Thread::sleep (PageSettleMs);
+        const auto origin = windowOrigin (window);
+        bool opened = false;
+        for (int attempt = 0; attempt < MenuAttempts && ! opened; ++attempt)
+            opened = openMenu (origin + juce::Point<int> (ViewMenuX, 10));
+        if (! opened)
+            return false;
+        for (int i = 0; i < item; ++i)
+            run ({ "xdotool", "key", "Down" });
+        run ({ "xdotool", "key", "Return" });
+
+        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile (screenshotName);
+        return waitUntil ([&]
+                          {
+                              screenshot.deleteFile();
+                              run ({ "import", "-window", window, screenshot.getFullPathName() });
+                              const auto image = juce::ImageFileFormat::loadFrom (screenshot);
+                              return image.isValid() && expected (image); },
+                          PageWaitMs);
+    }
+
     static juce::String titleOf (DeviceModel model, const juce::String& modelName)
     {
         return "Corvane " + modelName + " - " + SimulatedDevice::create (model, 0)->getInfo().mName;
@@ -250,31 +276,13 @@ TEST_F (AppEndToEnd, SetupPageOfEachModelOpensFromTheViewMenu)
         start (c.mArgument);
         const auto window = waitForWindow (titleOf (c.mModel, c.mName));
         ASSERT_TRUE (window.isNotEmpty());
-        juce::Thread::sleep (PageSettleMs);
 
-        // View > Setup manager, the fourth item, chosen with the keyboard.
-        const auto origin = windowOrigin (window);
-        bool opened = false;
-        for (int attempt = 0; attempt < MenuAttempts && ! opened; ++attempt)
-            opened = openMenu (origin + juce::Point<int> (ViewMenuX, 10));
-        ASSERT_TRUE (opened) << "the View menu did not open";
-        for (int i = 0; i < 4; ++i)
-            run ({ "xdotool", "key", "Down" });
-        run ({ "xdotool", "key", "Return" });
-
-        // The page's size, and its light plate where the main panel is dark; a busy machine may
-        // take a while to show it.
-        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("setup-page-" + juce::String (c.mArgument) + ".png");
-        juce::Image image;
-        const auto pageShown = [&]
-        {
-            screenshot.deleteFile();
-            run ({ "import", "-window", window, screenshot.getFullPathName() });
-            image = juce::ImageFileFormat::loadFrom (screenshot);
-            return image.isValid() && image.getWidth() == c.mWidth
-                   && image.getPixelAt (c.mWidth - 40, MenuBarHeight + 300).getBrightness() > 0.6f;
-        };
-        EXPECT_TRUE (waitUntil (pageShown, PageWaitMs)) << "the setup page did not show";
+        // View > Setup manager, the fourth item. The page's size, and its light plate where
+        // the main panel is dark.
+        const auto shown = chooseViewItem (window, 4, "setup-page-" + juce::String (c.mArgument) + ".png", [&] (const juce::Image& image)
+                                           { return image.getWidth() == c.mWidth
+                                                    && image.getPixelAt (c.mWidth - 40, MenuBarHeight + 300).getBrightness() > 0.6f; });
+        EXPECT_TRUE (shown) << "the setup page did not show";
 
         quitBySignal();
     }
@@ -339,32 +347,15 @@ TEST_F (AppEndToEnd, MemoryManagerOfEachFamilyOpensFromTheViewMenu)
         start (c.first);
         const auto window = waitForWindow (titleOf (c.second, c.second == DeviceModel::Orlo ? "Orlo" : "HR-310"));
         ASSERT_TRUE (window.isNotEmpty());
-        juce::Thread::sleep (PageSettleMs);
 
-        // View > Memory manager, the third item, chosen with the keyboard.
-        const auto origin = windowOrigin (window);
-        bool opened = false;
-        for (int attempt = 0; attempt < MenuAttempts && ! opened; ++attempt)
-            opened = openMenu (origin + juce::Point<int> (ViewMenuX, 10));
-        ASSERT_TRUE (opened) << "the View menu did not open";
-        for (int i = 0; i < 3; ++i)
-            run ({ "xdotool", "key", "Down" });
-        run ({ "xdotool", "key", "Return" });
-
-        // The page's size, its light metal plate and its dark device list.
-        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("memory-manager-" + juce::String (c.first) + ".png");
-        juce::Image image;
-        const auto pageShown = [&]
-        {
-            screenshot.deleteFile();
-            run ({ "import", "-window", window, screenshot.getFullPathName() });
-            image = juce::ImageFileFormat::loadFrom (screenshot);
-            return image.isValid() && image.getWidth() == 777
-                   && image.getPixelAt (30, MenuBarHeight + 200).getBrightness() > 0.6f
-                   && image.getPixelAt (450, MenuBarHeight + 250).getBrightness() < 0.3f
-                   && image.getPixelAt (760, MenuBarHeight + 250).getBrightness() > 0.6f;
-        };
-        EXPECT_TRUE (waitUntil (pageShown, PageWaitMs)) << "the memory manager did not show";
+        // View > Memory manager, the third item. The page's size, its light metal plate and its
+        // dark device list.
+        const auto shown = chooseViewItem (window, 3, "memory-manager-" + juce::String (c.first) + ".png", [] (const juce::Image& image)
+                                           { return image.getWidth() == 777
+                                                    && image.getPixelAt (30, MenuBarHeight + 200).getBrightness() > 0.6f
+                                                    && image.getPixelAt (450, MenuBarHeight + 250).getBrightness() < 0.3f
+                                                    && image.getPixelAt (760, MenuBarHeight + 250).getBrightness() > 0.6f; });
+        EXPECT_TRUE (shown) << "the memory manager did not show";
 
         quitBySignal();
     }
