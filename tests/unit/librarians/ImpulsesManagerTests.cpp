@@ -560,3 +560,24 @@ TEST_F (ImpulsesManagerTest, AnHRRunKeepsTheLinkAliveOnEveryTick)
     tick();
     EXPECT_EQ (model().mLastReportTime.load(), idleTime);
 }
+
+TEST_F (ImpulsesManagerTest, TheHRTimeLeftHoldsStillWhileTheProgressEstimateAgrees)
+{
+    setCabinets (numberedNames ("Cabinet ", 4));
+    openHR();
+    devices().selectRow (1);
+    frame().keyPressed (juce::KeyPress (juce::KeyPress::deleteKey), &devices());
+    auto& run = frame().getRun();
+
+    // No progress yet: no estimate from it, so the time left is worked out (and shown).
+    tick();
+    mBench->mNow += 6000;
+    EXPECT_TRUE (run.updateTimeLeft());
+    EXPECT_EQ (run.getTimeLeft(), 0); // 4500 ms of erasing, 6 s gone
+
+    // 90 % after 7 s: about 0.8 s left by the progress, the 0 s shown already: nothing changes.
+    mBench->mWriter.setProgress (0.9f);
+    tick();
+    mBench->mNow += 1000;
+    EXPECT_FALSE (run.updateTimeLeft());
+}
