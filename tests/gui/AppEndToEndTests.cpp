@@ -205,29 +205,30 @@ protected:
         expectCleanExit ("SIGTERM");
     }
 
-    /** Once the device's page has settled, chooses the View menu's item (counted from its
-        first) with the keyboard and takes screenshots of the window into the build folder until
-        one shows what is expected; false when none did (a busy machine may take a while). */
-    bool chooseViewItem (const juce::String& window, int item, const juce::String& screenshotName, const std::function<bool (const juce::Image&)>& expected)
+    /** Chooses an item of the View menu with the keyboard: downs presses of Down, then Return. */
+    void chooseFromViewMenu (const juce::String& window, int downs)
     {
-        juce::Thread::sleep (PageSettleMs);
         const auto origin = windowOrigin (window);
         bool opened = false;
         for (int attempt = 0; attempt < MenuAttempts && ! opened; ++attempt)
             opened = openMenu (origin + juce::Point<int> (ViewMenuX, 10));
-        if (! opened)
-            return false;
-        for (int i = 0; i < item; ++i)
+        ASSERT_TRUE (opened) << "the View menu did not open";
+        for (int i = 0; i < downs; ++i)
             run ({ "xdotool", "key", "Down" });
         run ({ "xdotool", "key", "Return" });
+    }
 
-        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile (screenshotName);
+    /** Writes screenshots of the window to the build folder until one shows what shown looks
+        for (a busy machine may take a while); false when none did. */
+    static bool screenshotUntil (const juce::String& window, const juce::String& fileName, const std::function<bool (const juce::Image&)>& shown)
+    {
+        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile (fileName);
         return waitUntil ([&]
                           {
                               screenshot.deleteFile();
                               run ({ "import", "-window", window, screenshot.getFullPathName() });
                               const auto image = juce::ImageFileFormat::loadFrom (screenshot);
-                              return image.isValid() && expected (image); },
+                              return image.isValid() && shown (image); },
                           PageWaitMs);
     }
 
@@ -276,13 +277,15 @@ TEST_F (AppEndToEnd, SetupPageOfEachModelOpensFromTheViewMenu)
         start (c.mArgument);
         const auto window = waitForWindow (titleOf (c.mModel, c.mName));
         ASSERT_TRUE (window.isNotEmpty());
+        juce::Thread::sleep (PageSettleMs);
 
-        // View > Setup manager, the fourth item. The page's size, and its light plate where
-        // the main panel is dark.
-        const auto shown = chooseViewItem (window, 4, "setup-page-" + juce::String (c.mArgument) + ".png", [&] (const juce::Image& image)
-                                           { return image.getWidth() == c.mWidth
-                                                    && image.getPixelAt (c.mWidth - 40, MenuBarHeight + 300).getBrightness() > 0.6f; });
-        EXPECT_TRUE (shown) << "the setup page did not show";
+        // View > Setup manager, the fourth item; then the page's size, and its light plate
+        // where the main panel is dark.
+        chooseFromViewMenu (window, 4);
+        EXPECT_TRUE (screenshotUntil (window, "setup-page-" + juce::String (c.mArgument) + ".png", [&] (const juce::Image& image)
+                                      { return image.getWidth() == c.mWidth
+                                               && image.getPixelAt (c.mWidth - 40, MenuBarHeight + 300).getBrightness() > 0.6f; }))
+            << "the setup page did not show";
 
         quitBySignal();
     }
@@ -307,6 +310,29 @@ TEST_F (AppEndToEnd, PageDownMovesToTheNextDeviceAndBack)
     ASSERT_TRUE (waitForWindow ("Corvane HR-310 - ").isNotEmpty()) << windowName (window);
 
     quitFromMenu (window);
+}
+
+TEST_F (AppEndToEnd, MemoryManagerOfEachFamilyOpensFromTheViewMenu)
+{
+    for (const auto& c : { std::make_pair ("orlo", DeviceModel::Orlo), std::make_pair ("hr310", DeviceModel::HR310) })
+    {
+        SCOPED_TRACE (c.first);
+        start (c.first);
+        const auto window = waitForWindow (titleOf (c.second, c.second == DeviceModel::Orlo ? "Orlo" : "HR-310"));
+        ASSERT_TRUE (window.isNotEmpty());
+        juce::Thread::sleep (PageSettleMs);
+
+        // View > Memory manager, the third item; then the page's size, its light metal plate
+        // and its dark device list.
+        chooseFromViewMenu (window, 3);
+        EXPECT_TRUE (screenshotUntil (window, "memory-manager-" + juce::String (c.first) + ".png", [] (const juce::Image& image)
+                                      { return image.getWidth() == 777
+                                               && image.getPixelAt (30, MenuBarHeight + 200).getBrightness() > 0.6f
+                                               && image.getPixelAt (450, MenuBarHeight + 250).getBrightness() < 0.3f; }))
+            << "the memory manager did not show";
+
+        quitBySignal();
+    }
 }
 
 TEST_F (AppEndToEnd, PageKeysWorkRightAfterADeviceMenuChoice)
@@ -337,26 +363,4 @@ TEST_F (AppEndToEnd, TerminationSignalShutsDownLikeTheMenu)
     const auto window = waitForWindow ("Corvane Pello - ");
     ASSERT_TRUE (window.isNotEmpty());
     quitBySignal();
-}
-
-TEST_F (AppEndToEnd, MemoryManagerOfEachFamilyOpensFromTheViewMenu)
-{
-    for (const auto& c : { std::make_pair ("orlo", DeviceModel::Orlo), std::make_pair ("hr310", DeviceModel::HR310) })
-    {
-        SCOPED_TRACE (c.first);
-        start (c.first);
-        const auto window = waitForWindow (titleOf (c.second, c.second == DeviceModel::Orlo ? "Orlo" : "HR-310"));
-        ASSERT_TRUE (window.isNotEmpty());
-
-        // View > Memory manager, the third item. The page's size, its light metal plate and its
-        // dark device list. (Without a window manager the part of a window that grows with the
-        // page is not always painted again, so only the left of the page is looked at.)
-        const auto shown = chooseViewItem (window, 3, "memory-manager-" + juce::String (c.first) + ".png", [] (const juce::Image& image)
-                                           { return image.getWidth() == 777
-                                                    && image.getPixelAt (30, MenuBarHeight + 200).getBrightness() > 0.6f
-                                                    && image.getPixelAt (450, MenuBarHeight + 250).getBrightness() < 0.3f; });
-        EXPECT_TRUE (shown) << "the memory manager did not show";
-
-        quitBySignal();
-    }
 }
