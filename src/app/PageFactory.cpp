@@ -3,6 +3,8 @@
 #include "editors/SetupComponent.h"
 #include "librarians/PresetsManager.h"
 #include "librarians/PresetsManagerHR.h"
+#include "librarians/ImpulsesManager.h"
+#include "librarians/ImpulsesManagerHR310.h"
 #include "updates/CorvaneUpdateComponent.h"
 #include "updates/UpdateSerialComponent.h"
 
@@ -45,6 +47,9 @@ PageFactory PageFactory::withProgramPages()
     factory.registerPage (MainPage::PelloEditor, creatorOf<PelloComponent>());
     for (auto kind : { MainPage::FirmwareUpdate, MainPage::HR310Update, MainPage::KS640Update })
         factory.registerPage (kind, creatorOf<CorvaneUpdateComponent>());
+    factory.registerPage (MainPage::PelloImpulses, creatorOf<ImpulsesManager>());
+    for (auto kind : { MainPage::HR310Impulses, MainPage::KS640Impulses })
+        factory.registerPage (kind, creatorOf<ImpulsesManagerHR310>());
     factory.registerSerialForm (creatorOf<UpdateSerialComponent>());
     factory.registerPage (MainPage::PelloPresets, creatorOf<PresetsManager>());
     for (auto kind : { MainPage::HR310Presets, MainPage::KS640Presets })

@@ -161,6 +161,14 @@ void LibrarianFrame::updateListModeButtons()
     }
 }
 
+void LibrarianFrame::setListModePictures (int mode, const juce::String& name)
+{
+    const auto index = (size_t) juce::jlimit (0, BankCount, mode);
+    mModeNormal[index] = loadPicture (name);
+    mModeSelected[index] = loadPicture (name + "_lit");
+    updateListModeButtons();
+}
+
 void LibrarianFrame::setListModeButtonsVisible (bool visible)
 {
     mLblBank.setVisible (visible);
@@ -259,6 +267,9 @@ void LibrarianFrame::runEngine()
 
     showDragAction();
     refreshFromDevice();
+    mPage.engineTick();
+    if (alive == nullptr)
+        return;
 
     if (mRun.isIdle())
         return;

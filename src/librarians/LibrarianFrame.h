@@ -54,6 +54,10 @@ public:
     /** The preset pages have no list-mode buttons. */
     void setListModeButtonsVisible (bool visible);
     void setFolderButtonVisible (bool visible) { mFolderButton.setVisible (visible); }
+    /** A page's own pictures for a list-mode button: name, and name + "_lit" when selected. */
+    void setListModePictures (int mode, const juce::String& name);
+    /** Starts what a gesture or the page queued; true when something was queued. */
+    bool startQueued();
 
     void refreshDeviceList();
     void refreshFileList();
@@ -101,8 +105,6 @@ private:
     void followRun (LibrarianRun::Tick tick);
     void endOfRun (bool linkLost);
     void showProgress (bool visible);
-    /** Starts what a gesture queued; true when it queued something. */
-    bool startQueued();
     /** The erase of the selected device rows, after its question. */
     void eraseDeviceRows();
     void eraseFiles (const juce::Array<LibraryItem>& rows);

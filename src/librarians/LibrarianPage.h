@@ -67,6 +67,10 @@ public:
         return listMode == 0 ? "Available files" : "Available files" + juce::String::repeatedString (" ", 16) + "Folder";
     }
 
+    /** Called on every engine tick after the list refresh, before the run's step; the page
+        may show a message (and be deleted meanwhile). */
+    virtual void engineTick() {}
+
     /** The title painted on the page. */
     virtual juce::String getTitle() const = 0;
     /** Whether the page shows the time left of a run. */

@@ -141,6 +141,9 @@ bool LibrarianRun::updateTimeLeft()
     if (mRunStartTime == 0 || now <= mRunStartTime + TimeLeftDelayMs)
         return false;
 
+    if (progressEstimateAgrees (now))
+        return false;
+
     if (mTimeLeftTick == 0)
         mTimeLeft = (estimateRunLengthMs() + mRunStartTime - now) / 1000;
     else if (mTimeLeft > 0)
@@ -149,6 +152,19 @@ bool LibrarianRun::updateTimeLeft()
     mTimeLeft = juce::jmax ((juce::int64) 0, mTimeLeft);
     mTimeLeftTick = (mTimeLeftTick + 1) % TimeLeftPeriod;
     return true;
+}
+
+bool LibrarianRun::progressEstimateAgrees (juce::int64 now) const
+{
+    // No progress yet: no estimate (never an infinite value turned into an integer).
+    if (! mSteps.checksProgressEstimate() || mTotalProgress <= 0.0)
+        return false;
+
+    const double estimateMs = (double) (now - mRunStartTime) * (1.0 - mTotalProgress) / mTotalProgress;
+    if (! (estimateMs < 1.0e15))
+        return false;
+
+    return (juce::int64) estimateMs / 1000 == mTimeLeft;
 }
 
 juce::Array<juce::File> LibrarianRun::takeFailedFiles()

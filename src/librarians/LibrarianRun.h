@@ -77,6 +77,8 @@ public:
 private:
     void endRun();
     void updateProgress();
+    /** The progress-based estimate equals the shown time left, for the pages that check it. */
+    bool progressEstimateAgrees (juce::int64 now) const;
 
     LibrarianSteps& mSteps;
     ReaderAccess mReader;

@@ -37,6 +37,9 @@ public:
         returns true when the run is over. */
     virtual bool closeRun() = 0;
 
+    /** Whether the time left also holds still while the progress estimate agrees with it. */
+    virtual bool checksProgressEstimate() const { return false; }
+
     /** The time a step of this kind takes before any has been measured, in milliseconds. */
     virtual int getDefaultDuration (int kind) const = 0;
 };

@@ -312,6 +312,29 @@ TEST_F (AppEndToEnd, PageDownMovesToTheNextDeviceAndBack)
     quitFromMenu (window);
 }
 
+TEST_F (AppEndToEnd, MemoryManagerOfEachFamilyOpensFromTheViewMenu)
+{
+    for (const auto& c : { std::make_pair ("orlo", DeviceModel::Orlo), std::make_pair ("hr310", DeviceModel::HR310) })
+    {
+        SCOPED_TRACE (c.first);
+        start (c.first);
+        const auto window = waitForWindow (titleOf (c.second, c.second == DeviceModel::Orlo ? "Orlo" : "HR-310"));
+        ASSERT_TRUE (window.isNotEmpty());
+        juce::Thread::sleep (PageSettleMs);
+
+        // View > Memory manager, the third item; then the page's size, its light metal plate
+        // and its dark device list.
+        chooseFromViewMenu (window, 3);
+        EXPECT_TRUE (screenshotUntil (window, "memory-manager-" + juce::String (c.first) + ".png", [] (const juce::Image& image)
+                                      { return image.getWidth() == 777
+                                               && image.getPixelAt (30, MenuBarHeight + 200).getBrightness() > 0.6f
+                                               && image.getPixelAt (450, MenuBarHeight + 250).getBrightness() < 0.3f; }))
+            << "the memory manager did not show";
+
+        quitBySignal();
+    }
+}
+
 TEST_F (AppEndToEnd, PageKeysWorkRightAfterADeviceMenuChoice)
 {
     start ("hr310,ks640");

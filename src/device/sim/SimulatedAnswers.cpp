@@ -35,6 +35,17 @@ bool moveItem (std::array<Item, Size>& items, int from, int to, int count)
     return true;
 }
 
+/** Takes the item at slot out: the ones after it move up, an empty item fills the end. */
+template <typename Item, size_t Size>
+void removeItem (std::array<Item, Size>& items, int slot, int count)
+{
+    if (slot < 0 || slot >= count || count > (int) Size)
+        return;
+    for (int i = slot; i < count - 1; ++i)
+        items[(size_t) i] = items[(size_t) i + 1];
+    items[(size_t) count - 1] = Item {};
+}
+
 /** An HR-310/KS-640 wire slot: 0..49 a cabinet slot, 50..99 a user slot. */
 struct HRSlot
 {
@@ -548,16 +559,17 @@ void SimulatedAnswers::eraseImpulse (int slot, int bank)
             return;
 
         if (target.mUser)
-            mState.mUserBanks[0][(size_t) target.mIndex] = UserImpulseRecord {};
+            removeItem (mState.mUserBanks[0], target.mIndex, profile.mUserListSize);
         else
-            mState.mCabinetSlots[(size_t) target.mIndex] = ImpulseRecord {};
+            removeItem (mState.mCabinetSlots, target.mIndex, profile.mCabinetListSize);
         return;
     }
 
-    if (bank == (int) DeviceBank::Cabinets && slot >= 0 && slot < profile.mCabinetListSize)
-        mState.mCabinetSlots[(size_t) slot] = ImpulseRecord {};
-    else if (bank >= (int) DeviceBank::User1 && bank <= (int) DeviceBank::User4 && slot >= 0 && slot < profile.mUserListSize)
-        mState.mUserBanks[(size_t) bank - 1][(size_t) slot] = UserImpulseRecord {};
+    // The memory stays contiguous: the slots after the erased one move up.
+    if (bank == (int) DeviceBank::Cabinets)
+        removeItem (mState.mCabinetSlots, slot, profile.mCabinetListSize);
+    else if (bank >= (int) DeviceBank::User1 && bank <= (int) DeviceBank::User4)
+        removeItem (mState.mUserBanks[(size_t) bank - 1], slot, profile.mUserListSize);
 }
 
 void SimulatedAnswers::moveImpulse (int from, int to, int bank)

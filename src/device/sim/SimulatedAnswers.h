@@ -32,7 +32,7 @@ struct HostCommand;
       buffer into the selected preset. Save {115} is answered with progress {1, 3}; erasing,
       moving or writing an impulse with progress {1, 3} and a fresh list.
     - Moves of presets and impulses take the item out and insert it at the target, shifting the
-      ones between; a reset preset gets its factory content back. StartupQuery10/11 and
+      ones between; an erased impulse is taken out and the ones after it move up; a reset preset gets its factory content back. StartupQuery10/11 and
       HoldStore send no reply; EnterFirmwareUpdate restarts a Pello/Orlo into its loader and is
       ignored by the HR-310 and KS-640, whose loader is entered with their PROGRAM button and
       which restart out of it once the second firmware half has arrived.

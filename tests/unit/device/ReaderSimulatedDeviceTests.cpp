@@ -1,10 +1,10 @@
+#include "data/FirmwareFiles.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
 #include "device/sim/SimulatedDevice.h"
 #include "device/sim/SimulatedDeviceReports.h"
 #include "support/DeviceUnderTest.h"
-#include "data/FirmwareFiles.h"
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -130,8 +130,12 @@ TEST (ReaderSimulatedDevice, APelloAnswersEveryOperationWithReply13)
               for (int slot = 0; slot < 100; ++slot)
                   EXPECT_EQ (state.mPresets[(size_t) slot].mName, before.mPresets[(size_t) slot].mName);
           } },
-        { { 108, 1, 0 }, [] (const SimulatedDeviceState& state)
-          { EXPECT_EQ (state.mCabinetSlots[1].mStatus, 0); } },
+        // The memory stays contiguous: the slots after an erased one move up.
+        { { 108, 1, 0 }, [&before] (const SimulatedDeviceState& state)
+          {
+              EXPECT_EQ (state.mCabinetSlots[1].getName(), before.mCabinetSlots[2].getName());
+              EXPECT_EQ (state.mCabinetSlots[1].mStatus, before.mCabinetSlots[2].mStatus);
+          } },
         { { 109, 0, 3, 1 }, [&before] (const SimulatedDeviceState& state)
           { EXPECT_EQ (state.mUserBanks[0][3].getName(), before.mUserBanks[0][0].getName()); } },
         { { 14 }, [] (const SimulatedDeviceState&) {} },
@@ -279,16 +283,26 @@ TEST (ReaderSimulatedDevice, AnHRFamilyImpulseOperationEndsWithAFreshList)
 {
     DeviceUnderTest hr (DeviceModel::HR310);
 
-    // User slot 51 (bank 1 record 1) erased: done, then a list without it.
+    // User slot 51 (bank 1 record 1) erased: done, then a list one entry shorter, the user
+    // records after it moved up.
+    const auto original = hr.mDevice->getState();
+    int present = 0;
+    for (const auto& record : original.mCabinetSlots)
+        present += record.mStatus != 0 ? 1 : 0;
+    for (const auto& record : original.mUserBanks[0])
+        present += record.mStatus != 0 ? 1 : 0;
+    ASSERT_NE (original.mUserBanks[0][1].mStatus, 0);
+
     hr.command ({ 108, 51, 1 });
     auto reports = hr.received();
     ASSERT_GE (reports.size(), 2u);
     EXPECT_TRUE (isOperationDone (reports[0]));
     EXPECT_EQ (reports[1][1], 7);
     EXPECT_EQ (*parseListCount (reports[1]), (int) reports.size() - 2);
-    for (size_t i = 2; i < reports.size(); ++i)
-        EXPECT_NE (reports[i][2], 51);
-    EXPECT_EQ (hr.mDevice->getState().mUserBanks[0][1].mStatus, 0);
+    EXPECT_EQ (*parseListCount (reports[1]), present - 1);
+    const auto erased = hr.mDevice->getState();
+    EXPECT_EQ (erased.mUserBanks[0][1].getName(), original.mUserBanks[0][2].getName());
+    EXPECT_EQ (erased.mUserBanks[0][1].mStatus, original.mUserBanks[0][2].mStatus);
 
     // Cabinet 0 moved to slot 5: the records between move up.
     const auto before = hr.mDevice->getState();

@@ -1,0 +1,146 @@
+#include "ImpulsesManagerHR310.h"
+#include "device/Clock.h"
+#include "device/MainTraitement.h"
+#include "device/QuitFlag.h"
+#include "device/USBThread.h"
+
+namespace
+{
+constexpr int CabinetEraseMs = 4500;
+constexpr int UserEraseMs = 3500;
+constexpr int MoveMs = 650;
+constexpr int CabinetWriteMs = 75000;
+constexpr int UserWriteMs = 7200;
+constexpr int NameLength = 10;
+constexpr int UserBank = 1;
+constexpr int UserImpulseArg = 1;
+} // namespace
+
+ImpulsesManagerHR310::ImpulsesManagerHR310 (const PageContext& context)
+    : ImpulsesPageBase (context)
+{
+    auto* writer = context.getWriter();
+    if (writer != nullptr)
+        writer->setProgress (0.0f);
+
+    // One user bank, with its own button.
+    for (int bank = 2; bank <= LibrarianFrame::BankCount; ++bank)
+        mFrame.getListModeButton (bank).setVisible (false);
+    mFrame.setListModePictures (UserBank, "librarian_mode_user");
+    mFrame.setListMode (0);
+
+    if (writer != nullptr && context.getModel().mManagerModeActive != 1)
+        writer->queueCommand ({ (int) DeviceCommand::EnterManagerMode });
+
+    eraseCorruptedSlots();
+    mFrame.startTimers();
+}
+
+ImpulsesManagerHR310::~ImpulsesManagerHR310()
+{
+    // The writer then ends its connection and the supervisor sets it up again.
+    if (gQuitRequested)
+        return;
+    if (auto* writer = mContext.getWriter())
+        writer->queueCommand ({ (int) DeviceCommand::LeaveManagerMode });
+}
+
+void ImpulsesManagerHR310::engineTick()
+{
+    ImpulsesPageBase::engineTick();
+    // The device says nothing while it works: the connection supervisor must not take that
+    // for a lost device.
+    if (mFrame.getRun().isStepping())
+        mContext.getModel().mLastReportTime = Clock::nowMs();
+    if (mFrame.getRun().isIdle())
+        mBusyShown = false;
+}
+
+int ImpulsesManagerHR310::getNameLength (int) const
+{
+    return NameLength;
+}
+
+int ImpulsesManagerHR310::getWireSlot (int position) const
+{
+    return mFrame.getListMode() == UserBank ? position + UserSlotOffset : position;
+}
+
+int ImpulsesManagerHR310::getDefaultDuration (int kind) const
+{
+    const bool user = mFrame.getListMode() == UserBank;
+    switch (static_cast<ImpulseStepKind> (kind))
+    {
+        case ImpulseStepKind::Erase:
+            return user ? UserEraseMs : CabinetEraseMs;
+        case ImpulseStepKind::Move:
+            return MoveMs;
+        case ImpulseStepKind::Write:
+        case ImpulseStepKind::Replace:
+            break;
+    }
+    return user ? UserWriteMs : CabinetWriteMs;
+}
+
+void ImpulsesManagerHR310::aboutToSend()
+{
+    if (auto* reader = mContext.getReader())
+        mListTimeAtSend = reader->mListTimes[mFrame.getListMode()].load();
+}
+
+bool ImpulsesManagerHR310::isStepAnswered (USBThreadR& reader)
+{
+    // The device's progress report alone does not finish a step: its new list does.
+    if (reader.mListTimes[mFrame.getListMode()].load() <= mListTimeAtSend)
+        return false;
+
+    mListTimeAtSend = reader.mListTimes[mFrame.getListMode()].load();
+    reader.mOperationDone = true;
+    return true;
+}
+
+float ImpulsesManagerHR310::getStepProgress()
+{
+    auto* writer = mContext.getWriter();
+    return writer != nullptr ? writer->mProgress.load() : 0.0f;
+}
+
+void ImpulsesManagerHR310::resetStepProgress()
+{
+    if (auto* writer = mContext.getWriter())
+        writer->setProgress (0.0f);
+}
+
+bool ImpulsesManagerHR310::sendFile (const TransferOperation& step)
+{
+    const bool user = mFrame.getListMode() == UserBank;
+    const int slot = getWireSlot (step.mSlot);
+
+    // A recording becomes an image; cabinet and ".usp" files go as they are stored.
+    if (user && step.mFile.getFileExtension() != ".usp")
+        return mContext.getModel().sendAudioFileAsImage96k (step.mFile, UserBank, slot);
+
+    auto* writer = mContext.getWriter();
+    const auto bytes = readWholeFile (step.mFile);
+    if (writer == nullptr || bytes == nullptr)
+        return false;
+
+    clearOperationDone();
+    return writer->startTransfer (TransferKind::HRImpulse, (int) bytes->getSize(), user ? UserImpulseArg : 0, step.mFile.getFileNameWithoutExtension(), slot, bytes);
+}
+
+bool ImpulsesManagerHR310::closeRun()
+{
+    // Every step already waited for its list: "BUSY" for one tick, then the run is over.
+    if (! mBusyShown)
+    {
+        mFrame.setActionText ("BUSY");
+        mBusyShown = true;
+        return false;
+    }
+
+    mBusyShown = false;
+    if (auto* reader = mContext.getReader())
+        reader->mOperationDone = false;
+    return true;
+}

@@ -1,0 +1,429 @@
+// The impulse memory pages against simulated devices through the program's own supervisor,
+// reader and writer, in real time: what reaches the device and what its memory holds after.
+#include "app/PageRequests.h"
+#include "device/USBThreadR.h"
+#include "device/Win32USBThreadR.h"
+#include "device/protocol/HostReports.h"
+#include "librarians/ImpulsesManager.h"
+#include "librarians/ImpulsesManagerHR310.h"
+#include "support/ImpulseTransferFixture.h"
+#include "support/RecordingMessageService.h"
+#include "support/SyntheticCabinet.h"
+#include "support/TestRecordings.h"
+
+namespace
+{
+constexpr int RunMs = 30000;
+
+struct Command
+{
+    int mCode, mFirst, mSecond;
+    bool operator== (const Command& other) const { return mCode == other.mCode && mFirst == other.mFirst && mSecond == other.mSecond; }
+};
+
+std::ostream& operator<< (std::ostream& out, const Command& c)
+{
+    return out << "{" << c.mCode << ", " << c.mFirst << ", " << c.mSecond << "}";
+}
+
+ImpulseRecord cabinetRecord (const juce::String& name)
+{
+    ImpulseRecord record {};
+    record.mStatus = 1;
+    record.setName (name);
+    record.mLayoutCode = 6;
+    return record;
+}
+
+UserImpulseRecord userRecord (const juce::String& name)
+{
+    UserImpulseRecord record {};
+    record.mStatus = 1;
+    record.setName (name);
+    return record;
+}
+
+juce::StringArray numbered (const juce::String& prefix, int count)
+{
+    juce::StringArray names;
+    for (int i = 0; i < count; ++i)
+        names.add (prefix + juce::String (i));
+    return names;
+}
+} // namespace
+
+class ImpulsesManagerEndToEnd : public ImpulseTransferFixture
+{
+protected:
+    void TearDown() override
+    {
+        mPage.reset();
+        ImpulseTransferFixture::TearDown();
+    }
+
+    /** The device's cabinet slots hold these names, its user bank 1 those; the rest is empty. */
+    void setMemory (const juce::StringArray& cabinets, const juce::StringArray& users)
+    {
+        mDevice->withState ([&] (SimulatedDeviceState& state)
+                            {
+                                for (size_t slot = 0; slot < state.mCabinetSlots.size(); ++slot)
+                                    state.mCabinetSlots[slot] = (int) slot < cabinets.size() ? cabinetRecord (cabinets[(int) slot]) : ImpulseRecord {};
+                                for (size_t slot = 0; slot < state.mUserBanks[0].size(); ++slot)
+                                    state.mUserBanks[0][slot] = (int) slot < users.size() ? userRecord (users[(int) slot]) : UserImpulseRecord {}; });
+    }
+
+    juce::StringArray deviceCabinets()
+    {
+        juce::StringArray names;
+        const auto state = mDevice->getState();
+        for (const auto& record : state.mCabinetSlots)
+            if (record.mStatus != 0)
+                names.add (record.getName());
+        return names;
+    }
+
+    juce::StringArray deviceUsers()
+    {
+        juce::StringArray names;
+        const auto state = mDevice->getState();
+        for (const auto& record : state.mUserBanks[0])
+            if (record.mStatus != 0)
+                names.add (record.getName());
+        return names;
+    }
+
+    /** Asks a Pello for its lists and waits until the model shows them. */
+    void refreshPelloLists()
+    {
+        auto* reader = Win32USBThreadR::getInstance (false);
+        const auto before = reader->mListTimes[0].load();
+        Win32USBThread::getInstance (false)->queueCommand ({ (int) DeviceCommand::RequestList, (int) DeviceBank::All });
+        ASSERT_TRUE (runUntil ([&]
+                               { return reader->mListTimes[0].load() > before; },
+                               TransferMs));
+    }
+
+    /** Asks an HR-310 for its device information and list, as the page's opening does. */
+    void refreshHRLists()
+    {
+        auto* reader = Win32USBThreadR::getInstance (false);
+        const auto before = reader->mListTimes[0].load();
+        Win32USBThread::getInstance (false)->queueCommand ({ (int) DeviceCommand::RequestDump });
+        ASSERT_TRUE (runUntil ([&]
+                               { return reader->mListTimes[0].load() > before; },
+                               TransferMs));
+    }
+
+    void openPello() { mPage = std::make_unique<ImpulsesManager> (PageContext::forProgram (model())); }
+    void openHR() { mPage = std::make_unique<ImpulsesManagerHR310> (PageContext::forProgram (model())); }
+
+    LibrarianFrame& frame() { return mPage->getFrame(); }
+
+    /** Drops rows of the file list (or, fromSelf, of the device list) on a device row, and
+        waits until the run it starts is over. */
+    bool dropAndRun (std::initializer_list<int> rows, int target, bool insert, bool fromSelf = false)
+    {
+        auto& source = fromSelf ? frame().getDeviceList() : frame().getFileList();
+        source.deselectAllRows();
+        for (int row : rows)
+            source.selectRow (row, false, false);
+
+        auto& devices = frame().getDeviceList();
+        devices.mDropPending = true;
+        devices.mDropRow = target;
+        devices.mInsertDrop = insert;
+        devices.mDragMoveFromSelf = fromSelf;
+        return runUntilIdle();
+    }
+
+    bool runUntilIdle()
+    {
+        return runUntil ([&]
+                         { return frame().getRun().isIdle() && ! frame().getDeviceList().mDropPending; },
+                         RunMs);
+    }
+
+    /** The memory commands the device received, in order. */
+    std::vector<Command> memoryCommands()
+    {
+        std::vector<Command> commands;
+        for (const auto& report : mDevice->getHostLog())
+        {
+            if (report[1] != (int) OutReport::Command)
+                continue;
+            const auto command = parseHostCommand (report);
+            if (! command)
+                continue;
+            const auto code = static_cast<DeviceCommand> (command->mCode);
+            if (code == DeviceCommand::EraseImpulse || code == DeviceCommand::MoveImpulse)
+                commands.push_back ({ command->mCode, command->argument (0), command->argument (1) });
+        }
+        return commands;
+    }
+
+    bool hostSent (DeviceCommand code)
+    {
+        for (const auto& report : mDevice->getHostLog())
+            if (report[1] == (int) OutReport::Command && report[2] == (int) code)
+                return true;
+        return false;
+    }
+
+    RecordingMessageService mMessages;
+    std::unique_ptr<ImpulsesPageBase> mPage;
+};
+
+TEST_F (ImpulsesManagerEndToEnd, AReplaceDropOnAPelloErasesAtTheDropRowThenWritesTheImages)
+{
+    connect (DeviceModel::Pello);
+    setMemory (numbered ("Slot ", 10), {});
+    refreshPelloLists();
+    for (auto name : { "New 1.spk", "New 2.spk", "New 3.spk" })
+        SyntheticCabinet::writeFile (model().mFactoryImpulseFolder, name);
+    openPello();
+    mDevice->clearHostLog();
+
+    ASSERT_TRUE (dropAndRun ({ 0, 1, 2 }, 4, false));
+
+    const int erase = (int) DeviceCommand::EraseImpulse;
+    EXPECT_EQ (memoryCommands(), (std::vector<Command> { { erase, 4, 0 }, { erase, 4, 0 }, { erase, 4, 0 } }));
+    const auto transfers = mDevice->getReceivedTransfers();
+    ASSERT_EQ (transfers.size(), 3u);
+    const auto image = SyntheticCabinet::expectedFullImage();
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (transfers[(size_t) i].mKind, TransferKind::PelloCabinet);
+        EXPECT_EQ (transfers[(size_t) i].mSlot, 4 + i);
+        EXPECT_EQ (transfers[(size_t) i].mArg, 0);
+        EXPECT_EQ (transfers[(size_t) i].mName, "New " + juce::String (i + 1));
+        EXPECT_TRUE (transfers[(size_t) i].mData.matches (image.data(), image.size()));
+    }
+    EXPECT_EQ (deviceCabinets(), juce::StringArray ({ "Slot 0", "Slot 1", "Slot 2", "Slot 3", "New 1", "New 2", "New 3", "Slot 7", "Slot 8", "Slot 9" }));
+    EXPECT_TRUE (hostSent (DeviceCommand::FinishRun));
+
+    // Nothing is left beside the factory files, and the page shows the new list with the
+    // written rows selected.
+    EXPECT_EQ (model().mFactoryImpulseFolder.getNumberOfChildFiles (juce::File::findFiles), 3);
+    EXPECT_EQ (frame().getDeviceList().mItems[5].mText, "New 2");
+    EXPECT_TRUE (frame().getDeviceList().isRowSelected (6));
+    EXPECT_TRUE (frame().areControlsEnabled());
+}
+
+TEST_F (ImpulsesManagerEndToEnd, MovesOnAPelloLandTheDraggedRowsAtTheDropRow)
+{
+    const struct
+    {
+        std::initializer_list<int> mRows;
+        int mTarget;
+        juce::StringArray mAfter;
+    } cases[] = {
+        { { 5, 6 }, 0, { "Slot 5", "Slot 6", "Slot 0", "Slot 1", "Slot 2", "Slot 3", "Slot 4", "Slot 7", "Slot 8", "Slot 9" } },
+        { { 1, 2 }, 8, { "Slot 0", "Slot 3", "Slot 4", "Slot 5", "Slot 6", "Slot 7", "Slot 1", "Slot 2", "Slot 8", "Slot 9" } },
+    };
+
+    connect (DeviceModel::Pello);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mTarget);
+        setMemory (numbered ("Slot ", 10), {});
+        refreshPelloLists();
+        openPello();
+        ASSERT_TRUE (dropAndRun (c.mRows, c.mTarget, true, true));
+        EXPECT_EQ (deviceCabinets(), c.mAfter);
+        EXPECT_TRUE (mMessages.getCalls().empty());
+    }
+}
+
+TEST_F (ImpulsesManagerEndToEnd, ACorruptedSlotIsCleanedWhenThePageOpens)
+{
+    connect (DeviceModel::Pello);
+    setMemory ({ "Slot 0", "Corrupted", "Slot 2" }, {});
+    refreshPelloLists();
+
+    openPello();
+    bool cleaning = false;
+    ASSERT_TRUE (runUntil ([&]
+                           {
+                               cleaning = cleaning || frame().getActionText() == "CLEANING";
+                               return frame().getRun().isIdle(); },
+                           RunMs));
+    EXPECT_TRUE (cleaning);
+    EXPECT_EQ (deviceCabinets(), juce::StringArray ({ "Slot 0", "Slot 2" }));
+    EXPECT_EQ (frame().getDeviceList().mItems.size(), 3); // and the free row
+}
+
+TEST_F (ImpulsesManagerEndToEnd, ThePreviewIsWrittenIntoTheFirstFreeSlotAndThePageCloses)
+{
+    connect (DeviceModel::Pello);
+    setMemory (numbered ("Slot ", 4), {});
+    refreshPelloLists();
+    const auto preview = SyntheticCabinet::writeFile (model().mFactoryImpulseFolder, "Preview.spk");
+    model().setPreviewFileToSend (preview);
+    gShowMemoryManager = true;
+
+    openPello();
+    ASSERT_TRUE (runUntil ([]
+                           { return ! gShowMemoryManager; },
+                           RunMs));
+    EXPECT_EQ (deviceCabinets(), juce::StringArray ({ "Slot 0", "Slot 1", "Slot 2", "Slot 3", "Preview" }));
+    EXPECT_TRUE (mMessages.getCalls().empty());
+    EXPECT_TRUE (preview.existsAsFile());
+}
+
+TEST_F (ImpulsesManagerEndToEnd, UnpluggingMidRunLosesNoFileAndThePageRunsAgainOnceReplugged)
+{
+    connect (DeviceModel::Pello);
+    setMemory (numbered ("Slot ", 3), {});
+    refreshPelloLists();
+    for (auto name : { "New 1.spk", "New 2.spk", "New 3.spk" })
+        SyntheticCabinet::writeFile (model().mFactoryImpulseFolder, name);
+    const auto original = SyntheticCabinet::makeFile();
+    openPello();
+
+    // Unplugged once the first image is on its way.
+    mDevice->setAcknowledgeDelayMs (2);
+    auto& files = frame().getFileList();
+    files.selectRangeOfRows (0, 2);
+    auto& devices = frame().getDeviceList();
+    devices.mDropPending = true;
+    devices.mDropRow = 3;
+    devices.mInsertDrop = true;
+    ASSERT_TRUE (runUntil ([&]
+                           { return mWriter->mTransferBusy.load(); },
+                           RunMs));
+    mDevice->unplug();
+
+    ASSERT_TRUE (runUntilIdle());
+    EXPECT_TRUE (frame().areControlsEnabled());
+    ASSERT_FALSE (mMessages.getCalls().empty());
+    EXPECT_EQ (mMessages.getCalls().back().mTitle, "Warning");
+    for (auto name : { "New 1.spk", "New 2.spk", "New 3.spk" })
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (model().mFactoryImpulseFolder.getChildFile (name).loadFileAsData (bytes)) << name;
+        EXPECT_EQ (bytes, original) << name;
+    }
+    EXPECT_EQ (model().mFactoryImpulseFolder.getNumberOfChildFiles (juce::File::findFiles), 3);
+
+    // Back again: the same page writes the files that were not written.
+    mDevice->setAcknowledgeDelayMs (0);
+    mDevice->replug();
+    ASSERT_TRUE (connects (mDevice, ConnectMs));
+    refreshPelloLists();
+    ASSERT_TRUE (runUntil ([&]
+                           { return frame().getDeviceList().mItems.size() >= 3 && frame().getRun().isIdle(); },
+                           RunMs));
+    const int used = deviceCabinets().size();
+    mMessages.clear();
+    files.deselectAllRows();
+    ASSERT_TRUE (dropAndRun ({ 2 }, used, true));
+    EXPECT_TRUE (deviceCabinets().contains ("New 3"));
+    EXPECT_TRUE (mMessages.getCalls().empty());
+}
+
+TEST_F (ImpulsesManagerEndToEnd, TheHRPageUsesWireSlotsAndTheManagerModeOfTheDevice)
+{
+    connect (DeviceModel::HR310);
+    setMemory (numbered ("Cab ", 6), numbered ("User ", 12));
+    refreshHRLists();
+    const auto usp = TestRecordings::writeBytes (model().mUserImpulseFolder, "Flat.usp", TestRecordings::userImpulseBytes (20, true, std::vector<int> (2048, 5)));
+    // Sent as it is stored, whatever it holds: a short file keeps the test quick.
+    juce::MemoryBlock stack (3000);
+    for (size_t i = 0; i < stack.getSize(); ++i)
+        stack[i] = (char) (i * 7);
+    TestRecordings::writeBytes (model().mFactoryImpulseFolder, "Stack.spk", stack);
+    mDevice->clearHostLog();
+    ASSERT_EQ (model().mManagerModeActive.load(), 0);
+
+    openHR();
+    ASSERT_TRUE (runUntil ([&]
+                           { return mDevice->getState().mManagerMode; },
+                           TransferMs));
+    const int erase = (int) DeviceCommand::EraseImpulse;
+    const int move = (int) DeviceCommand::MoveImpulse;
+
+    // Erase cabinet position 3, then user position 3; move user 7 to the top.
+    auto eraseRow = [&] (int row)
+    {
+        frame().getDeviceList().deselectAllRows();
+        frame().getDeviceList().selectRow (row);
+        frame().keyPressed (juce::KeyPress (juce::KeyPress::deleteKey), &frame().getDeviceList());
+        return runUntilIdle();
+    };
+    ASSERT_TRUE (eraseRow (3));
+    EXPECT_EQ (deviceCabinets(), juce::StringArray ({ "Cab 0", "Cab 1", "Cab 2", "Cab 4", "Cab 5" }));
+    mPage->listModeChosen (1);
+    ASSERT_TRUE (eraseRow (3));
+    ASSERT_TRUE (dropAndRun ({ 7 }, 0, true, true));
+    EXPECT_EQ (memoryCommands(), (std::vector<Command> { { erase, 3, 0 }, { erase, 53, 1 }, { move, 57, 50 } }));
+    EXPECT_EQ (deviceUsers()[0], "User 8");
+
+    // A ".usp" goes as it is stored to the free slot at position 11 (wire slot 61), a cabinet
+    // file as it is stored to cabinet position 5. (The HR transfer header names no argument.)
+    ASSERT_EQ (frame().getDeviceList().mItems.size(), 12);
+    ASSERT_TRUE (dropAndRun ({ 0 }, 11, true));
+    mPage->listModeChosen (0);
+    ASSERT_TRUE (dropAndRun ({ 0 }, 5, true));
+
+    const auto transfers = mDevice->getReceivedTransfers();
+    ASSERT_EQ (transfers.size(), 2u);
+    juce::MemoryBlock uspBytes;
+    usp.loadFileAsData (uspBytes);
+    EXPECT_EQ (transfers[0].mKind, TransferKind::HRImpulse);
+    EXPECT_EQ (transfers[0].mSlot, 61);
+    EXPECT_EQ (transfers[0].mData, uspBytes);
+    EXPECT_EQ (transfers[1].mSlot, 5);
+    EXPECT_EQ (transfers[1].mData, stack);
+    EXPECT_EQ (deviceCabinets()[5], "Stack");
+    EXPECT_EQ (deviceUsers()[11], "Flat");
+
+    // Leaving the page always takes the device out of its manager mode; the link comes back.
+    mPage.reset();
+    ASSERT_TRUE (runUntil ([&]
+                           { return ! mDevice->getState().mManagerMode; },
+                           TransferMs));
+    EXPECT_TRUE (hostSent (DeviceCommand::LeaveManagerMode));
+    EXPECT_TRUE (connects (mDevice, ConnectMs));
+}
+
+TEST_F (ImpulsesManagerEndToEnd, TheHRPageSendsNoEnterCommandToADeviceInManagerModeAlready)
+{
+    connect (DeviceModel::HR310);
+    mDevice->withState ([] (SimulatedDeviceState& state)
+                        { state.mManagerMode = true; });
+    mWriter->queueCommand ({ (int) DeviceCommand::RequestDeviceInfo });
+    ASSERT_TRUE (runUntil ([&]
+                           { return model().mManagerModeActive.load() == 1; },
+                           TransferMs));
+    mDevice->clearHostLog();
+
+    openHR();
+    runUntil ([]
+              { return false; },
+              QuietMs);
+    EXPECT_FALSE (hostSent (DeviceCommand::EnterManagerMode));
+    mPage.reset();
+    EXPECT_TRUE (runUntil ([&]
+                           { return hostSent (DeviceCommand::LeaveManagerMode); },
+                           TransferMs));
+}
+
+TEST_F (ImpulsesManagerEndToEnd, AnHRRecordingBecomesAnImageInTheUserBank)
+{
+    connect (DeviceModel::HR310);
+    setMemory ({}, numbered ("User ", 2));
+    refreshHRLists();
+    std::vector<float> x (3000, 0.0f);
+    for (int i = 40; i < 2000; ++i)
+        x[(size_t) i] = 0.5f * std::exp (-(i - 40) / 300.0f);
+    TestRecordings::write (model().mUserImpulseFolder.getChildFile ("Room.wav"), { x }, 48000.0, 24);
+
+    openHR();
+    mPage->listModeChosen (1);
+    ASSERT_TRUE (dropAndRun ({ 0 }, 2, true));
+    const auto transfers = mDevice->getReceivedTransfers();
+    ASSERT_EQ (transfers.size(), 1u);
+    EXPECT_EQ (transfers[0].mKind, TransferKind::HRImpulse);
+    EXPECT_EQ (transfers[0].mSlot, 52);
+    EXPECT_EQ (deviceUsers(), juce::StringArray ({ "User 0", "User 1", "Room" }));
+}
