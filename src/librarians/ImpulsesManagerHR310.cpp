@@ -1,7 +1,6 @@
 #include "ImpulsesManagerHR310.h"
 #include "device/Clock.h"
 #include "device/MainTraitement.h"
-#include "device/QuitFlag.h"
 #include "device/USBThread.h"
 
 namespace
@@ -29,31 +28,22 @@ ImpulsesManagerHR310::ImpulsesManagerHR310 (const PageContext& context)
     mFrame.setListModePictures (UserBank, "librarian_mode_user");
     mFrame.setListMode (0);
 
-    if (writer != nullptr && context.getModel().mManagerModeActive != 1)
-        writer->queueCommand ({ (int) DeviceCommand::EnterManagerMode });
-
     eraseCorruptedSlots();
     mFrame.startTimers();
-}
-
-ImpulsesManagerHR310::~ImpulsesManagerHR310()
-{
-    // The writer then ends its connection and the supervisor sets it up again.
-    if (gQuitRequested)
-        return;
-    if (auto* writer = mContext.getWriter())
-        writer->queueCommand ({ (int) DeviceCommand::LeaveManagerMode });
 }
 
 void ImpulsesManagerHR310::engineTick()
 {
     ImpulsesPageBase::engineTick();
-    // The device says nothing while it works: the connection supervisor must not take that
-    // for a lost device.
-    if (mFrame.getRun().isStepping())
-        mContext.getModel().mLastReportTime = Clock::nowMs();
     if (mFrame.getRun().isIdle())
         mBusyShown = false;
+}
+
+void ImpulsesManagerHR310::runTicking()
+{
+    // The device says nothing while it works: the connection supervisor must not take that
+    // for a lost device.
+    mContext.getModel().mLastReportTime = Clock::nowMs();
 }
 
 int ImpulsesManagerHR310::getNameLength (int) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImpulsesPageBase.h"
+#include "ManagerModeScope.h"
 
 /** The memory manager of the HR-310 and KS-640: the Pello page with two lists of 50 (the
     cabinet slots, and one user bank that the device numbers 50 to 99). The device is in its
@@ -14,13 +15,12 @@ public:
     static constexpr int UserSlotOffset = HRFamilyListSize;
 
     explicit ImpulsesManagerHR310 (const PageContext& context);
-    /** Always asks the device to leave its manager mode, unless the program is quitting. */
-    ~ImpulsesManagerHR310() override;
 
     // LibrarianPage
     void engineTick() override;
 
     // LibrarianSteps
+    void runTicking() override;
     bool isStepAnswered (USBThreadR& reader) override;
     float getStepProgress() override;
     void resetStepProgress() override;
@@ -36,6 +36,7 @@ protected:
     void aboutToSend() override;
 
 private:
+    ManagerModeScope mManagerMode { mContext };
     juce::int64 mListTimeAtSend = 0;
     bool mBusyShown = false;
 

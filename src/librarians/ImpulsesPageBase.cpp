@@ -1,6 +1,7 @@
 #include "ImpulsesPageBase.h"
 #include "app/PageRequests.h"
 #include "data/CabinetFile.h"
+#include "data/FolderListing.h"
 #include "data/ModelCatalogue.h"
 #include "device/MainTraitement.h"
 #include "device/USBThread.h"
@@ -101,28 +102,11 @@ int ImpulsesPageBase::fillDeviceList (juce::Array<LibraryItem>& rows)
 juce::Array<juce::File> ImpulsesPageBase::listFiles (const juce::File& folder, const juce::StringArray& extensions)
 {
     juce::Array<juce::File> found;
-    if (! folder.isDirectory())
-        return found;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-    {
-        if (found.size() >= MaxFileRows)
-            break;
-        if (extensions.contains (entry.getFile().getFileExtension().fromFirstOccurrenceOf (".", false, false), true))
-            found.add (entry.getFile());
-    }
-
-    juce::Array<juce::File> ordered;
     for (const auto& extension : extensions)
-    {
-        juce::Array<juce::File> pass;
-        for (const auto& file : found)
-            if (file.getFileExtension().substring (1).equalsIgnoreCase (extension))
-                pass.add (file);
-        pass.sort();
-        ordered.addArray (pass);
-    }
-    return ordered;
+        found.addArray (listFilesWithExtension (folder, "." + extension));
+
+    found.removeRange (MaxFileRows, found.size());
+    return found;
 }
 
 void ImpulsesPageBase::fillFileList (juce::Array<LibraryItem>& rows)

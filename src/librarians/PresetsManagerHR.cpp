@@ -2,26 +2,13 @@
 #include "PresetSteps.h"
 #include "device/Clock.h"
 #include "device/MainTraitement.h"
-#include "device/QuitFlag.h"
 #include "device/USBThread.h"
 
 PresetsManagerHR::PresetsManagerHR (const PageContext& context)
     : PresetsPage (context)
 {
-    if (mContext.getModel().mManagerModeActive != 1)
-        if (auto* writer = mContext.getWriter())
-            writer->queueCommand ({ (int) DeviceCommand::EnterManagerMode });
-
     mFrame.setEngineInterval (SlowIntervalMs);
     mFrame.startTimers();
-}
-
-PresetsManagerHR::~PresetsManagerHR()
-{
-    // Leaving manager mode ends the connection; once quitting has begun no writer may start.
-    if (! gQuitRequested)
-        if (auto* writer = mContext.getWriter())
-            writer->queueCommand ({ (int) DeviceCommand::LeaveManagerMode });
 }
 
 void PresetsManagerHR::runTicking()

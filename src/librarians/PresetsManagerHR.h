@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ManagerModeScope.h"
 #include "PresetsPage.h"
 
 /** The preset librarian of the HR-310 and the KS-640. The device is in manager mode while the
@@ -16,7 +17,6 @@ public:
     static constexpr int LoadSleepMs = 20;
 
     explicit PresetsManagerHR (const PageContext& context);
-    ~PresetsManagerHR() override;
 
     bool saveReceivedPreset() override;
 
@@ -36,5 +36,6 @@ private:
         StoreSent, // Save {115} sent, its answer awaited unless the run only saved
         DumpRequested // waiting for the names of the dump
     };
+    ManagerModeScope mManagerMode { mContext };
     Closing mClosing = Closing::None;
 };

@@ -1,0 +1,20 @@
+#include "ManagerModeScope.h"
+#include "device/MainTraitement.h"
+#include "device/QuitFlag.h"
+#include "device/USBThread.h"
+
+ManagerModeScope::ManagerModeScope (const PageContext& context)
+    : mContext (context)
+{
+    if (mContext.getModel().mManagerModeActive != 1)
+        if (auto* writer = mContext.getWriter())
+            writer->queueCommand ({ (int) DeviceCommand::EnterManagerMode });
+}
+
+ManagerModeScope::~ManagerModeScope()
+{
+    // Leaving ends the connection and the supervisor sets it up again.
+    if (! gQuitRequested)
+        if (auto* writer = mContext.getWriter())
+            writer->queueCommand ({ (int) DeviceCommand::LeaveManagerMode });
+}
