@@ -1,4 +1,5 @@
 #include "KS640Layout.h"
+#include "KS640Strip.h"
 
 namespace KS640Layout
 {
@@ -140,19 +141,13 @@ namespace
 
         // Each strip: eight buttons, e.g. "Channel Solo A".
         for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < getChannelButtonKinds().size(); ++i)
-                items.push_back ({ "Channel " + getChannelButtonKinds()[i] + (channel == 0 ? " A" : " B"),
+            for (int i = 0; i < KS640StripKindCount; ++i)
+                items.push_back ({ "Channel " + KS640Strip::getComponentName ((KS640StripKind) i, channel),
                                    { StripButtonX + channel * ChannelOffset + i * StripButtonPitch, StripButtonY, StripButtonWidth, StripButtonHeight } });
 
         return items;
     }
 } // namespace
-
-const juce::StringArray& getChannelButtonKinds()
-{
-    static const juce::StringArray kinds { "Mute", "Solo", "Amp", "Miking", "LC", "EQ", "Exc", "Comp" };
-    return kinds;
-}
 
 const std::vector<Item>& getItems()
 {
@@ -173,6 +168,14 @@ juce::Rectangle<int> get (const juce::String& name)
 juce::Rectangle<int> getForChannel (const juce::String& name, int channel)
 {
     return get (name + (channel == 0 ? " A" : " B"));
+}
+
+int getChannelAt (juce::Point<int> position)
+{
+    for (int channel = 0; channel < 2; ++channel)
+        if (getForChannel ("Zone", channel).contains (position))
+            return channel;
+    return -1;
 }
 
 bool isKnob (const juce::String& name)

@@ -26,8 +26,8 @@ juce::Rectangle<int> get (const juce::String& name);
 /** The rectangle of a channel's item: the name with " A" or " B" added (channel 0 or 1). */
 juce::Rectangle<int> getForChannel (const juce::String& name, int channel);
 
-/** The names of the eight buttons of a channel strip, in their order on the strip. */
-const juce::StringArray& getChannelButtonKinds();
+/** The channel whose strip holds a point of the page (0 A, 1 B), or -1 outside both. */
+int getChannelAt (juce::Point<int> position);
 
 /** Names of the rectangles that hold a knob (rotary slider with its value box). */
 bool isKnob (const juce::String& name);
