@@ -24,7 +24,9 @@ ks640-part: the smaller pictures, by option kind:
 - lever (vertical, on or off): the character and front/back lever;
 - slide (horizontal, on or off): the equaliser-mode switch;
 - link (state "off", "on" or "down"): the link switch between the two channel strips;
-- mute (state "off", "on" or "down"): the mute button.
+- mute (state "off", "on" or "down"): the mute button;
+- strip (text, state "off" or "on", lamp "amber", "red" or "yellow"): a channel strip's button,
+  dark with grey lettering when off, its face lit in the lamp's colour when on.
 """
 
 import math
@@ -399,6 +401,26 @@ def _mute(ctx, w, h, state):
         style.glow(ctx, w / 2, h / 2, w / 2, style.RED_LAMP, 0.3)
 
 
+STRIP_LAMPS = {"amber": style.AMBER, "red": style.RED_LAMP, "yellow": (1.0, 0.84, 0.2)}
+
+
+def _strip(ctx, w, h, text, on, lamp):
+    def key(c):
+        style.rounded_rect(c, 0.5, 0.5, w - 1, h - 1, 3)
+
+    key(ctx)
+    if on:
+        colour = STRIP_LAMPS[lamp]
+        ctx.set_source(style.linear(0, 0, 0, h, [(0, style.lighter(colour, 0.45)), (0.5, colour), (1, style.darker(colour, 0.2))]))
+    else:
+        ctx.set_source(style.linear(0, 0, 0, h, [(0, style.STEEL), (1, style.STEEL_DARK)]))
+    ctx.fill()
+    style.outline(ctx, key, style.INK, 1.0, 0.9)
+    style.highlight_edge(ctx, 3, 1.2, w - 3, 1.2, alpha=0.5 if on else 0.25)
+    size = min(h * 0.5, 0.78 * w / lettering.text_width(text, 1.0))
+    lettering.draw_text(ctx, text, w / 2.0, h / 2.0, size, style.INK if on else style.ALUMINIUM_DARK)
+
+
 @family("ks640-part")
 def draw_part(ctx, picture):
     w, h = picture.width, picture.height
@@ -432,5 +454,7 @@ def draw_part(ctx, picture):
         _link(ctx, w, h, o["state"])
     elif kind == "mute":
         _mute(ctx, w, h, o["state"])
+    elif kind == "strip":
+        _strip(ctx, w, h, o["text"], o["state"] == "on", o["lamp"])
     else:
         raise ValueError(f"{picture.name}: unknown kind {kind!r}")
