@@ -1,4 +1,5 @@
 #include "SetupComponent.h"
+#include "StoredValue.h"
 #include "app/PageRequests.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "data/FirmwareFiles.h"
@@ -271,13 +272,8 @@ bool SetupComponent::refreshChoices (DeviceModel model)
 
         // A value the box has no item for (or -1, none yet) selects an id it does not hold:
         // the box then shows nothing.
-        auto& box = *mChoices[(size_t) i];
-        const int id = getRawParameter (parameter) + 1;
-        if (box.getSelectedId() == (box.indexOfItemId (id) >= 0 ? id : 0))
-            continue;
-
-        setComboSelectedId (box, id, true);
-        routingChanged = routingChanged || isRoutingRow (row);
+        if (selectStoredItem (*mChoices[(size_t) i], getRawParameter (parameter) + 1))
+            routingChanged = routingChanged || isRoutingRow (row);
     }
     return routingChanged;
 }
@@ -288,9 +284,7 @@ void SetupComponent::refreshBrightness (DeviceModel model)
     if (parameter < 0)
         return;
 
-    const int value = getRawParameter (parameter);
-    if ((int) mBrightness.getValue() != value)
-        mBrightness.setValue (value, juce::dontSendNotification);
+    moveSliderToStored (mBrightness, (float) getRawParameter (parameter));
 }
 
 bool SetupComponent::isRoutingRow (SetupRow row) const

@@ -6,44 +6,12 @@
 #include "device/USBThread.h"
 #include "editors/SavePreset.h"
 #include "support/CentralModelFixture.h"
+#include "support/MailboxWriter.h"
 #include "support/RecordingMessageService.h"
 #include <gtest/gtest.h>
 
 namespace
 {
-/** A writer that never runs: its mailboxes show what was queued. */
-class MailboxWriter : public USBThread
-{
-public:
-    void run() override {}
-
-    juce::String presetName (int& slot) const
-    {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        slot = mPresetNameSlot;
-        juce::String name;
-        for (int character : mPresetNameChars)
-            if (character != 0)
-                name += (juce::juce_wchar) character;
-        return name;
-    }
-
-    std::vector<int> command (int code) const
-    {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        const auto& slot = mCommandSlots[(size_t) code];
-        return { slot.mBytes.begin(), slot.mBytes.begin() + slot.mLength };
-    }
-
-    BlockRecord block (int part) const
-    {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        return mBlocks[(size_t) part];
-    }
-
-    bool sentNothing() const { return ! mPresetNamePending && ! mBlockPending && ! mCommandsPending; }
-};
-
 class SavePresetTest : public CentralModelFixture
 {
 protected:

@@ -1,0 +1,600 @@
+#include "EditorPage.h"
+#include "SavePreset.h"
+#include "StoredValue.h"
+#include "app/PageRequests.h"
+#include "controls/CorvaneLookAndFeel.h"
+#include "device/MainTraitement.h"
+#include "device/ParameterStores.h"
+#include "device/QuitFlag.h"
+#include "device/USBThread.h"
+
+namespace
+{
+constexpr int ModifiedPresetId = 101;
+const char* const PresetFileExtensions[] = { ".prs", ".preset", ".pks" };
+
+/** Steps a list by one entry, wrapping round; with notification, so that its handler sends. */
+void stepList (juce::ComboBox& box, int direction)
+{
+    const auto count = box.getNumItems();
+    if (count <= 0)
+        return;
+
+    auto index = box.getSelectedItemIndex() + direction;
+    if (index < 0)
+        index = count - 1;
+    else if (index >= count)
+        index = 0;
+    box.setSelectedItemIndex (index, juce::sendNotificationAsync);
+}
+} // namespace
+
+EditorPage::EditorPage (const PageContext& context, DeviceModel pageModel, PresetTriggers triggers)
+    : mContext (context),
+      mPageModel (pageModel),
+      mTriggers (triggers)
+{
+    const auto count = (size_t) getProfile().mParameters.mCount;
+    mControlStore.resize (count);
+    mControls.assign (count, nullptr);
+    mControlEditors.assign (count, nullptr);
+    setLookAndFeel (CorvaneLookAndFeel::getInstance());
+}
+
+EditorPage::~EditorPage()
+{
+    // The parameter controls go first, then every other child; a save dialog still open is a
+    // child too (a closed one has left the page and deletes itself).
+    for (size_t n = 0; n < mControlStore.size(); ++n)
+    {
+        mControls[n] = nullptr;
+        mControlEditors[n] = nullptr;
+        mControlStore[n].reset();
+    }
+
+    for (auto* dialog : getOpenSaveDialogs())
+        delete dialog;
+
+    while (! mOwned.empty())
+        mOwned.pop_back();
+    mMicPositioner.reset();
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+float EditorPage::getParameter (int parameter) const
+{
+    return (float) getRawParameter (parameter);
+}
+
+void EditorPage::setParameter (int parameter, float value)
+{
+    if (auto* writer = mContext.getWriter())
+        writer->queueParameter (parameter, (int) value);
+}
+
+const ParameterRow& EditorPage::getRowOfParameter (int parameter) const
+{
+    return getProfile().mParameters.row (parameter);
+}
+
+juce::Component* EditorPage::getControl (int parameter) const
+{
+    return parameter >= 0 && parameter < (int) mControls.size() ? mControls[(size_t) parameter] : nullptr;
+}
+
+CorvaneSlider* EditorPage::getSlider (int parameter) const
+{
+    return dynamic_cast<CorvaneSlider*> (getControl (parameter));
+}
+
+CorvaneToggleButton* EditorPage::getToggle (int parameter) const
+{
+    return dynamic_cast<CorvaneToggleButton*> (getControl (parameter));
+}
+
+CorvaneComboBox* EditorPage::getList (int parameter) const
+{
+    return dynamic_cast<CorvaneComboBox*> (getControl (parameter));
+}
+
+CorvaneToggleButton* EditorPage::getStepper (int arrow) const
+{
+    return arrow >= 0 && arrow < ArrowCount ? mSteppers[(size_t) arrow] : nullptr;
+}
+
+juce::Button* EditorPage::findButton (const char* property) const
+{
+    for (auto* child : getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            if (EditorProperty::get (*button, property) != -1)
+                return button;
+    return nullptr;
+}
+
+juce::Array<juce::Component*> EditorPage::getOpenSaveDialogs() const
+{
+    juce::Array<juce::Component*> dialogs;
+    for (auto* child : getChildren())
+        if (dynamic_cast<SavePreset*> (child) != nullptr)
+            dialogs.add (child);
+    return dialogs;
+}
+
+//==============================================================================
+void EditorPage::registerControl (int parameter, std::unique_ptr<juce::Component> control)
+{
+    jassert (parameter >= 0 && parameter < (int) mControls.size());
+    auto* added = control.get();
+    EditorProperty::set (*added, EditorProperty::NumParam, parameter);
+    addAndMakeVisible (*added);
+    mControls[(size_t) parameter] = added;
+    mControlStore[(size_t) parameter] = std::move (control);
+}
+
+void EditorPage::setUpListLook (juce::ComboBox& box)
+{
+    box.setEditableText (false);
+    box.setJustificationType (juce::Justification::centredLeft);
+    box.setTextWhenNothingSelected ({});
+    box.setTextWhenNoChoicesAvailable ("(no choices)");
+    box.addListener (this);
+}
+
+void EditorPage::fillList (juce::ComboBox& box, const juce::StringArray& names)
+{
+    box.clear (juce::dontSendNotification);
+    for (int i = 0; i < names.size(); ++i)
+        box.addItem (names[i], i + 1);
+}
+
+void EditorPage::createParameterControls (const ControlRow* rows, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& spec = rows[i];
+        const int n = spec.mParameter;
+
+        switch (spec.mKind)
+        {
+            case ControlKind::Slider:
+            {
+                auto slider = std::make_unique<CorvaneSlider> (spec.mName);
+                const auto& row = getRowOfParameter (n);
+                slider->setSliderStyle (juce::Slider::RotaryVerticalDrag);
+                slider->setRange (row.mMinimum, row.mMaximum, row.mInterval);
+                slider->setDefaultValue (row.mDefault);
+                const juce::String unit (row.mUnit);
+                slider->setTextValueSuffix (unit.isEmpty() ? juce::String() : " " + unit);
+                slider->setPageModel (mPageModel);
+                slider->addListener (this);
+                registerControl (n, std::move (slider));
+                break;
+            }
+            case ControlKind::Toggle:
+            {
+                auto toggle = std::make_unique<CorvaneToggleButton> (spec.mName);
+                auto* raw = toggle.get();
+                registerControl (n, std::move (toggle));
+                mControlEditors[(size_t) n] = raw;
+                setButtonImages (*raw);
+                raw->addListener (this);
+                break;
+            }
+            case ControlKind::List:
+            case ControlKind::PresetCombo:
+            {
+                auto box = std::make_unique<CorvaneComboBox> (spec.mName);
+                setUpListLook (*box);
+                if (spec.mKind == ControlKind::PresetCombo)
+                {
+                    EditorProperty::set (*box, EditorProperty::MenuPreset, 1);
+                    box->setPageModel (mPageModel);
+                    mPresetCombo = box.get();
+                }
+                registerControl (n, std::move (box));
+                break;
+            }
+        }
+    }
+}
+
+CorvaneComboBox& EditorPage::addListCombo (const juce::String& name)
+{
+    auto& box = own (std::make_unique<CorvaneComboBox> (name));
+    setUpListLook (box);
+    return box;
+}
+
+CorvaneToggleButton& EditorPage::addButton (const juce::String& name, const char* property, int value)
+{
+    auto& button = own (std::make_unique<CorvaneToggleButton> (name));
+    EditorProperty::set (button, property, value);
+    setButtonImages (button);
+    button.addListener (this);
+    return button;
+}
+
+void EditorPage::createCommonButtons (bool withMuteButton)
+{
+    mPresetTargetButton = &addButton ("Save Button", EditorProperty::PresetTarget);
+    mPresetTargetButton->setToggleState (mContext.getModel().mPresetTargetIsDevice.load(), juce::dontSendNotification);
+    mSaveButton = &addButton ("Save Button", EditorProperty::SavePresetFile);
+    mSaveButton->setClickingTogglesState (false);
+
+    for (auto property : { EditorProperty::MemoryButton, EditorProperty::SetupButton, EditorProperty::MemoryPresetsButton })
+        addButton (juce::String (property) == EditorProperty::MemoryPresetsButton ? "Memory Presets Button" : "Memory Button", property)
+            .setClickingTogglesState (false);
+
+    addButton ("Preset Folder Button", EditorProperty::PresetFolderButton).setClickingTogglesState (false);
+    addButton ("User Folder Button", EditorProperty::UserFolderButton).setClickingTogglesState (false);
+
+    if (withMuteButton)
+        mMuteButton = &addButton ("Mute", EditorProperty::Mute);
+
+    for (int arrow = 0; arrow < ArrowCount; ++arrow)
+    {
+        mSteppers[(size_t) arrow] = &addButton ("Arrows", EditorProperty::Arrow, arrow);
+        mSteppers[(size_t) arrow]->setClickingTogglesState (false);
+    }
+}
+
+MicPositioner& EditorPage::createMicPositioner()
+{
+    mMicPositioner = std::make_unique<MicPositioner>();
+    addAndMakeVisible (*mMicPositioner);
+    mMicPositioner->mDistanceSlider = getSlider (getProfile().mDistanceRow);
+    mMicPositioner->mCenterSlider = getSlider (getProfile().mCentreRow);
+    return *mMicPositioner;
+}
+
+void EditorPage::setStepperLists (juce::ComboBox* powerAmp, juce::ComboBox* cabinet, juce::ComboBox* microphone)
+{
+    mPowerAmpList = powerAmp;
+    mCabinetList = cabinet;
+    mMicrophoneList = microphone;
+}
+
+//==============================================================================
+// From a control to the device
+
+void EditorPage::sliderValueChanged (juce::Slider* slider)
+{
+    const int n = EditorProperty::get (*slider, EditorProperty::NumParam);
+    auto* knob = dynamic_cast<CorvaneSlider*> (slider);
+    if (n < 0 || knob == nullptr)
+        return;
+
+    if (mMicPositioner != nullptr)
+    {
+        const auto percent = (int) (slider->getValue() + 0.5);
+        if (n == getProfile().mDistanceRow)
+            mMicPositioner->setDistance (percent, true);
+        else if (n == getProfile().mCentreRow)
+            mMicPositioner->setCenter (percent, true);
+    }
+
+    setParameter (n, (float) (slider->getValue() - slider->getMinimum()));
+    knob->setValueShown (true);
+}
+
+void EditorPage::buttonClicked (juce::Button* button)
+{
+    const int n = EditorProperty::get (*button, EditorProperty::NumParam);
+    if (n >= 0)
+    {
+        if (auto* toggle = dynamic_cast<CorvaneToggleButton*> (button))
+            parameterToggleClicked (n, *toggle);
+        return;
+    }
+
+    if (! handleCommonButton (*button))
+        otherButtonClicked (*button);
+}
+
+bool EditorPage::handleCommonButton (juce::Button& button)
+{
+    using namespace EditorProperty;
+
+    if (get (button, EditorProperty::Arrow) >= 0)
+        step (get (button, EditorProperty::Arrow));
+    else if (get (button, Mute) == 1)
+        muteClicked();
+    else if (get (button, PresetTarget) == 1)
+        presetTargetClicked();
+    else if (get (button, SavePresetFile) == 1)
+        SavePreset::openOn (*this, mContext);
+    else if (get (button, MemoryButton) == 1)
+        gShowMemoryManager = true;
+    else if (get (button, MemoryPresetsButton) == 1)
+        gShowPresetsManager = true;
+    else if (get (button, SetupButton) == 1)
+        gShowSetupManager = true;
+    else if (get (button, PresetFolderButton) == 1)
+        mContext.getModel().chooseFolder (FolderChoice::Presets);
+    else if (get (button, UserFolderButton) == 1)
+        mContext.getModel().chooseFolder (FolderChoice::UserImpulses);
+    else
+        return false;
+    return true;
+}
+
+void EditorPage::parameterToggleClicked (int parameter, CorvaneToggleButton& toggle)
+{
+    setParameter (parameter, toggle.getToggleState() ? 1.0f : 0.0f);
+    repaint (toggle.getBounds());
+}
+
+void EditorPage::parameterListChosen (int parameter, juce::ComboBox& box)
+{
+    setParameter (parameter, (float) (box.getSelectedId() - 1));
+}
+
+void EditorPage::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == mPresetCombo)
+    {
+        presetComboChanged (*box);
+        return;
+    }
+
+    const int n = EditorProperty::get (*box, EditorProperty::NumParam);
+    if (n >= 0 && getControl (n) == box)
+    {
+        if (box->getSelectedId() != 0)
+            parameterListChosen (n, *box);
+        return;
+    }
+
+    otherListChanged (*box);
+}
+
+void EditorPage::presetChosenOnDevice (int slot)
+{
+    setParameter (getProfile().mPresetRow, (float) slot);
+}
+
+void EditorPage::presetComboChanged (juce::ComboBox& box)
+{
+    const int id = box.getSelectedId();
+    if (id == 0)
+        return;
+
+    auto& model = mContext.getModel();
+    if (model.mPresetTargetIsDevice)
+    {
+        presetChosenOnDevice (id - 1);
+        if (mTriggers == PresetTriggers::TargetToggle)
+            mChosenPresetFile = box.getText();
+        return;
+    }
+
+    const auto text = box.getText();
+    if (presetFileChosen (model.mPresetFolder.getChildFile (text)))
+        mChosenPresetFile = text;
+}
+
+void EditorPage::muteClicked()
+{
+    const int mute = getProfile().mMuteRow;
+    setParameter (mute, getParameter (mute) == 0.0f ? 1.0f : 0.0f);
+}
+
+void EditorPage::presetTargetClicked()
+{
+    auto& model = mContext.getModel();
+    mChosenPresetFile = {};
+    model.mPresetTargetIsDevice = mPresetTargetButton->getToggleState();
+    model.mNamesChanged = true;
+    refreshPresetList();
+}
+
+void EditorPage::step (int arrow)
+{
+    auto stepModels = [] (juce::ComboBox* box, int direction)
+    {
+        if (box == nullptr || ! box->isEnabled() || ! box->isVisible())
+            return;
+        auto id = box->getSelectedId() + direction;
+        if (id < 1)
+            id = ListModelCount;
+        else if (id > ListModelCount)
+            id = 1;
+        box->setSelectedId (id, juce::sendNotificationAsync);
+    };
+
+    switch (arrow)
+    {
+        case PowerAmpPrevious:
+            stepModels (mPowerAmpList, -1);
+            break;
+        case PowerAmpNext:
+            stepModels (mPowerAmpList, 1);
+            break;
+        case MicrophonePrevious:
+            stepModels (mMicrophoneList, -1);
+            break;
+        case MicrophoneNext:
+            stepModels (mMicrophoneList, 1);
+            break;
+        case CabinetPrevious:
+        case CabinetNext:
+            if (mCabinetList != nullptr && mCabinetList->isEnabled() && mCabinetList->isVisible())
+                stepList (*mCabinetList, arrow == CabinetPrevious ? -1 : 1);
+            break;
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+// The preset combo
+
+void EditorPage::refreshPresetList()
+{
+    if (mPresetCombo == nullptr)
+        return;
+
+    mPresetCombo->clear (juce::dontSendNotification);
+    if (mContext.getModel().mPresetTargetIsDevice)
+        fillDevicePresets (*mPresetCombo);
+    else
+        fillPresetFiles (*mPresetCombo);
+    mPresetListSettled = true;
+}
+
+void EditorPage::fillDevicePresets (juce::ComboBox& box)
+{
+    const auto& profile = getProfile();
+    const auto names = mContext.getModel().getPresetNames();
+    const int modified = getRawParameter (profile.mModifiedRow);
+    const int source = getRawParameter (profile.mSourceRow);
+
+    for (int slot = 0; slot < PresetSlotCount; ++slot)
+    {
+        const auto& name = names[(size_t) slot];
+        box.addItem (juce::String (slot) + " " + name, slot + 1);
+        if (modified != 0 && source == slot)
+            box.addItem (juce::String (slot) + "* " + name, ModifiedPresetId);
+    }
+
+    const int current = getRawParameter (profile.mPresetRow);
+    mListedPreset = current;
+    setComboSelectedId (box, current + 1, mTriggers != PresetTriggers::SelectionGate);
+}
+
+void EditorPage::fillPresetFiles (juce::ComboBox& box)
+{
+    // Top level only, the extensions in this order and in any letter case; ids count on
+    // across the extensions.
+    auto files = mContext.getModel().mPresetFolder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no);
+    files.sort();
+    int id = 1;
+    for (auto* extension : PresetFileExtensions)
+        for (const auto& file : files)
+            if (file.getFileExtension().equalsIgnoreCase (extension))
+                box.addItem (file.getFileName(), id++);
+
+    // Without notification: choosing it again would load and send the file again.
+    for (int i = 0; i < box.getNumItems(); ++i)
+        if (mChosenPresetFile.isNotEmpty() && box.getItemText (i) == mChosenPresetFile)
+            box.setSelectedItemIndex (i, juce::dontSendNotification);
+}
+
+void EditorPage::refreshPresetTriggers()
+{
+    if (mPresetCombo == nullptr)
+        return;
+
+    auto& model = mContext.getModel();
+    const bool emptyList = mPresetCombo->getNumItems() == 0 || mPresetCombo->getText().isEmpty();
+    const bool namesOrValues = model.mNamesChanged.exchange (false) | model.mParametersChanged.exchange (false);
+
+    bool allowed = false;
+    if (mTriggers == PresetTriggers::SelectionGate)
+    {
+        allowed = model.mPresetSelectionChanged;
+    }
+    else
+    {
+        if (model.mPresetSelectionChanged.exchange (false) && ! mPresetTargetButton->getToggleState())
+            mPresetTargetButton->setToggleState (true, juce::sendNotification);
+        allowed = mPresetTargetButton->getToggleState();
+    }
+
+    // An empty list or text is refilled once: a folder without preset files is not scanned
+    // again on every tick.
+    if (allowed && (namesOrValues || (emptyList && ! mPresetListSettled)))
+        refreshPresetList();
+}
+
+//==============================================================================
+// From the device to the controls
+
+bool EditorPage::isRefreshAllowed() const
+{
+    const auto connected = mContext.getModel().mDeviceModel.load();
+    const bool own = connected == mPageModel || (isPelloFamily (mPageModel) && isPelloFamily (connected));
+    return own && ! gQuitRequested;
+}
+
+void EditorPage::countDownValueShown (CorvaneSlider& slider)
+{
+    if (slider.mValueShownTicks > 0)
+        --slider.mValueShownTicks;
+    else if (slider.mValueShownTicks == 0)
+        slider.setValueShown (false);
+}
+
+bool EditorPage::refreshSlider (int parameter)
+{
+    auto* slider = getSlider (parameter);
+    if (slider == nullptr)
+        return false;
+
+    const bool moved = moveSliderToStored (*slider, getParameter (parameter));
+    if (moved)
+    {
+        slider->setValueShown (true);
+        if (mMicPositioner != nullptr)
+        {
+            const auto percent = (int) (slider->getValue() + 0.5);
+            if (parameter == getProfile().mDistanceRow)
+                mMicPositioner->setDistance (percent, true);
+            else if (parameter == getProfile().mCentreRow)
+                mMicPositioner->setCenter (percent, true);
+        }
+    }
+    countDownValueShown (*slider);
+    return moved;
+}
+
+bool EditorPage::refreshToggle (int parameter)
+{
+    auto* editor = parameter >= 0 && parameter < (int) mControlEditors.size() ? mControlEditors[(size_t) parameter] : nullptr;
+    if (editor == nullptr)
+        return false;
+
+    const bool changed = setToggleToStored (*editor, getParameter (parameter) > 0.5f);
+    if (changed)
+        repaint (getControl (parameter)->getBounds());
+    return changed;
+}
+
+bool EditorPage::refreshList (int parameter)
+{
+    auto* box = getList (parameter);
+    if (box == nullptr)
+        return false;
+
+    const auto id = std::min ((int) (getParameter (parameter) + 1.0f), ListModelCount);
+    return selectStoredItem (*box, id);
+}
+
+bool EditorPage::refreshControl (int parameter)
+{
+    auto* control = getControl (parameter);
+    if (control == nullptr)
+        return false;
+
+    if (control == mPresetCombo)
+    {
+        const int current = getRawParameter (parameter);
+        if (current != mListedPreset)
+            refreshPresetList();
+        mListedPreset = current;
+        return true;
+    }
+
+    if (getSlider (parameter) != nullptr)
+        return refreshSlider (parameter);
+    if (getToggle (parameter) != nullptr)
+        return refreshToggle (parameter);
+    return refreshList (parameter);
+}
+
+void EditorPage::refreshMute()
+{
+    if (mMuteButton != nullptr)
+        setToggleToStored (*mMuteButton, getParameter (getProfile().mMuteRow) >= 1.0f);
+}

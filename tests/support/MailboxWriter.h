@@ -1,0 +1,47 @@
+#pragma once
+
+#include "device/USBThread.h"
+#include <vector>
+
+/** A writer that never runs: its mailboxes show what was queued. */
+class MailboxWriter : public USBThread
+{
+public:
+    void run() override {}
+
+    juce::String presetName (int& slot) const
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        slot = mPresetNameSlot;
+        juce::String name;
+        for (int character : mPresetNameChars)
+            if (character != 0)
+                name += (juce::juce_wchar) character;
+        return name;
+    }
+
+    std::vector<int> command (int code) const
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        const auto& slot = mCommandSlots[(size_t) code];
+        return { slot.mBytes.begin(), slot.mBytes.begin() + slot.mLength };
+    }
+
+    BlockRecord block (int part) const
+    {
+        std::lock_guard<std::mutex> lock (mMailboxLock);
+        return mBlocks[(size_t) part];
+    }
+
+    /** The value queued for a pending-parameter number, or NoPendingValue. */
+    int pending (int number) const { return mPendingParameters[number].load(); }
+
+    void clearPendingParameters()
+    {
+        for (auto& value : mPendingParameters)
+            value = NoPendingValue;
+        mParametersPending = false;
+    }
+
+    bool sentNothing() const { return ! mPresetNamePending && ! mBlockPending && ! mCommandsPending; }
+};
