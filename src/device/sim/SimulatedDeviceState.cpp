@@ -1,4 +1,5 @@
 #include "SimulatedDeviceState.h"
+#include "SimulatedHRStore.h"
 #include "device/hid/HidBackend.h"
 
 juce::String simulatedProductString (DeviceModel model)
@@ -73,6 +74,9 @@ SimulatedDeviceState SimulatedDeviceState::makeDefault (DeviceModel model, int i
         record.mStatus = 1;
         record.setName ("User " + juce::String (i + 1));
     }
+
+    if (model == DeviceModel::HR310)
+        SimulatedHRStore::fillFactoryContent (state);
 
     return state;
 }

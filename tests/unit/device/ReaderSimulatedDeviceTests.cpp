@@ -1,10 +1,10 @@
+#include "data/FirmwareFiles.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
 #include "device/sim/SimulatedDevice.h"
 #include "device/sim/SimulatedDeviceReports.h"
 #include "support/DeviceUnderTest.h"
-#include "data/FirmwareFiles.h"
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -228,8 +228,9 @@ TEST (ReaderSimulatedDevice, HRFamilyPresetsCompareAndSolo)
         auto reports = device.received();
         ASSERT_EQ (reports.size(), 3u);
         EXPECT_TRUE (isReply (reports[2], ReplyCode::CompareState, 1));
+        const auto factoryPreset = SimulatedDeviceState::makeDefault (model).mPresets[0].mValues;
         for (const auto& [row, value] : presetRowValues (model, device.mDevice->getState().mParameters))
-            EXPECT_EQ (value, 0) << row; // preset 0 of a fresh device
+            EXPECT_EQ (value, SimulatedDeviceReports::valueOfRow (model, factoryPreset, row)) << row; // preset 0 of a fresh device
         device.command ({ 116, 0 });
         reports = device.received();
         ASSERT_EQ (reports.size(), 3u);
