@@ -1,123 +1,76 @@
 #include "KS640ChannelRouting.h"
-#include "data/ValueTables.h"
-#include <algorithm>
+#include "device/protocol/DeviceProtocol.h"
 
 namespace
 {
-constexpr int SecondOutputPercentMode = 2;
-
-// Sent inverted: the device takes 0 for on.
-constexpr int InvertedRows[] = { 1, 17, 25, 28, 37, 38 };
-// Shown and sent as percentages (channel A's rows when written, both channels' when read).
-constexpr int PercentRows[] = { 4, 5, 11, 12 };
-
-bool isOneOf (int row, const int* first, const int* last) { return std::find (first, last, row) != last; }
-
-bool isPercentRow (int row) { return isOneOf (row, std::begin (PercentRows), std::end (PercentRows)); }
-
-bool isChannelRow (int row) { return row >= 0 && row <= KS640Rows::LastChannelRow; }
-
-/** The row within its channel, for rows of either channel; -1 for other rows. */
-int rowWithinChannel (int storeRow)
-{
-    if (storeRow >= 0 && storeRow < 2 * KS640Rows::ChannelRows)
-        return storeRow % KS640Rows::ChannelRows;
-    return -1;
-}
+bool isRouted (int outputMode) { return outputMode == KS640Rows::PercentOutputMode; }
 } // namespace
+
+KS640ChannelRouting::KS640ChannelRouting()
+    : mTransforms (SidedRows::forModel (DeviceModel::KS640))
+{
+}
+
+int KS640ChannelRouting::sideOf (KS640Channel channel) const
+{
+    if (channel == KS640Channel::A)
+        return 0;
+    if (channel == KS640Channel::B)
+        return 1;
+    return mEditedChannel;
+}
 
 int KS640ChannelRouting::readRow (KS640Channel channel, int n) const
 {
-    if (channel == KS640Channel::B || (channel == KS640Channel::Edited && mEditedChannel == 1 && isChannelRow (n)))
-        return n + KS640Rows::ChannelRows;
-    return n;
+    return mTransforms.storeRow (n, sideOf (channel));
 }
 
-float KS640ChannelRouting::readValue (int storeRow, int raw, int outputMode)
+float KS640ChannelRouting::readValue (int storeRow, int raw, int outputMode) const
 {
-    const int row = rowWithinChannel (storeRow);
-    if (isPercentRow (row) || (row == KS640Rows::SecondOutputLevel && outputMode == SecondOutputPercentMode))
-        return (float) deviceValueToPercent (raw);
-    return (float) raw;
-}
-
-int KS640ChannelRouting::toDeviceValue (int n, float v, int outputMode)
-{
-    if (isOneOf (n, std::begin (InvertedRows), std::end (InvertedRows)))
-        return v == 0.0f ? 1 : 0;
-    if (n == KS640Rows::EqMode)
-        return (int) (v + 1.0f);
-    if (isPercentRow (n) || (n == KS640Rows::SecondOutputLevel && outputMode == SecondOutputPercentMode))
-        return percentToDeviceValue ((int) v);
-    return (int) v;
-}
-
-int KS640ChannelRouting::channelShift (KS640Channel channel) const
-{
-    const bool channelB = channel == KS640Channel::B || (channel == KS640Channel::Edited && mEditedChannel == 1);
-    return channelB ? KS640Rows::ChannelRows : 0;
+    return mTransforms.fromStore (storeRow, raw, isRouted (outputMode));
 }
 
 KS640WritePlan KS640ChannelRouting::planWrite (int n, float v, KS640Channel channel, int outputMode) const
 {
     KS640WritePlan plan;
+    const auto& rows = getRows();
 
-    if (n == KS640Rows::Preset || n == KS640Rows::Compare)
+    if (mLinked && rows.isSidedRow (n))
     {
-        plan.mKind = n == KS640Rows::Preset ? KS640WritePlan::Kind::SelectPreset : KS640WritePlan::Kind::SetCompare;
-        plan.mValue = (int) v;
+        const auto write = mTransforms.toDevice (n, v, 0, isRouted (outputMode));
+        plan.mSends = { { write.mRow, write.mValue }, { write.mRow + rows.mSideShift, write.mValue } };
         return plan;
     }
 
-    if (! isChannelRow (n))
+    const auto write = mTransforms.toDevice (n, v, sideOf (channel), isRouted (outputMode));
+    if (write.mKind == DeviceWrite::Kind::Command)
     {
-        plan.mSends.push_back ({ n, (int) v });
+        plan.mKind = write.mCommand == (int) DeviceCommand::SelectPreset ? KS640WritePlan::Kind::SelectPreset
+                                                                         : KS640WritePlan::Kind::SetCompare;
+        plan.mValue = write.mValue;
         return plan;
     }
 
-    // The equaliser's on/off has no row of its own on the device: switching it off sends
-    // mode 0, switching it on sends a mode (through row 19).
-    int value = 0;
-    if (n == KS640Rows::EqOnOff)
-    {
-        n = KS640Rows::EqMode;
-        value = (int) v;
-    }
-    else
-    {
-        value = toDeviceValue (n, v, outputMode);
-    }
-
-    if (mLinked)
-    {
-        plan.mSends.push_back ({ n, value });
-        plan.mSends.push_back ({ n + KS640Rows::ChannelRows, value });
-    }
-    else
-    {
-        plan.mSends.push_back ({ n + channelShift (channel), value });
-    }
+    plan.mSends.push_back ({ write.mRow, write.mValue });
     return plan;
 }
 
 std::vector<KS640Send> KS640ChannelRouting::planLinkCopy (const std::function<float (int)>& readEdited, int outputMode) const
 {
-    const int target = mEditedChannel == 0 ? KS640Rows::ChannelRows : 0;
+    const auto& rows = getRows();
+    const int target = 1 - mEditedChannel;
+    const bool routed = isRouted (outputMode);
     std::vector<KS640Send> sends;
 
-    for (int row = 0; row <= KS640Rows::LastChannelRow; ++row)
+    for (int row = rows.mFirstSidedRow; row <= rows.mLastSidedRow; ++row)
     {
-        const float v = readEdited (row);
+        auto write = mTransforms.toDevice (row, readEdited (row), target, routed);
 
-        if (row == KS640Rows::EqOnOff)
-        {
-            const int mode = toDeviceValue (KS640Rows::EqMode, readEdited (KS640Rows::EqMode), outputMode);
-            sends.push_back ({ target + KS640Rows::EqMode, v > 0.5f ? mode : 0 });
-        }
-        else
-        {
-            sends.push_back ({ target + row, toDeviceValue (row, v, outputMode) });
-        }
+        // The on/off half of the equaliser row would overwrite its mode: send the mode when on.
+        if (row == rows.mEqSwitch && readEdited (row) > 0.5f)
+            write = mTransforms.toDevice (rows.mEqMode, readEdited (rows.mEqMode), target, routed);
+
+        sends.push_back ({ write.mRow, write.mValue });
     }
     return sends;
 }

@@ -1,43 +1,52 @@
 #include "KS640Strip.h"
-#include "KS640ChannelRouting.h"
+#include "SidedRows.h"
 
 namespace KS640Strip
 {
 namespace
 {
-    struct KindEntry
-    {
-        const char* mName;
-        int mRow;
-    };
+    const char* const kindNames[KS640StripKindCount] = { "Mute", "Solo", "Amp", "Miking", "LC", "EQ", "Exc", "Comp" };
 
-    constexpr KindEntry kinds[KS640StripKindCount] = {
-        { "Mute", KS640Rows::Mute },
-        { "Solo", -1 },
-        { "Amp", KS640Rows::PowerAmpOnOff },
-        { "Miking", KS640Rows::MixingOnOff },
-        { "LC", KS640Rows::LowCutOnOff },
-        { "EQ", KS640Rows::EqOnOff },
-        { "Exc", KS640Rows::ExciterOnOff },
-        { "Comp", KS640Rows::CompressorOnOff },
-    };
+    int indexOf (KS640StripKind kind) { return juce::jlimit (0, KS640StripKindCount - 1, (int) kind); }
 
-    const KindEntry& entryOf (KS640StripKind kind) { return kinds[juce::jlimit (0, KS640StripKindCount - 1, (int) kind)]; }
+    const SidedRows& rows() { return SidedRows::forModel (DeviceModel::KS640); }
 } // namespace
 
-juce::String getKindName (KS640StripKind kind) { return entryOf (kind).mName; }
+juce::String getKindName (KS640StripKind kind) { return kindNames[indexOf (kind)]; }
 
 juce::String getComponentName (KS640StripKind kind, int channel)
 {
     return getKindName (kind) + (channel == 0 ? " A" : " B");
 }
 
-int getRow (KS640StripKind kind) { return entryOf (kind).mRow; }
+int getRow (KS640StripKind kind)
+{
+    switch (kind)
+    {
+        case KS640StripKind::Mute:
+            return rows().mMute;
+        case KS640StripKind::Amp:
+            return rows().mPowerAmpSwitch;
+        case KS640StripKind::Miking:
+            return rows().mMixingSwitch;
+        case KS640StripKind::LowCut:
+            return rows().mLowCutSwitch;
+        case KS640StripKind::Eq:
+            return rows().mEqSwitch;
+        case KS640StripKind::Exciter:
+            return rows().mExciterSwitch;
+        case KS640StripKind::Compressor:
+            return rows().mCompressorSwitch;
+        case KS640StripKind::Solo:
+            break;
+    }
+    return -1;
+}
 
 KS640StripEdit getEdit (KS640StripKind kind, bool on, float eqMode)
 {
     if (kind == KS640StripKind::Eq)
-        return on ? KS640StripEdit { KS640Rows::EqMode, eqMode } : KS640StripEdit { KS640Rows::EqOnOff, 0.0f };
+        return on ? KS640StripEdit { rows().mEqMode, eqMode } : KS640StripEdit { rows().mEqSwitch, 0.0f };
     return { getRow (kind), on ? 1.0f : 0.0f };
 }
 

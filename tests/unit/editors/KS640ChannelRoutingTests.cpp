@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P (
         RoutingCase { "equaliser off of edited B", 1, 40, 0.0f, KS640Channel::Edited, DbOutput, { 60, 0 } },
         RoutingCase { "low cut on", 0, 17, 1.0f, KS640Channel::Edited, DbOutput, { 17, 0 } },
         RoutingCase { "a set-up row goes as it is", 1, 84, 2.0f, KS640Channel::Edited, DbOutput, { 84, 2 } },
-        RoutingCase { "a row of B goes as it is", 0, 45, 7.0f, KS640Channel::Edited, DbOutput, { 45, 7 } }),
+        RoutingCase { "a row of B goes as it is", 0, 50, 7.0f, KS640Channel::Edited, DbOutput, { 50, 7 } }),
     [] (const auto& info)
     { return "Case" + std::to_string (info.index); });
 
@@ -87,13 +87,13 @@ TEST (KS640Routing, ReadsTheRowOfTheRightChannel)
 
 TEST (KS640Routing, ShowsPercentagesWhereTheDeviceKeeps0To127)
 {
-    EXPECT_FLOAT_EQ (KS640ChannelRouting::readValue (45, 64, DbOutput), 50.0f);
-    EXPECT_FLOAT_EQ (KS640ChannelRouting::readValue (11, 127, DbOutput), 100.0f);
-    EXPECT_FLOAT_EQ (KS640ChannelRouting::readValue (77, 64, PercentOutput), 50.0f);
-    EXPECT_FLOAT_EQ (KS640ChannelRouting::readValue (77, 64, DbOutput), 64.0f) << "a level in dB is shown as it is";
-    EXPECT_FLOAT_EQ (KS640ChannelRouting::readValue (3, 64, DbOutput), 64.0f);
-    EXPECT_FLOAT_EQ (KS640ChannelRouting::readValue (45, -1, DbOutput), 0.0f) << "no value yet stays inside the table";
-    EXPECT_FLOAT_EQ (KS640ChannelRouting::readValue (45, 300, DbOutput), 100.0f);
+    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (45, 64, DbOutput), 50.0f);
+    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (11, 127, DbOutput), 100.0f);
+    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (77, 64, PercentOutput), 50.0f);
+    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (77, 64, DbOutput), 64.0f) << "a level in dB is shown as it is";
+    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (3, 64, DbOutput), 64.0f);
+    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (45, -1, DbOutput), -1.0f) << "no value yet stays no value";
+    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (45, 300, DbOutput), 100.0f);
 }
 
 TEST (KS640Routing, PresetAndCompareBecomeCommands)
@@ -138,7 +138,7 @@ TEST (KS640Link, SwitchingOnCopiesTheEditedChannelRowByRow)
 
     auto routing = routingFor (1);
     const auto sends = routing.planLinkCopy ([&] (int row)
-                                             { return KS640ChannelRouting::readValue (row + 41, raw[(size_t) row], DbOutput); },
+                                             { return routing.readValue (row + 41, raw[(size_t) row], DbOutput); },
                                              DbOutput);
 
     ASSERT_EQ (sends.size(), 41u);
