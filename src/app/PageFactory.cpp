@@ -1,4 +1,5 @@
 #include "PageFactory.h"
+#include "editors/HRComponent.h"
 #include "editors/SetupComponent.h"
 #include "updates/CorvaneUpdateComponent.h"
 #include "updates/UpdateSerialComponent.h"
@@ -42,5 +43,6 @@ PageFactory PageFactory::withProgramPages()
     for (auto kind : { MainPage::FirmwareUpdate, MainPage::HR310Update, MainPage::KS640Update })
         factory.registerPage (kind, creatorOf<CorvaneUpdateComponent>());
     factory.registerSerialForm (creatorOf<UpdateSerialComponent>());
+    factory.registerPage (MainPage::HR310Editor, creatorOf<HRComponent>());
     return factory;
 }
