@@ -1,5 +1,6 @@
 #include "PageFactory.h"
 #include "editors/HRComponent.h"
+#include "editors/KS640Component.h"
 #include "editors/SetupComponent.h"
 #include "updates/CorvaneUpdateComponent.h"
 #include "updates/UpdateSerialComponent.h"
@@ -44,5 +45,6 @@ PageFactory PageFactory::withProgramPages()
         factory.registerPage (kind, creatorOf<CorvaneUpdateComponent>());
     factory.registerSerialForm (creatorOf<UpdateSerialComponent>());
     factory.registerPage (MainPage::HR310Editor, creatorOf<HRComponent>());
+    factory.registerPage (MainPage::KS640Editor, creatorOf<KS640Component>());
     return factory;
 }

@@ -129,4 +129,22 @@ SideLabels labelsFor (int sourceValue, int cabinetSlot, int userRecord, int micr
 
     return labels;
 }
+CabinetView viewFor (int source, int listedCategory, bool listEmpty)
+{
+    const bool factory = source == Guitar || source == Bass;
+    const bool user = source == User || source == UserButton;
+
+    CabinetView view;
+    view.mPanel = listedCategory == -1 ? 0 : factory ? 1
+                                         : user      ? 2
+                                                     : 0;
+    if (listEmpty)
+        view.mPicture = CabinetView::Picture::Placeholder;
+    else if (listedCategory > Bass)
+        view.mPicture = CabinetView::Picture::UserImpulse;
+    else if (listedCategory != -1)
+        view.mPicture = CabinetView::Picture::Cabinet;
+    view.mMicrophone = factory && ! listEmpty && listedCategory != -1;
+    return view;
+}
 } // namespace CabinetSources

@@ -81,4 +81,24 @@ struct SideLabels
 SideLabels labelsFor (int sourceValue, int cabinetSlot, int userRecord, int microphone, const CabinetSlots& slots, const UserBank& bank1);
 
 inline const char* const NotFound = "Not found";
+
+/** What the cabinet column of a page shows. */
+struct CabinetView
+{
+    enum class Picture
+    {
+        None,
+        Placeholder, // the list is empty
+        UserImpulse, // a user bank is listed
+        Cabinet // the positioner's picture of the factory cabinet
+    };
+
+    int mPanel = 0; // the source panel: 0 no source, 1 factory, 2 user
+    Picture mPicture = Picture::None;
+    bool mMicrophone = false; // the microphone's picture (a listed factory cabinet)
+};
+
+/** The column for the page's source, the category the list was filled for (-1: that fill
+    selected nothing) and whether the list is empty. */
+CabinetView viewFor (int source, int listedCategory, bool listEmpty);
 } // namespace CabinetSources

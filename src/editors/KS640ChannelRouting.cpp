@@ -1,76 +1,42 @@
 #include "KS640ChannelRouting.h"
-#include "device/protocol/DeviceProtocol.h"
+#include "SidedRows.h"
 
+namespace KS640ChannelRouting
+{
 namespace
 {
-bool isRouted (int outputMode) { return outputMode == KS640Rows::PercentOutputMode; }
+    const SidedRows& rows() { return SidedRows::forModel (DeviceModel::KS640); }
 } // namespace
 
-KS640ChannelRouting::KS640ChannelRouting()
-    : mTransforms (SidedRows::forModel (DeviceModel::KS640))
-{
-}
-
-int KS640ChannelRouting::sideOf (KS640Channel channel) const
+int sideOf (KS640Channel channel, int editedSide)
 {
     if (channel == KS640Channel::A)
         return 0;
     if (channel == KS640Channel::B)
         return 1;
-    return mEditedChannel;
+    return editedSide == 1 ? 1 : 0;
 }
 
-int KS640ChannelRouting::readRow (KS640Channel channel, int n) const
+std::vector<KS640Edit> planWrite (int n, float v, KS640Channel channel, int editedSide, bool linked)
 {
-    return mTransforms.storeRow (n, sideOf (channel));
+    if (linked && rows().isSidedRow (n))
+        return { { n, v, 0 }, { n, v, 1 } };
+    return { { n, v, sideOf (channel, editedSide) } };
 }
 
-float KS640ChannelRouting::readValue (int storeRow, int raw, int outputMode) const
+std::vector<KS640Edit> planLinkCopy (const std::function<float (int)>& readEdited, int editedSide)
 {
-    return mTransforms.fromStore (storeRow, raw, isRouted (outputMode));
-}
+    const int target = editedSide == 1 ? 0 : 1;
+    std::vector<KS640Edit> edits;
 
-KS640WritePlan KS640ChannelRouting::planWrite (int n, float v, KS640Channel channel, int outputMode) const
-{
-    KS640WritePlan plan;
-    const auto& rows = getRows();
-
-    if (mLinked && rows.isSidedRow (n))
+    for (int row = rows().mFirstSidedRow; row <= rows().mLastSidedRow; ++row)
     {
-        const auto write = mTransforms.toDevice (n, v, 0, isRouted (outputMode));
-        plan.mSends = { { write.mRow, write.mValue }, { write.mRow + rows.mSideShift, write.mValue } };
-        return plan;
+        const float value = readEdited (row);
+        if (row == rows().mEqSwitch && value > 0.5f)
+            edits.push_back ({ rows().mEqMode, readEdited (rows().mEqMode), target });
+        else
+            edits.push_back ({ row, value, target });
     }
-
-    const auto write = mTransforms.toDevice (n, v, sideOf (channel), isRouted (outputMode));
-    if (write.mKind == DeviceWrite::Kind::Command)
-    {
-        plan.mKind = write.mCommand == (int) DeviceCommand::SelectPreset ? KS640WritePlan::Kind::SelectPreset
-                                                                         : KS640WritePlan::Kind::SetCompare;
-        plan.mValue = write.mValue;
-        return plan;
-    }
-
-    plan.mSends.push_back ({ write.mRow, write.mValue });
-    return plan;
+    return edits;
 }
-
-std::vector<KS640Send> KS640ChannelRouting::planLinkCopy (const std::function<float (int)>& readEdited, int outputMode) const
-{
-    const auto& rows = getRows();
-    const int target = 1 - mEditedChannel;
-    const bool routed = isRouted (outputMode);
-    std::vector<KS640Send> sends;
-
-    for (int row = rows.mFirstSidedRow; row <= rows.mLastSidedRow; ++row)
-    {
-        auto write = mTransforms.toDevice (row, readEdited (row), target, routed);
-
-        // The on/off half of the equaliser row would overwrite its mode: send the mode when on.
-        if (row == rows.mEqSwitch && readEdited (row) > 0.5f)
-            write = mTransforms.toDevice (rows.mEqMode, readEdited (rows.mEqMode), target, routed);
-
-        sends.push_back ({ write.mRow, write.mValue });
-    }
-    return sends;
-}
+} // namespace KS640ChannelRouting

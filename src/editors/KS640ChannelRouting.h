@@ -1,6 +1,5 @@
 #pragma once
 
-#include "SidedTransforms.h"
 #include <functional>
 #include <vector>
 
@@ -22,68 +21,31 @@ enum class KS640Channel
     B = 2
 };
 
-/** One value for the writer's queueParameter: the store row and the device-form value. */
-struct KS640Send
+/** One page value for one channel (side 0 A, 1 B), which the shared transforms then turn into
+    what the device takes. */
+struct KS640Edit
 {
     int mRow = 0;
-    int mValue = 0;
+    float mValue = 0.0f;
+    int mSide = 0;
 
-    bool operator== (const KS640Send& other) const { return mRow == other.mRow && mValue == other.mValue; }
+    bool operator== (const KS640Edit& other) const { return mRow == other.mRow && mValue == other.mValue && mSide == other.mSide; }
 };
 
-/** What one edit of the page asks the device to do. */
-struct KS640WritePlan
+/** Where the KS-640 page's edits go: a control may stand for the edited channel, for channel
+    A or for channel B whichever is edited, and while the channels are linked an edit of a
+    channel row goes to both. */
+namespace KS640ChannelRouting
 {
-    enum class Kind
-    {
-        Parameters, // queue mSends in order
-        SelectPreset, // store mValue in the preset row, send the preset-select command
-        SetCompare // store mValue in the compare row, send the compare command
-    };
+/** The side a channel stands for while editedSide is edited. */
+int sideOf (KS640Channel channel, int editedSide);
 
-    Kind mKind = Kind::Parameters;
-    int mValue = 0;
-    std::vector<KS640Send> mSends;
-};
+/** The edits that setting page row n to v for a channel makes: one, or while linked and n is
+    a channel row (0..40), channel A's and then channel B's whatever the channel says. */
+std::vector<KS640Edit> planWrite (int n, float v, KS640Channel channel, int editedSide, bool linked);
 
-/** How the KS-640 page reads and writes the rows of its two channels, on top of the transforms
-    it shares with the HR-310 page: a control may stand for the edited channel, for channel A
-    or for channel B whichever is edited, and the link edits both channels at once. */
-class KS640ChannelRouting
-{
-public:
-    KS640ChannelRouting();
-
-    void setEditedChannel (int channel) { mEditedChannel = channel == 1 ? 1 : 0; }
-    int getEditedChannel() const { return mEditedChannel; }
-
-    void setLinked (bool linked) { mLinked = linked; }
-    bool isLinked() const { return mLinked; }
-
-    const SidedRows& getRows() const { return mTransforms.getRows(); }
-
-    /** The store row that a page row n reads for a channel. Rows from 41 up are rows of their
-        own (channel B, set-up, presets) and are read as they are. */
-    int readRow (KS640Channel channel, int n) const;
-
-    /** A raw store value as the page shows it: percentages for the presence, depth, distance
-        and centre rows, and for the second output while outputMode (raw row 84) is 2. */
-    float readValue (int storeRow, int raw, int outputMode) const;
-
-    /** What setting page row n to v for a channel sends. While linked, a channel row goes to
-        both channels whatever the channel says. */
-    KS640WritePlan planWrite (int n, float v, KS640Channel channel, int outputMode) const;
-
-    /** The copy that switching the link on makes: the 41 rows of the edited channel, read
-        through readEdited (the page's value of row i), in ascending order onto the other
-        channel. Row 40 (equaliser on/off) travels in row 19 with the edited channel's mode, so
-        the copy keeps the mode. */
-    std::vector<KS640Send> planLinkCopy (const std::function<float (int)>& readEdited, int outputMode) const;
-
-private:
-    int sideOf (KS640Channel channel) const;
-
-    SidedTransforms mTransforms;
-    int mEditedChannel = 0;
-    bool mLinked = false;
-};
+/** The copy that switching the link on makes: the 41 rows of the edited channel, read through
+    readEdited (the page's value of row i), in ascending order onto the other channel. Row 40
+    (equaliser on/off) travels in row 19 (its mode) when on, so the copy keeps the mode. */
+std::vector<KS640Edit> planLinkCopy (const std::function<float (int)>& readEdited, int editedSide);
+} // namespace KS640ChannelRouting

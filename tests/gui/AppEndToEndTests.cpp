@@ -330,3 +330,31 @@ TEST_F (AppEndToEnd, TerminationSignalShutsDownLikeTheMenu)
     ASSERT_TRUE (window.isNotEmpty());
     quitBySignal();
 }
+
+TEST_F (AppEndToEnd, KS640EditorPageAppearsAfterConnecting)
+{
+    start ("ks640");
+    const auto window = waitForWindow (titleOf (DeviceModel::KS640, "KS-640"));
+    ASSERT_TRUE (window.isNotEmpty());
+
+    // The page's width, and its amber-lit compare button in the dark top band; a busy machine
+    // may take a while to show it.
+    const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("ks640-page.png");
+    juce::Image image;
+    const auto pageShown = [&]
+    {
+        screenshot.deleteFile();
+        run ({ "import", "-window", window, screenshot.getFullPathName() });
+        image = juce::ImageFileFormat::loadFrom (screenshot);
+        return image.isValid() && image.getWidth() == 950 && image.getHeight() == MenuBarHeight + 419
+               && image.getPixelAt (10, MenuBarHeight + 200).getBrightness() > 0.5f;
+    };
+    EXPECT_TRUE (waitUntil (pageShown, PageWaitMs)) << "the KS-640 page did not show";
+
+    // Let the page follow the device for a moment, then keep the picture to be looked at.
+    juce::Thread::sleep (PageSettleMs);
+    run ({ "import", "-window", window, screenshot.getFullPathName() });
+    EXPECT_TRUE (screenshot.existsAsFile());
+
+    quitFromMenu (window);
+}

@@ -1,6 +1,7 @@
 #include "data/ValueTables.h"
 #include "editors/KS640ChannelRouting.h"
 #include "editors/KS640Strip.h"
+#include "editors/SidedTransforms.h"
 #include <array>
 #include <gtest/gtest.h>
 
@@ -8,18 +9,29 @@ namespace
 {
 constexpr int DbOutput = 1, PercentOutput = 2;
 
-KS640ChannelRouting routingFor (int editedChannel, bool linked = false)
+/** A row and the device-form value the writer is given for it. */
+struct Sent
 {
-    KS640ChannelRouting routing;
-    routing.setEditedChannel (editedChannel);
-    routing.setLinked (linked);
-    return routing;
-}
+    int mRow = 0;
+    int mValue = 0;
 
-std::vector<KS640Send> sendsOf (const KS640WritePlan& plan)
+    bool operator== (const Sent& other) const { return mRow == other.mRow && mValue == other.mValue; }
+};
+
+std::ostream& operator<< (std::ostream& os, const Sent& sent) { return os << "{" << sent.mRow << ", " << sent.mValue << "}"; }
+
+/** The page's edits through the transforms the KS-640 shares with the HR-310. */
+std::vector<Sent> sentFor (const std::vector<KS640Edit>& edits, int outputMode = DbOutput)
 {
-    EXPECT_EQ (plan.mKind, KS640WritePlan::Kind::Parameters);
-    return plan.mSends;
+    const SidedTransforms transforms (SidedRows::forModel (DeviceModel::KS640));
+    std::vector<Sent> sent;
+    for (const auto& edit : edits)
+    {
+        const auto write = transforms.toDevice (edit.mRow, edit.mValue, edit.mSide, outputMode == PercentOutput);
+        EXPECT_EQ (write.mKind, DeviceWrite::Kind::Parameter);
+        sent.push_back ({ write.mRow, write.mValue });
+    }
+    return sent;
 }
 
 struct RoutingCase
@@ -30,7 +42,7 @@ struct RoutingCase
     float mValue;
     KS640Channel mChannel;
     int mOutputMode;
-    KS640Send mExpected;
+    Sent mExpected;
 };
 
 void PrintTo (const RoutingCase& c, std::ostream* os) { *os << c.mWhat; }
@@ -43,10 +55,8 @@ class KS640Routing : public ::testing::TestWithParam<RoutingCase>
 TEST_P (KS640Routing, SendsTheRowOfTheRightChannelInDeviceForm)
 {
     const auto& c = GetParam();
-    const auto sends = sendsOf (routingFor (c.mEditedChannel).planWrite (c.mRow, c.mValue, c.mChannel, c.mOutputMode));
-    ASSERT_EQ (sends.size(), 1u);
-    EXPECT_EQ (sends[0].mRow, c.mExpected.mRow);
-    EXPECT_EQ (sends[0].mValue, c.mExpected.mValue);
+    EXPECT_EQ (sentFor (KS640ChannelRouting::planWrite (c.mRow, c.mValue, c.mChannel, c.mEditedChannel, false), c.mOutputMode),
+               (std::vector<Sent> { c.mExpected }));
 }
 
 // Channel B adds 41 to a channel row; presence, depth, distance and centre travel as
@@ -74,59 +84,27 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const auto& info)
     { return "Case" + std::to_string (info.index); });
 
-TEST (KS640Routing, ReadsTheRowOfTheRightChannel)
+TEST (KS640Routing, ControlsStandForTheEditedChannelOrAFixedOne)
 {
-    const auto editingB = routingFor (1);
-    EXPECT_EQ (editingB.readRow (KS640Channel::Edited, 4), 45);
-    EXPECT_EQ (editingB.readRow (KS640Channel::Edited, 40), 81);
-    EXPECT_EQ (editingB.readRow (KS640Channel::Edited, 94), 94) << "rows from 41 up are their own";
-    EXPECT_EQ (editingB.readRow (KS640Channel::A, 34), 34);
-    EXPECT_EQ (routingFor (0).readRow (KS640Channel::B, 36), 77);
-    EXPECT_EQ (routingFor (0).readRow (KS640Channel::Edited, 4), 4);
-}
-
-TEST (KS640Routing, ShowsPercentagesWhereTheDeviceKeeps0To127)
-{
-    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (45, 64, DbOutput), 50.0f);
-    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (11, 127, DbOutput), 100.0f);
-    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (77, 64, PercentOutput), 50.0f);
-    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (77, 64, DbOutput), 64.0f) << "a level in dB is shown as it is";
-    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (3, 64, DbOutput), 64.0f);
-    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (45, -1, DbOutput), -1.0f) << "no value yet stays no value";
-    EXPECT_FLOAT_EQ (KS640ChannelRouting().readValue (45, 300, DbOutput), 100.0f);
-}
-
-TEST (KS640Routing, PresetAndCompareBecomeCommands)
-{
-    const auto routing = routingFor (1, true);
-    const auto preset = routing.planWrite (94, 5.0f, KS640Channel::Edited, DbOutput);
-    EXPECT_EQ (preset.mKind, KS640WritePlan::Kind::SelectPreset);
-    EXPECT_EQ (preset.mValue, 5);
-    EXPECT_TRUE (preset.mSends.empty());
-
-    const auto compare = routing.planWrite (97, 1.0f, KS640Channel::Edited, DbOutput);
-    EXPECT_EQ (compare.mKind, KS640WritePlan::Kind::SetCompare);
-    EXPECT_EQ (compare.mValue, 1);
+    EXPECT_EQ (KS640ChannelRouting::sideOf (KS640Channel::Edited, 1), 1);
+    EXPECT_EQ (KS640ChannelRouting::sideOf (KS640Channel::Edited, 0), 0);
+    EXPECT_EQ (KS640ChannelRouting::sideOf (KS640Channel::A, 1), 0);
+    EXPECT_EQ (KS640ChannelRouting::sideOf (KS640Channel::B, 0), 1);
 }
 
 TEST (KS640Link, AnEditWhileLinkedGoesToBothChannels)
 {
-    const auto linked = routingFor (0, true);
-    EXPECT_EQ (sendsOf (linked.planWrite (11, 100.0f, KS640Channel::Edited, DbOutput)),
-               (std::vector<KS640Send> { { 11, 127 }, { 52, 127 } }));
-    EXPECT_EQ (sendsOf (linked.planWrite (39, 1.0f, KS640Channel::B, DbOutput)),
-               (std::vector<KS640Send> { { 39, 1 }, { 80, 1 } }))
+    EXPECT_EQ (sentFor (KS640ChannelRouting::planWrite (11, 100.0f, KS640Channel::Edited, 0, true)), (std::vector<Sent> { { 11, 127 }, { 52, 127 } }));
+    EXPECT_EQ (sentFor (KS640ChannelRouting::planWrite (39, 1.0f, KS640Channel::B, 0, true)), (std::vector<Sent> { { 39, 1 }, { 80, 1 } }))
         << "Mute B also mutes A";
-    EXPECT_EQ (sendsOf (routingFor (1, true).planWrite (35, 80.0f, KS640Channel::A, DbOutput)),
-               (std::vector<KS640Send> { { 35, 80 }, { 76, 80 } }));
-    EXPECT_EQ (sendsOf (linked.planWrite (84, 1.0f, KS640Channel::Edited, DbOutput)),
-               (std::vector<KS640Send> { { 84, 1 } }))
+    EXPECT_EQ (sentFor (KS640ChannelRouting::planWrite (35, 80.0f, KS640Channel::A, 1, true)), (std::vector<Sent> { { 35, 80 }, { 76, 80 } }));
+    EXPECT_EQ (KS640ChannelRouting::planWrite (94, 5.0f, KS640Channel::Edited, 1, true), (std::vector<KS640Edit> { { 94, 5.0f, 1 } }))
         << "rows outside the channels are not doubled";
 }
 
 TEST (KS640Link, SwitchingOnCopiesTheEditedChannelRowByRow)
 {
-    // Channel B's page values as the store gives them (raw device-form values).
+    // Channel B's values as the store holds them, through the page's reading.
     std::array<int, 41> raw {};
     for (int row = 0; row < 41; ++row)
         raw[(size_t) row] = 10 + row;
@@ -136,30 +114,29 @@ TEST (KS640Link, SwitchingOnCopiesTheEditedChannelRowByRow)
     raw[19] = 1; // bass equaliser
     raw[40] = 1; // equaliser on
 
-    auto routing = routingFor (1);
-    const auto sends = routing.planLinkCopy ([&] (int row)
-                                             { return routing.readValue (row + 41, raw[(size_t) row], DbOutput); },
-                                             DbOutput);
+    const SidedTransforms transforms (SidedRows::forModel (DeviceModel::KS640));
+    auto read = [&] (int row)
+    { return transforms.fromStore (row + 41, raw[(size_t) row]); };
+    const auto sent = sentFor (KS640ChannelRouting::planLinkCopy (read, 1));
 
-    ASSERT_EQ (sends.size(), 41u);
+    ASSERT_EQ (sent.size(), 41u);
     for (int row = 0; row < 40; ++row)
-        EXPECT_EQ (sends[(size_t) row].mRow, row) << "ascending onto channel A";
-    EXPECT_EQ (sends[40].mRow, 19) << "the equaliser switch travels in the mode row";
+        EXPECT_EQ (sent[(size_t) row].mRow, row) << "ascending onto channel A";
+    EXPECT_EQ (sent[40].mRow, 19) << "the equaliser switch travels in the mode row";
 
-    EXPECT_EQ (sends[1].mValue, 0) << "power amp on, sent inverted";
-    EXPECT_EQ (sends[17].mValue, 1) << "low cut off, sent inverted";
-    EXPECT_EQ (sends[19].mValue, 2) << "bass mode, sent plus one";
-    EXPECT_EQ (sends[40].mValue, 2) << "an equaliser that is on keeps its bass mode";
+    EXPECT_EQ (sent[1].mValue, 0) << "power amp on, sent inverted";
+    EXPECT_EQ (sent[17].mValue, 1) << "low cut off, sent inverted";
+    EXPECT_EQ (sent[19].mValue, 2) << "bass mode, sent plus one";
+    EXPECT_EQ (sent[40].mValue, 2) << "an equaliser that is on keeps its bass mode";
     // Through the percentage tables and back: the knob's resolution turns 2 into 3.
-    EXPECT_EQ (sends[4].mValue, 3);
-    EXPECT_EQ (sends[20].mValue, 30) << "an equaliser gain is copied as it is";
+    EXPECT_EQ (sent[4].mValue, 3);
+    EXPECT_EQ (sent[20].mValue, 30) << "an equaliser gain is copied as it is";
 
     raw[40] = 0;
-    routing.setEditedChannel (0);
-    const auto off = routing.planLinkCopy ([&] (int row)
-                                           { return (float) raw[(size_t) row]; },
-                                           DbOutput);
-    EXPECT_EQ (off.back(), (KS640Send { 60, 0 })) << "an equaliser that is off reaches B switched off";
+    const auto off = sentFor (KS640ChannelRouting::planLinkCopy ([&] (int row)
+                                                                 { return (float) raw[(size_t) row]; },
+                                                                 0));
+    EXPECT_EQ (off.back(), (Sent { 60, 0 })) << "an equaliser that is off reaches B switched off";
     EXPECT_EQ (off.front().mRow, 41);
 }
 
@@ -170,7 +147,7 @@ TEST (KS640Strip, ButtonsSwitchTheirChannelsSections)
         KS640StripKind mKind;
         int mChannel;
         bool mOn;
-        KS640Send mExpected;
+        Sent mExpected;
     };
 
     // With channel A edited, so that channel B's buttons show they do not follow the edited channel.
@@ -185,13 +162,12 @@ TEST (KS640Strip, ButtonsSwitchTheirChannelsSections)
         { KS640StripKind::Eq, 0, true, { 19, 2 } }, // switched on in its bass mode
     };
 
-    const auto routing = routingFor (0);
     for (const auto& c : cases)
     {
         const auto edit = KS640Strip::getEdit (c.mKind, c.mOn, 1.0f);
-        const auto sends = sendsOf (routing.planWrite (edit.mRow, edit.mValue, c.mChannel == 0 ? KS640Channel::A : KS640Channel::B, DbOutput));
-        ASSERT_EQ (sends.size(), 1u);
-        EXPECT_EQ (sends[0], c.mExpected) << KS640Strip::getComponentName (c.mKind, c.mChannel);
+        const auto channel = c.mChannel == 0 ? KS640Channel::A : KS640Channel::B;
+        EXPECT_EQ (sentFor (KS640ChannelRouting::planWrite (edit.mRow, edit.mValue, channel, 0, false)), (std::vector<Sent> { c.mExpected }))
+            << KS640Strip::getComponentName (c.mKind, c.mChannel);
     }
 }
 
