@@ -14,7 +14,7 @@ using Kind = EditorPage::ControlKind;
 constexpr int UserImpulseRow = 3, SelvoRow = 8, OverloadRow = 9, DryWetRow = 10, LowCutFrequencyRow = 12,
               ExciterGainRow = 20, ExciterFrequencyRow = 21, RatioRow = 24, AttackRow = 25, ReleaseRow = 26,
               InputVolumeRow = 29, OutputVolumeRow = 30, MixingRow = 31, BalanceRow = 49, CharacterRow = 39,
-              PowerAmpListRow = 35, MicrophoneListRow = 2, FrontBackRow = 7, EqModeRow = 13, MuteRow = 33;
+              FrontBackRow = 7, EqModeRow = 13, MuteRow = 33;
 // A set-up value the device raises while it cannot apply Overload (read raw).
 constexpr int OverloadLockRow = 62;
 constexpr int EditBufferSlot = 100;
@@ -207,7 +207,7 @@ HRComponent::HRComponent (const PageContext& context)
         mMeters[i] = &own (std::make_unique<CorvaneVUMeter> (meterKinds[i]));
 
     loadBackground();
-    giveMetersTheirBackground();
+    giveMetersPageBackground ({ mMeters[0], mMeters[1] });
     startTimers();
 }
 
@@ -219,27 +219,23 @@ void HRComponent::loadBackground()
     mUnderlay = picture ("hr_underlay");
     mLevelsPlate = picture ("hr_levels_plate");
     mStagePlate = picture ("hr_stage_plate");
-    mPositionerPlaceholder = picture ("hr_positioner_placeholder");
-    mCabinetPlaceholder = picture ("hr_cabinet_placeholder");
-    mUserImpulse = picture ("hr_user_impulse");
     mLowCutPlate = picture ("hr_low_cut_plate");
     mExciterPlate = picture ("hr_exciter_plate");
     mCompressorPlate = picture ("hr_compressor_plate");
-    mCharacterPictures = { picture ("hr_character_triode"), picture ("hr_character_pentode") };
     mEqPictures = { picture ("hr_eq_guitar"), picture ("hr_eq_bass") };
-    mSourcePanels = { picture ("hr_source_panel_none"), picture ("hr_source_panel_factory"), picture ("hr_source_panel_user") };
-    setSize (mBackground.getWidth(), mBackground.getHeight());
-}
 
-void HRComponent::giveMetersTheirBackground()
-{
-    // Level meters draw over a copy of the page, so a level change repaints only the meter.
-    for (auto* meter : { mMeters[0], mMeters[1] })
-    {
-        meter->setVisible (false);
-        meter->setBackgroundImage (createComponentSnapshot (meter->getBounds(), false));
-        meter->setVisible (true);
-    }
+    mColumn.mCharacter = { picture ("hr_character_triode"), picture ("hr_character_pentode") };
+    mColumn.mCharacterPlace = HRLayout::characterPicture;
+    mColumn.mPowerAmpPlace = HRLayout::powerAmpPicture;
+    mColumn.mSourcePanels = { picture ("hr_source_panel_none"), picture ("hr_source_panel_factory"), picture ("hr_source_panel_user") };
+    mColumn.mSourcePanelPlace = HRLayout::sourcePanel;
+    mColumn.mCabinetPlaceholder = picture ("hr_cabinet_placeholder");
+    mColumn.mCabinetPlace = HRLayout::cabinetPicture;
+    mColumn.mUserImpulse = picture ("hr_user_impulse");
+    mColumn.mUserImpulsePlace = HRLayout::userImpulsePicture;
+    mColumn.mMicrophonePlace = HRLayout::microphonePicture;
+    mColumn.mPositionerPlaceholder = picture ("hr_positioner_placeholder");
+    setSize (mBackground.getWidth(), mBackground.getHeight());
 }
 
 //==============================================================================
@@ -433,55 +429,12 @@ void HRComponent::paint (juce::Graphics& g)
     g.drawImageAt (mUnderlay, 0, 0);
     g.drawImageAt (mBackground, 0, 0);
 
-    paintPowerAmp (g);
-    paintCabinetAndMicrophone (g);
-    paintSections (g);
-    paintSideFrames (g);
-}
-
-void HRComponent::paintPowerAmp (juce::Graphics& g)
-{
-    auto* character = getToggle (CharacterRow);
-    const auto& characterPicture = mCharacterPictures[character != nullptr && character->getToggleState() ? 1 : 0];
-    g.drawImageAt (characterPicture, HRLayout::characterPicture.getX(), HRLayout::characterPicture.getY());
-
-    const auto model = juce::jlimit (0, PowerAmpModelCount - 1, (int) getParameter (PowerAmpListRow));
-    g.drawImage (loadEmbeddedImage (getPowerAmpPicture (model)), HRLayout::powerAmpPicture.toFloat(), juce::RectanglePlacement::centred);
-}
-
-void HRComponent::paintCabinetAndMicrophone (juce::Graphics& g)
-{
-    using namespace CabinetSources;
-
-    const int source = getCabinetSource();
-    const int category = getListedCategory();
-    const bool factory = source == Guitar || source == Bass;
-    const bool empty = isCabinetListEmpty();
-
-    const auto& panel = category == -1                           ? mSourcePanels[0]
-                        : factory                                ? mSourcePanels[1]
-                        : source == User || source == UserButton ? mSourcePanels[2]
-                                                                 : mSourcePanels[0];
-    g.drawImageAt (panel, HRLayout::sourcePanel.getX(), HRLayout::sourcePanel.getY());
-
-    if (empty)
-        g.drawImageAt (mCabinetPlaceholder, HRLayout::cabinetPicture.getX(), HRLayout::cabinetPicture.getY());
-    else if (category > Bass)
-        g.drawImageAt (mUserImpulse, HRLayout::userImpulsePicture.getX(), HRLayout::userImpulsePicture.getY());
-    else if (category != -1 && getMicPositioner() != nullptr)
-        g.drawImage (getMicPositioner()->getCabinetImage(), HRLayout::cabinetPicture.toFloat(), juce::RectanglePlacement::centred);
-
-    if (factory && ! empty && category != -1)
-    {
-        const auto microphone = juce::jlimit (0, MicrophoneCount - 1, (int) getParameter (MicrophoneListRow));
-        g.drawImage (loadEmbeddedImage (getMicrophone (microphone).mPicture), HRLayout::microphonePicture.toFloat(), juce::RectanglePlacement::centred);
-    }
-
+    paintPowerAmp (g, mColumn);
+    paintCabinetAndMicrophone (g, mColumn);
     g.drawImageAt (mLevelsPlate, HRLayout::levelsPlate.getX(), HRLayout::levelsPlate.getY());
     g.drawImageAt (mStagePlate, HRLayout::stagePlate.getX(), HRLayout::stagePlate.getY());
-
-    if (getMicPositioner() != nullptr && ! getMicPositioner()->isVisible())
-        g.drawImageAt (mPositionerPlaceholder, HRLayout::micPositioner.getX(), HRLayout::micPositioner.getY());
+    paintSections (g);
+    paintSideFrames (g, HRLayout::sideFrameA, HRLayout::sideFrameB);
 }
 
 void HRComponent::paintSections (juce::Graphics& g)
@@ -493,14 +446,4 @@ void HRComponent::paintSections (juce::Graphics& g)
     auto* mode = getToggle (EqModeRow);
     mPaintedEqSwitch = mode != nullptr && mode->getToggleState();
     g.drawImageAt (mEqPictures[mPaintedEqSwitch ? 1 : 0], HRLayout::eqPicture.getX(), HRLayout::eqPicture.getY());
-}
-
-void HRComponent::paintSideFrames (juce::Graphics& g)
-{
-    const juce::Rectangle<int> frames[] = { HRLayout::sideFrameA, HRLayout::sideFrameB };
-    for (int side = 0; side < SideCount; ++side)
-    {
-        g.setColour (side == getEditedSide() ? juce::Colour (0xffff0000) : juce::Colours::black);
-        g.drawRoundedRectangle (frames[side].toFloat(), HRLayout::sideFrameCorner, HRLayout::sideFrameLine);
-    }
 }

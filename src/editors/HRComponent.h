@@ -40,17 +40,12 @@ protected:
 private:
     void loadBackground();
     void layOutControls();
-    void giveMetersTheirBackground();
     MixingReach decideMixingReach() const;
-    void paintPowerAmp (juce::Graphics&);
-    void paintCabinetAndMicrophone (juce::Graphics&);
     void paintSections (juce::Graphics&);
-    void paintSideFrames (juce::Graphics&);
 
-    juce::Image mBackground, mUnderlay, mLevelsPlate, mStagePlate, mPositionerPlaceholder, mCabinetPlaceholder,
-        mUserImpulse, mLowCutPlate, mExciterPlate, mCompressorPlate;
-    std::array<juce::Image, 2> mCharacterPictures, mEqPictures;
-    std::array<juce::Image, 3> mSourcePanels; // no source, factory, user
+    juce::Image mBackground, mUnderlay, mLevelsPlate, mStagePlate, mLowCutPlate, mExciterPlate, mCompressorPlate;
+    std::array<juce::Image, 2> mEqPictures;
+    ColumnPictures mColumn;
     std::array<juce::Image, CorvaneStateButton::MaximumImages> mComparePictures;
     std::array<CorvaneVUMeter*, MeterCount> mMeters {};
     juce::Path mOutline;

@@ -114,8 +114,6 @@ inline const Box sideFrameA { 127, 366, 189, 36 };
 inline const Box sideFrameB { 633, 366, 189, 36 };
 inline const Box sideZoneA { 128, 367, 188, 35 }; // 128..315 x 367..401
 inline const Box sideZoneB { 633, 367, 188, 35 }; // 633..820 x 367..401
-constexpr float sideFrameCorner = 15.75f;
-constexpr float sideFrameLine = 1.5f;
 inline const Box cabLabelA { 140, 370, 166, 13 };
 inline const Box micLabelA { 140, 385, 166, 13 };
 inline const Box cabLabelB { 646, 370, 166, 13 };

@@ -17,7 +17,6 @@ using Kind = EditorPage::ControlKind;
 
 constexpr int ValueBoxWidth = 28, WideValueBoxWidth = 36, ValueBoxHeight = 10;
 constexpr float RoutingScaleX = 0.6f, RoutingScaleY = 0.8f;
-constexpr float FrameCorner = 15.75f, FrameLine = 1.5f;
 constexpr int EditBufferSlot = 100;
 
 /** A parameter control: its row, component name, kind and place on the page. */
@@ -154,17 +153,24 @@ KS640Component::KS640Component (const PageContext& context)
 
     mBackground = picture ("ks640_background");
     mUnderlay = picture ("ks640_underlay");
-    mPositionerPlaceholder = picture ("ks640_positioner_placeholder");
-    mCabinetPlaceholder = picture ("ks640_cabinet_placeholder");
-    mUserImpulse = picture ("ks640_user_impulse");
     mCover = picture ("ks640_output_cover");
-    mCharacterPictures = { picture ("ks640_character_off"), picture ("ks640_character_on") };
     mFrontBackPictures = { picture ("ks640_front_back_off"), picture ("ks640_front_back_on") };
     mEqPictures = { picture ("ks640_eq_guitar"), picture ("ks640_eq_bass") };
-    mSourcePanels = { picture ("ks640_source_panel_none"), picture ("ks640_source_panel_factory"), picture ("ks640_source_panel_user") };
+
+    mColumn.mCharacter = { picture ("ks640_character_off"), picture ("ks640_character_on") };
+    mColumn.mCharacterPlace = KS640Layout::get ("Character Picture");
+    mColumn.mPowerAmpPlace = KS640Layout::get ("Power Amp Picture");
+    mColumn.mSourcePanels = { picture ("ks640_source_panel_none"), picture ("ks640_source_panel_factory"), picture ("ks640_source_panel_user") };
+    mColumn.mSourcePanelPlace = KS640Layout::get ("Source Panel");
+    mColumn.mCabinetPlaceholder = picture ("ks640_cabinet_placeholder");
+    mColumn.mCabinetPlace = KS640Layout::get ("Cabinet Picture");
+    mColumn.mUserImpulse = picture ("ks640_user_impulse");
+    mColumn.mUserImpulsePlace = KS640Layout::get ("User Impulse Picture");
+    mColumn.mMicrophonePlace = KS640Layout::get ("Microphone Picture");
+    mColumn.mPositionerPlaceholder = picture ("ks640_positioner_placeholder");
     setSize (mBackground.getWidth(), mBackground.getHeight());
 
-    giveMetersTheirBackground();
+    giveMetersPageBackground ({ mLevelMeters[0], mLevelMeters[1], mLevelMeters[2], mLevelMeters[3] });
     startTimers();
 }
 
@@ -197,17 +203,6 @@ void KS640Component::createMeters()
         mLevelMeters[(size_t) kind]->setImageSet (KS640Levels::LevelImageSet[(size_t) kind]);
     }
     mGainReductionMeter = &own (std::make_unique<CorvaneVUMeter> (CorvaneVUMeter::GainReductionKind));
-}
-
-void KS640Component::giveMetersTheirBackground()
-{
-    // Level meters draw over a copy of the page, so a level change repaints only the meter.
-    for (auto* meter : mLevelMeters)
-    {
-        meter->setVisible (false);
-        meter->setBackgroundImage (createComponentSnapshot (meter->getBounds(), false));
-        meter->setVisible (true);
-    }
 }
 
 //==============================================================================
@@ -518,8 +513,12 @@ void KS640Component::paint (juce::Graphics& g)
     g.drawImageAt (mUnderlay, 0, 0);
     g.drawImageAt (mBackground, 0, 0);
 
-    paintPowerAmp (g);
-    paintCabinetAndMicrophone (g);
+    paintPowerAmp (g, mColumn);
+    paintCabinetAndMicrophone (g, mColumn);
+
+    // The front/back switch has a legend like the character switch's.
+    auto* frontBack = getToggle (rows().mFrontBack);
+    drawAt (g, mFrontBackPictures[frontBack != nullptr && frontBack->getToggleState() ? 1 : 0], KS640Layout::get ("FrontBack Picture"));
 
     auto* mode = getToggle (rows().mEqMode);
     mPaintedEqSwitch = mode != nullptr && mode->getToggleState();
@@ -527,43 +526,7 @@ void KS640Component::paint (juce::Graphics& g)
 
     paintRouting (g);
     paintLevels (g);
-    paintChannelFrames (g);
-}
-
-void KS640Component::paintPowerAmp (juce::Graphics& g) const
-{
-    auto* character = getToggle (rows().mCharacter);
-    drawAt (g, mCharacterPictures[character != nullptr && character->getToggleState() ? 1 : 0], KS640Layout::get ("Character Picture"));
-
-    const auto model = juce::jlimit (0, PowerAmpModelCount - 1, (int) getParameter (rows().mPowerAmpModel));
-    g.drawImage (loadEmbeddedImage (getPowerAmpPicture (model)), KS640Layout::get ("Power Amp Picture").toFloat(), juce::RectanglePlacement::centred);
-}
-
-void KS640Component::paintCabinetAndMicrophone (juce::Graphics& g) const
-{
-    using Picture = CabinetSources::CabinetView::Picture;
-    const auto view = CabinetSources::viewFor (getCabinetSource(), getListedCategory(), isCabinetListEmpty());
-
-    drawAt (g, mSourcePanels[(size_t) view.mPanel], KS640Layout::get ("Source Panel"));
-    if (view.mPicture == Picture::Placeholder)
-        drawAt (g, mCabinetPlaceholder, KS640Layout::get ("Cabinet Picture"));
-    else if (view.mPicture == Picture::UserImpulse)
-        drawAt (g, mUserImpulse, KS640Layout::get ("User Impulse Picture"));
-    else if (view.mPicture == Picture::Cabinet && getMicPositioner() != nullptr)
-        g.drawImage (getMicPositioner()->getCabinetImage(), KS640Layout::get ("Cabinet Picture").toFloat(), juce::RectanglePlacement::centred);
-
-    if (view.mMicrophone)
-    {
-        const auto microphone = juce::jlimit (0, MicrophoneCount - 1, (int) getParameter (rows().mMicrophone));
-        g.drawImage (loadEmbeddedImage (getMicrophone (microphone).mPicture), KS640Layout::get ("Microphone Picture").toFloat(), juce::RectanglePlacement::centred);
-    }
-
-    if (getMicPositioner() != nullptr && ! getMicPositioner()->isVisible())
-        drawAt (g, mPositionerPlaceholder, KS640Layout::get ("Positioner"));
-
-    // The front/back switch's legend, as the character switch's.
-    auto* frontBack = getToggle (rows().mFrontBack);
-    drawAt (g, mFrontBackPictures[frontBack != nullptr && frontBack->getToggleState() ? 1 : 0], KS640Layout::get ("FrontBack Picture"));
+    paintSideFrames (g, KS640Layout::get ("Frame A"), KS640Layout::get ("Frame B"));
 }
 
 void KS640Component::paintRouting (juce::Graphics& g) const
@@ -583,14 +546,5 @@ void KS640Component::paintLevels (juce::Graphics& g) const
             drawAt (g, unit, KS640Layout::getForChannel ("Unit", channel));
         else
             drawAt (g, mCover, KS640Layout::getForChannel ("Cover", channel));
-    }
-}
-
-void KS640Component::paintChannelFrames (juce::Graphics& g) const
-{
-    for (int channel = 0; channel < SideCount; ++channel)
-    {
-        g.setColour (channel == getEditedSide() ? juce::Colour (0xffff0000) : juce::Colours::black);
-        g.drawRoundedRectangle (KS640Layout::getForChannel ("Frame", channel).toFloat(), FrameCorner, FrameLine);
     }
 }

@@ -53,17 +53,13 @@ protected:
 private:
     void createChannelStrips();
     void createMeters();
-    void giveMetersTheirBackground();
     void layOutControls();
     void stripButtonClicked (KS640StripKind kind, int channel, bool on);
     void refreshRouting();
     void refreshSecondOutput (int outputMode);
     void refreshChannelStrips();
-    void paintPowerAmp (juce::Graphics& g) const;
-    void paintCabinetAndMicrophone (juce::Graphics& g) const;
     void paintRouting (juce::Graphics& g) const;
     void paintLevels (juce::Graphics& g) const;
-    void paintChannelFrames (juce::Graphics& g) const;
 
     std::array<std::array<CorvaneToggleButton*, KS640StripKindCount>, SideCount> mChannelButtons {};
     CorvaneToggleButton* mLinkSwitch = nullptr;
@@ -73,9 +69,9 @@ private:
     int mLastOutputMode = 1;
     int mLastInputRouting = 0;
 
-    juce::Image mBackground, mUnderlay, mPositionerPlaceholder, mCabinetPlaceholder, mUserImpulse, mCover;
-    std::array<juce::Image, 2> mCharacterPictures, mFrontBackPictures, mEqPictures;
-    std::array<juce::Image, 3> mSourcePanels; // no source, factory, user
+    juce::Image mBackground, mUnderlay, mCover;
+    std::array<juce::Image, 2> mFrontBackPictures, mEqPictures;
+    ColumnPictures mColumn;
     std::array<juce::Image, CorvaneStateButton::MaximumImages> mComparePictures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KS640Component)

@@ -2,6 +2,7 @@
 #include "StoredValue.h"
 #include "controls/CorvaneLookAndFeel.h"
 #include "controls/CorvaneMenuComponent.h"
+#include "controls/EmbeddedImageLoading.h"
 #include "controls/EmbeddedTypefaces.h"
 #include "controls/MessageService.h"
 #include "data/ModelCatalogue.h"
@@ -668,5 +669,59 @@ void SidedEditorPage::updateSideLabels()
         const auto labels = CabinetSources::labelsFor (raw (mRows.mSource), raw (mRows.mCabinet), raw (mRows.mUserImpulse), raw (mRows.mMicrophone), slots, bank1);
         mSideLabels[(size_t) side * 2]->setText (labels.mCabinet, juce::dontSendNotification);
         mSideLabels[(size_t) side * 2 + 1]->setText (labels.mMicrophone, juce::dontSendNotification);
+    }
+}
+
+//==============================================================================
+// Painting
+
+void SidedEditorPage::paintPowerAmp (juce::Graphics& g, const ColumnPictures& pictures) const
+{
+    auto* character = getToggle (mRows.mCharacter);
+    g.drawImageAt (pictures.mCharacter[character != nullptr && character->getToggleState() ? 1 : 0], pictures.mCharacterPlace.getX(), pictures.mCharacterPlace.getY());
+
+    const auto model = juce::jlimit (0, PowerAmpModelCount - 1, (int) getParameter (mRows.mPowerAmpModel));
+    g.drawImage (loadEmbeddedImage (getPowerAmpPicture (model)), pictures.mPowerAmpPlace.toFloat(), juce::RectanglePlacement::centred);
+}
+
+void SidedEditorPage::paintCabinetAndMicrophone (juce::Graphics& g, const ColumnPictures& pictures) const
+{
+    using Picture = CabinetSources::CabinetView::Picture;
+    const auto view = CabinetSources::viewFor (mCabinetSource, mListedCategory, isCabinetListEmpty());
+
+    g.drawImageAt (pictures.mSourcePanels[(size_t) view.mPanel], pictures.mSourcePanelPlace.getX(), pictures.mSourcePanelPlace.getY());
+    if (view.mPicture == Picture::Placeholder)
+        g.drawImageAt (pictures.mCabinetPlaceholder, pictures.mCabinetPlace.getX(), pictures.mCabinetPlace.getY());
+    else if (view.mPicture == Picture::UserImpulse)
+        g.drawImageAt (pictures.mUserImpulse, pictures.mUserImpulsePlace.getX(), pictures.mUserImpulsePlace.getY());
+    else if (view.mPicture == Picture::Cabinet && mMicPositioner != nullptr)
+        g.drawImage (mMicPositioner->getCabinetImage(), pictures.mCabinetPlace.toFloat(), juce::RectanglePlacement::centred);
+
+    if (view.mMicrophone)
+    {
+        const auto microphone = juce::jlimit (0, MicrophoneCount - 1, (int) getParameter (mRows.mMicrophone));
+        g.drawImage (loadEmbeddedImage (getMicrophone (microphone).mPicture), pictures.mMicrophonePlace.toFloat(), juce::RectanglePlacement::centred);
+    }
+
+    if (mMicPositioner != nullptr && ! mMicPositioner->isVisible())
+        g.drawImageAt (pictures.mPositionerPlaceholder, mMicPositioner->getX(), mMicPositioner->getY());
+}
+
+void SidedEditorPage::paintSideFrames (juce::Graphics& g, juce::Rectangle<int> frameA, juce::Rectangle<int> frameB) const
+{
+    for (int side = 0; side < SideCount; ++side)
+    {
+        g.setColour (side == mEditedSide ? juce::Colour (0xffff0000) : juce::Colours::black);
+        g.drawRoundedRectangle ((side == 0 ? frameA : frameB).toFloat(), SideFrameCorner, SideFrameLine);
+    }
+}
+
+void SidedEditorPage::giveMetersPageBackground (std::initializer_list<CorvaneVUMeter*> meters)
+{
+    for (auto* meter : meters)
+    {
+        meter->setVisible (false);
+        meter->setBackgroundImage (createComponentSnapshot (meter->getBounds(), false));
+        meter->setVisible (true);
     }
 }

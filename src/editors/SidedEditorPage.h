@@ -5,6 +5,7 @@
 #include "EditorPage.h"
 #include "SidedTransforms.h"
 #include "controls/CorvaneStateButton.h"
+#include "controls/CorvaneVUMeter.h"
 #include "controls/HideComponent.h"
 #include "data/PresetBlock.h"
 
@@ -153,6 +154,36 @@ protected:
     bool isSwitchOn (int row) const { return getParameter (row) >= 0.5f; }
     /** The equaliser-mode switch state last painted. */
     bool mPaintedEqSwitch = false;
+
+    //==============================================================================
+    // Painting what both pages show alike
+
+    /** The pictures of the power-amp and cabinet columns, and where they go. */
+    struct ColumnPictures
+    {
+        std::array<juce::Image, 2> mCharacter; // by the character switch: off, on
+        juce::Rectangle<int> mCharacterPlace;
+        juce::Rectangle<int> mPowerAmpPlace; // the power-amp model's picture, scaled to fit
+        std::array<juce::Image, 3> mSourcePanels; // no source, factory, user
+        juce::Rectangle<int> mSourcePanelPlace;
+        juce::Image mCabinetPlaceholder;
+        juce::Rectangle<int> mCabinetPlace; // also the factory cabinet's picture
+        juce::Image mUserImpulse;
+        juce::Rectangle<int> mUserImpulsePlace;
+        juce::Rectangle<int> mMicrophonePlace;
+        juce::Image mPositionerPlaceholder; // where the positioner stands while it is hidden
+    };
+
+    void paintPowerAmp (juce::Graphics&, const ColumnPictures&) const;
+    void paintCabinetAndMicrophone (juce::Graphics&, const ColumnPictures&) const;
+    /** The sides' frames, the edited side's red. */
+    void paintSideFrames (juce::Graphics&, juce::Rectangle<int> frameA, juce::Rectangle<int> frameB) const;
+    /** Level meters draw over a copy of the page under them, so a level change repaints only
+        the meter. */
+    void giveMetersPageBackground (std::initializer_list<CorvaneVUMeter*> meters);
+
+    static constexpr float SideFrameCorner = 15.75f;
+    static constexpr float SideFrameLine = 1.5f;
 
 private:
     void sendWrite (const DeviceWrite& write);

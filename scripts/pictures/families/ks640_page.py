@@ -44,14 +44,7 @@ ENGRAVE = style.STEEL_DARK
 
 
 def _band(ctx, w):
-    ctx.rectangle(0, 0, w, BAND)
-    ctx.set_source(style.linear(0, 0, 0, BAND, [(0, style.STEEL), (0.2, style.STEEL_DARK), (1, style.INK)]))
-    ctx.fill()
-    style.grain(ctx, 0, 0, w, BAND, seed=641, density=0.3, alpha=0.05)
-    style.highlight_edge(ctx, 0, 0.5, w, 0.5, alpha=0.3)
-    ctx.rectangle(0, BAND, w, 1.5)
-    style.set_colour(ctx, style.AMBER, 0.75)
-    ctx.fill()
+    style.title_band(ctx, w, BAND, seed=641)
     lettering.draw_text(ctx, "CORVANE", 70, 15, 8, style.ALUMINIUM)
     lettering.draw_text(ctx, "KS-640", 70, 30, 7, style.AMBER)
     for x in (10, w - 10):

@@ -137,9 +137,8 @@ TEST_F (KS640ComponentTest, TheLinkCopiesOnceThenEditsBothChannels)
     mPage->refresh();
 
     click (mPage->getLinkSwitch());
-    for (int row = 41; row <= 81; ++row)
-        if (row != 81)
-            EXPECT_NE (pending (row), NoPendingValue) << row;
+    for (int row = 41; row <= 80; ++row)
+        EXPECT_NE (pending (row), NoPendingValue) << row;
 
     mWriter.clearPendingParameters();
     mPage->getSlider (11)->setValue (100.0, juce::sendNotificationSync);

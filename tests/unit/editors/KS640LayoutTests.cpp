@@ -75,8 +75,10 @@ TEST (KS640Layout, EverythingLiesOnThePageAndNamesAreUnique)
 
     for (int channel = 0; channel < 2; ++channel)
         for (const auto& item : KS640Layout::getItems())
-            if (item.mName.startsWith ("Channel ") && item.mName.endsWith (channel == 0 ? " A" : " B"))
-                EXPECT_TRUE (KS640Layout::getForChannel ("Frame", channel).contains (item.mBounds)) << item.mName;
+        {
+            const bool onStrip = item.mName.startsWith ("Channel ") && item.mName.endsWith (channel == 0 ? " A" : " B");
+            EXPECT_TRUE (! onStrip || KS640Layout::getForChannel ("Frame", channel).contains (item.mBounds)) << item.mName;
+        }
 }
 
 TEST (KS640Layout, TheBackgroundSeatsEveryKnobMeterAndPanel)
