@@ -184,6 +184,8 @@ protected:
 
 private:
     void registerControl (int parameter, std::unique_ptr<juce::Component> control);
+    /** Distance and Center knobs place the positioner's microphone. */
+    void moveMicrophone (int parameter, const juce::Slider& knob);
     void setUpListLook (juce::ComboBox& box);
     void fillDevicePresets (juce::ComboBox& box);
     void fillPresetFiles (juce::ComboBox& box);
