@@ -330,3 +330,33 @@ TEST_F (AppEndToEnd, TerminationSignalShutsDownLikeTheMenu)
     ASSERT_TRUE (window.isNotEmpty());
     quitBySignal();
 }
+
+TEST_F (AppEndToEnd, HR310EditorPageAppearsAfterConnecting)
+{
+    start ("hr310");
+
+    const auto window = waitForWindow ("Corvane HR-310 - ");
+    ASSERT_TRUE (window.isNotEmpty());
+
+    // The page's width, its dark top band and the light panel under it, with both side
+    // labels filled in from the device's memory.
+    const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("hr310-editor-page.png");
+    juce::Image image;
+    const auto pageShown = [&]
+    {
+        screenshot.deleteFile();
+        run ({ "import", "-window", window, screenshot.getFullPathName() });
+        image = juce::ImageFileFormat::loadFrom (screenshot);
+        return image.isValid() && image.getWidth() == 950
+               && image.getPixelAt (150, MenuBarHeight + 20).getBrightness() < 0.3f
+               && image.getPixelAt (300, MenuBarHeight + 352).getBrightness() > 0.6f;
+    };
+    EXPECT_TRUE (waitUntil (pageShown, PageWaitMs)) << "the editor page did not show";
+    // Let the device's dump and lists settle in the picture that is kept.
+    juce::Thread::sleep (PageSettleMs);
+    screenshot.deleteFile();
+    run ({ "import", "-window", window, screenshot.getFullPathName() });
+    EXPECT_TRUE (screenshot.existsAsFile());
+
+    quitFromMenu (window);
+}
