@@ -81,7 +81,7 @@ inline const Box mixingVeilOverload { 548, 288, 50, 62 };
 
 // Effects: low cut and equaliser above, exciter and compressor below
 inline const Box lowCutPlate { 652, 56, 52, 150 };
-inline const Box lowCutSwitch { 669, 66, 18, 11 };
+inline const Box lowCutSwitch { 669, 64, 18, 11 };
 inline const Box lowCutFrequency { 656, 96, 44, 54 };
 inline const Box lowCutVeil { 652, 82, 52, 124 };
 
@@ -94,18 +94,18 @@ inline const Box eqVeil { 708, 82, 236, 124 };
 
 inline const Box exciterPlate { 652, 210, 52, 150 };
 inline const Box exciterSwitch { 669, 218, 18, 11 };
-inline const Box exciterGain { 656, 240, 44, 54 };
-inline const Box exciterFrequency { 656, 300, 44, 54 };
+inline const Box exciterGain { 656, 236, 44, 54 };
+inline const Box exciterFrequency { 656, 294, 44, 54 };
 inline const Box exciterVeil { 652, 234, 52, 126 };
 
 inline const Box compressorPlate { 708, 210, 236, 150 };
 inline const Box compressorSwitch { 716, 218, 18, 11 };
-inline const Box threshold { 716, 240, 44, 54 };
-inline const Box ratio { 766, 240, 44, 54 };
-inline const Box attack { 816, 240, 44, 54 };
-inline const Box release { 716, 300, 44, 54 };
-inline const Box makeUp { 766, 300, 44, 54 };
-inline const Box gainReductionMeter { 900, 240, 14, 105 };
+inline const Box threshold { 716, 236, 44, 54 };
+inline const Box ratio { 766, 236, 44, 54 };
+inline const Box attack { 816, 236, 44, 54 };
+inline const Box release { 716, 294, 44, 54 };
+inline const Box makeUp { 766, 294, 44, 54 };
+inline const Box gainReductionMeter { 900, 236, 14, 105 };
 inline const Box compressorVeil { 708, 234, 236, 126 };
 
 // Bottom strip, a well in the panel: the two sides, the balance between them, the effects
@@ -119,10 +119,10 @@ inline const Box micLabelA { 140, 385, 166, 13 };
 inline const Box cabLabelB { 646, 370, 166, 13 };
 inline const Box micLabelB { 646, 385, 166, 13 };
 inline const Box balance { 453, 362, 44, 54 };
-inline const Box effectsSwitch { 820, 384, 18, 11 };
-inline const Box spatialSwitch { 860, 384, 18, 11 };
+inline const Box effectsSwitch { 836, 384, 18, 11 };
+inline const Box spatialSwitch { 866, 384, 18, 11 };
 inline const Box effectsVeil { 652, 56, 292, 304 };
-inline const Box spatialVeil { 846, 368, 46, 44 };
+inline const Box spatialVeil { 856, 368, 36, 44 };
 
 // Drawing scales of the shared pictures
 constexpr float powerAmpScale = 0.35f;

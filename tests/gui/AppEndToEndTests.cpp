@@ -210,6 +210,29 @@ protected:
         return "Corvane " + modelName + " - " + SimulatedDevice::create (model, 0)->getInfo().mName;
     }
 
+    /** Takes screenshots of the window into the build folder until shown finds the page in one
+        (false when it never does); then, once the device's values have settled in, keeps a last
+        one to be looked at. */
+    bool screenshotPage (const juce::String& window, const juce::String& fileName, const std::function<bool (const juce::Image&)>& shown)
+    {
+        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile (fileName);
+        const auto take = [&]
+        {
+            screenshot.deleteFile();
+            run ({ "import", "-window", window, screenshot.getFullPathName() });
+            return juce::ImageFileFormat::loadFrom (screenshot);
+        };
+        if (! waitUntil ([&]
+                         {
+                             const auto image = take();
+                             return image.isValid() && shown (image); },
+                         PageWaitMs))
+            return false;
+
+        juce::Thread::sleep (PageSettleMs);
+        return take().isValid();
+    }
+
     TemporaryFolder mTemporary;
     juce::File mBase { mTemporary.getFolder().getChildFile ("base") };
     juce::ChildProcess mApp;
@@ -337,24 +360,12 @@ TEST_F (AppEndToEnd, KS640EditorPageAppearsAfterConnecting)
     const auto window = waitForWindow (titleOf (DeviceModel::KS640, "KS-640"));
     ASSERT_TRUE (window.isNotEmpty());
 
-    // The page's width, and its amber-lit compare button in the dark top band; a busy machine
-    // may take a while to show it.
-    const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("ks640-page.png");
-    juce::Image image;
-    const auto pageShown = [&]
-    {
-        screenshot.deleteFile();
-        run ({ "import", "-window", window, screenshot.getFullPathName() });
-        image = juce::ImageFileFormat::loadFrom (screenshot);
-        return image.isValid() && image.getWidth() == 950 && image.getHeight() == MenuBarHeight + 419
-               && image.getPixelAt (10, MenuBarHeight + 200).getBrightness() > 0.5f;
-    };
-    EXPECT_TRUE (waitUntil (pageShown, PageWaitMs)) << "the KS-640 page did not show";
-
-    // Let the page follow the device for a moment, then keep the picture to be looked at.
-    juce::Thread::sleep (PageSettleMs);
-    run ({ "import", "-window", window, screenshot.getFullPathName() });
-    EXPECT_TRUE (screenshot.existsAsFile());
+    // The page's size, and the light power-amp panel under its dark top band.
+    EXPECT_TRUE (screenshotPage (window, "ks640-page.png", [] (const juce::Image& image)
+                                 { return image.getWidth() == 950 && image.getHeight() == MenuBarHeight + 419
+                                          && image.getPixelAt (10, MenuBarHeight + 20).getBrightness() < 0.3f
+                                          && image.getPixelAt (10, MenuBarHeight + 200).getBrightness() > 0.5f; }))
+        << "the KS-640 page did not show";
 
     quitFromMenu (window);
 }
@@ -385,4 +396,22 @@ TEST_F (AppEndToEnd, PelloAndOrloShowTheirEditorPageAfterConnecting)
 
         quitBySignal();
     }
+}
+
+TEST_F (AppEndToEnd, HR310EditorPageAppearsAfterConnecting)
+{
+    start ("hr310");
+
+    const auto window = waitForWindow ("Corvane HR-310 - ");
+    ASSERT_TRUE (window.isNotEmpty());
+
+    // The page's width, its dark top band and the light panel under it, with both side
+    // labels filled in from the device's memory.
+    EXPECT_TRUE (screenshotPage (window, "hr310-editor-page.png", [] (const juce::Image& image)
+                                 { return image.getWidth() == 950
+                                          && image.getPixelAt (150, MenuBarHeight + 20).getBrightness() < 0.3f
+                                          && image.getPixelAt (300, MenuBarHeight + 352).getBrightness() > 0.6f; }))
+        << "the editor page did not show";
+
+    quitFromMenu (window);
 }

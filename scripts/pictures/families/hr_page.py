@@ -23,7 +23,7 @@ from registry import family
 
 W, H = 950, 419
 BAND = 52                      # dark band carrying the presets and the compare button
-WELL = (6, 358, 886, 58)       # the bottom well; the underlay shows through it
+WELL = (6, 361, 886, 55)       # the bottom well; the underlay shows through it
 CAPTION = style.STEEL_DARK
 LIGHT_CAPTION = style.ALUMINIUM_LIGHT
 
@@ -33,7 +33,7 @@ KNOB_W, KNOB_H = 44, 54
 PA_KNOBS = {"VOLUME": (116, 168), "PRESENCE": (186, 168), "DEPTH": (151, 236)}
 SIDE_FRAMES = {"A": (127, 366), "B": (633, 366)}
 BALANCE = (453, 362)
-EFFECTS_SWITCH, SPATIAL_SWITCH = (820, 384), (860, 384)
+EFFECTS_SWITCH, SPATIAL_SWITCH = (836, 384), (866, 384)
 TOP_CAPTIONS = {"TARGET": (200, 8), "PRESET": (264, 8)}
 
 # Inside the section pictures (their own origin)
@@ -120,7 +120,7 @@ def draw_background(ctx, picture):
         _glass(ctx, fx + 1, fy + 1, 187, 34, 15)
         lettering.draw_text(ctx, "SIDE " + side, fx - 26, fy + 18, 6, LIGHT_CAPTION, 0.8)
     bx, by = BALANCE
-    lettering.draw_text(ctx, "BALANCE", bx + KNOB_W / 2.0, by + 3, 4.2, LIGHT_CAPTION, 0.8)
+    lettering.draw_text(ctx, "BALANCE", bx - 42, by + 27, 4.6, LIGHT_CAPTION, 0.8)
     lettering.draw_text(ctx, "A", bx - 10, by + 27, 6, LIGHT_CAPTION, 0.8)
     lettering.draw_text(ctx, "B", bx + KNOB_W + 10, by + 27, 6, LIGHT_CAPTION, 0.8)
     lettering.draw_text(ctx, "EFFECTS", EFFECTS_SWITCH[0] + 9, EFFECTS_SWITCH[1] - 7, 4.2, LIGHT_CAPTION, 0.8)
@@ -253,7 +253,7 @@ def _positioner_placeholder(ctx, w, h):
 
 def _plate_with_switch(ctx, w, h, title, captions, knob_places):
     _recess(ctx, 0, 0, w, h)
-    _caption(ctx, title, w / 2.0 if w < 80 else 40 + lettering.text_width(title, 5.4) / 2.0, 28 if w < 80 else 15, 5.4 if w >= 80 else 4.6)
+    _caption(ctx, title, w / 2.0 if w < 80 else 40 + lettering.text_width(title, 5.4) / 2.0, 23 if w < 80 else 15, 5.4 if w >= 80 else 4.6)
     for text, (x, y) in zip(captions, knob_places):
         _caption(ctx, text, x + KNOB_W / 2.0, y + KNOB_H + 3.5, 4.4)
 
@@ -294,12 +294,12 @@ def draw_section(ctx, picture):
     elif part == "low-cut":
         _plate_with_switch(ctx, w, h, "LOW CUT", ["FREQ"], [(4, 40)])
     elif part == "exciter":
-        _plate_with_switch(ctx, w, h, "EXCITER", ["GAIN", "FREQ"], [(4, 30), (4, 90)])
+        _plate_with_switch(ctx, w, h, "EXCITER", ["GAIN", "FREQ"], [(4, 26), (4, 84)])
     elif part == "compressor":
         _plate_with_switch(ctx, w, h, "COMPRESSOR",
                            ["THRESHOLD", "RATIO", "ATTACK", "RELEASE", "MAKE-UP"],
-                           [(8, 30), (58, 30), (108, 30), (8, 90), (58, 90)])
-        _caption(ctx, "GR", 199, 26, 4.6)
+                           [(8, 26), (58, 26), (108, 26), (8, 84), (58, 84)])
+        _caption(ctx, "GR", 199, 21, 4.6)
     elif part == "eq":
         _eq(ctx, w, h, picture.options["mode"])
 
