@@ -578,10 +578,11 @@ bool EditorPage::refreshControl (int parameter)
     if (control == mPresetCombo)
     {
         const int current = getRawParameter (parameter);
-        if (current != mListedPreset)
+        const bool changed = current != mListedPreset;
+        if (changed)
             refreshPresetList();
         mListedPreset = current;
-        return true;
+        return changed;
     }
 
     if (getSlider (parameter) != nullptr)

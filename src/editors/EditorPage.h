@@ -150,7 +150,8 @@ protected:
     bool isRefreshAllowed() const;
     /** The triggers that refill the preset list (run first on every tick). */
     void refreshPresetTriggers();
-    /** The common rule for a parameter's control; false when it has none. */
+    /** The common rule for a parameter's control: true when it changed what the control
+        shows (false too when the parameter has no control). */
     bool refreshControl (int parameter);
     bool refreshSlider (int parameter);
     bool refreshToggle (int parameter);
