@@ -1,5 +1,6 @@
 #include "PageFactory.h"
 #include "editors/HRComponent.h"
+#include "editors/PelloComponent.h"
 #include "editors/SetupComponent.h"
 #include "updates/CorvaneUpdateComponent.h"
 #include "updates/UpdateSerialComponent.h"
@@ -40,6 +41,7 @@ PageFactory PageFactory::withProgramPages()
     // The editors and librarians are registered here as they are built.
     PageFactory factory;
     factory.registerPage (MainPage::Setup, creatorOf<SetupComponent>());
+    factory.registerPage (MainPage::PelloEditor, creatorOf<PelloComponent>());
     for (auto kind : { MainPage::FirmwareUpdate, MainPage::HR310Update, MainPage::KS640Update })
         factory.registerPage (kind, creatorOf<CorvaneUpdateComponent>());
     factory.registerSerialForm (creatorOf<UpdateSerialComponent>());

@@ -25,7 +25,7 @@ void stepList (juce::ComboBox& box, int direction)
         index = count - 1;
     else if (index >= count)
         index = 0;
-    box.setSelectedItemIndex (index, juce::sendNotificationAsync);
+    box.setSelectedItemIndex (index, juce::sendNotificationSync);
 }
 } // namespace
 
@@ -400,7 +400,7 @@ void EditorPage::step (int arrow)
             id = ListModelCount;
         else if (id > ListModelCount)
             id = 1;
-        box->setSelectedId (id, juce::sendNotificationAsync);
+        box->setSelectedId (id, juce::sendNotificationSync);
     };
 
     switch (arrow)

@@ -67,9 +67,9 @@ namespace
 
         // Quick preview and the cabinet's front or back.
         { "Preview Panel", { 296, 272, 294, 72 }, Kind::panel },
-        { "Preview Switch", { 306, 298, 23, 9 }, Kind::control },
-        { "User Folder Button", { 358, 297, 20, 11 }, Kind::control },
-        { "Preview Send Button", { 404, 296, 30, 13 }, Kind::control },
+        { "Preview Switch", { 322, 298, 23, 9 }, Kind::control },
+        { "User Folder Button", { 372, 297, 20, 11 }, Kind::control },
+        { "Preview Send Button", { 414, 296, 30, 13 }, Kind::control },
         { "FrontBack Switch", { 500, 288, 9, 23 }, Kind::control },
 
         // Microphone.

@@ -331,6 +331,34 @@ TEST_F (AppEndToEnd, TerminationSignalShutsDownLikeTheMenu)
     quitBySignal();
 }
 
+TEST_F (AppEndToEnd, PelloAndOrloShowTheirEditorPageAfterConnecting)
+{
+    for (const auto& [argument, deviceModel, name] : { std::tuple { "pello", DeviceModel::Pello, "Pello" }, { "orlo", DeviceModel::Orlo, "Orlo" } })
+    {
+        SCOPED_TRACE (name);
+        start (argument);
+        const auto window = waitForWindow (titleOf (deviceModel, name));
+        ASSERT_TRUE (window.isNotEmpty());
+
+        // The page's width, the dark room of the microphone positioner and the light cabinet
+        // list above it.
+        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("editor-page-" + juce::String (argument) + ".png");
+        juce::Image image;
+        const auto pageShown = [&]
+        {
+            screenshot.deleteFile();
+            run ({ "import", "-window", window, screenshot.getFullPathName() });
+            image = juce::ImageFileFormat::loadFrom (screenshot);
+            return image.isValid() && image.getWidth() == 777
+                   && image.getPixelAt (443, MenuBarHeight + 200).getBrightness() < 0.35f
+                   && image.getPixelAt (420, MenuBarHeight + 72).getBrightness() > 0.6f;
+        };
+        EXPECT_TRUE (waitUntil (pageShown, PageWaitMs)) << "the editor page did not show";
+
+        quitBySignal();
+    }
+}
+
 TEST_F (AppEndToEnd, HR310EditorPageAppearsAfterConnecting)
 {
     start ("hr310");
@@ -338,8 +366,7 @@ TEST_F (AppEndToEnd, HR310EditorPageAppearsAfterConnecting)
     const auto window = waitForWindow ("Corvane HR-310 - ");
     ASSERT_TRUE (window.isNotEmpty());
 
-    // The page's width, its dark top band and the light panel under it, with both side
-    // labels filled in from the device's memory.
+    // The page's width, its dark top band and the light panel under it.
     const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("hr310-editor-page.png");
     juce::Image image;
     const auto pageShown = [&]

@@ -226,6 +226,9 @@ void SimulatedDevice::storeReceivedTransfer (const ReceivedTransfer& transfer)
 {
     const int slot = transfer.mSlot;
 
+    if (SimulatedPreviewPlace::take (mState.mPreview, transfer))
+        return;
+
     switch (transfer.mKind)
     {
         case TransferKind::PelloCabinet:

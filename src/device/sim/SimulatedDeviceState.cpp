@@ -1,5 +1,6 @@
 #include "SimulatedDeviceState.h"
 #include "SimulatedHRStore.h"
+#include "SimulatedPelloContent.h"
 #include "device/hid/HidBackend.h"
 
 juce::String simulatedProductString (DeviceModel model)
@@ -77,6 +78,8 @@ SimulatedDeviceState SimulatedDeviceState::makeDefault (DeviceModel model, int i
 
     if (model == DeviceModel::HR310)
         SimulatedHRStore::fillFactoryContent (state);
+    else if (isPelloFamily (model))
+        SimulatedPelloContent::fill (state);
 
     return state;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimulatedPreviewPlace.h"
 #include "device/DeviceModel.h"
 #include "device/DeviceRecords.h"
 #include <array>
@@ -37,6 +38,7 @@ struct SimulatedDeviceState
 
     std::array<ImpulseRecord, CabinetSlotCount> mCabinetSlots {};
     std::array<std::array<UserImpulseRecord, UserBankSize>, UserBankCount> mUserBanks {};
+    SimulatedPreview mPreview; // Pello/Orlo: what the preview place plays
 
     /** A sane device of the model: a serial, a name, firmware the program accepts, named
         presets and a few impulses in memory. */

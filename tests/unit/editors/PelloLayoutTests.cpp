@@ -1,3 +1,4 @@
+#include "controls/EmbeddedImageLoading.h"
 #include "editors/PelloLayout.h"
 #include <gtest/gtest.h>
 #include <set>
@@ -123,4 +124,84 @@ TEST (PelloLayout, SourceButtonsAndArrowsByIndex)
     EXPECT_TRUE (PelloLayout::getSourceButton (-1).isEmpty());
     EXPECT_TRUE (PelloLayout::getSourceButton (7).isEmpty());
     EXPECT_TRUE (PelloLayout::getArrow (6).isEmpty());
+}
+
+TEST (PelloLayout, PicturesFitThePlacesTheyAreDrawnAt)
+{
+    struct Case
+    {
+        const char* picture;
+        const char* place;
+    };
+
+    // Pictures the page draws one to one, and the button pictures of each control.
+    const Case cases[] = {
+        { "pello_background", "Page" },
+        { "pello_background_markings", "Page" },
+        { "pello_strip_none", "Source Strip" },
+        { "pello_strip_factory_preview", "Source Strip" },
+        { "pello_strip_user", "Source Strip" },
+        { "pello_pentode_on", "Pentode Indicator" },
+        { "pello_pentode_off", "Pentode Indicator" },
+        { "pello_user_impulse", "User Impulse Picture" },
+        { "pello_cabinet_placeholder", "Cabinet Picture" },
+        { "pello_eq_guitar", "EQ Picture" },
+        { "pello_eq_bass", "EQ Picture" },
+        { "pello_switch_off", "Power Amp OnOff" },
+        { "pello_switch_down", "Mixing OnOff" },
+        { "pello_switch_on", "EQ OnOff" },
+        { "pello_switch_vertical_on", "Power Amp Pentode Switch" },
+        { "pello_switch_vertical_off", "FrontBack Switch" },
+        { "pello_switch_horizontal_on", "Preview Switch" },
+        { "pello_switch_horizontal_off", "Guitar Bass EQ Switch" },
+        { "pello_save_pressed", "Save Button" },
+        { "save_preset_target_computer", "Preset Target Button" },
+        { "save_preset_target_device_pressed", "Preset Target Button" },
+        { "librarian_folder_button", "Preset Folder Button" },
+        { "librarian_folder_button_lit", "User Folder Button" },
+        { "pello_page_memory", "Memory Button" },
+        { "pello_page_presets_pressed", "Memory Presets Button" },
+        { "pello_page_setup", "Setup Button" },
+        { "pello_mute_on", "Mute" },
+        { "pello_preview_send_pressed", "Preview Send Button" },
+        { "pello_source_guitar", "Guitar Select" },
+        { "pello_source_bass", "Bass Select" },
+        { "pello_source_user", "User Select" },
+        { "pello_source_bank_1", "User0 Select" },
+        { "pello_source_bank_4", "User3 Select" },
+        { "vu_level_background", "Input Meter" },
+        { "mic_positioner_background", "Mic Positioner" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto image = loadEmbeddedImage (getEmbeddedPicture (c.picture));
+        const auto place = juce::String (c.place) == "Page"
+                               ? juce::Rectangle<int> (PelloLayout::PageWidth, PelloLayout::PageHeight)
+                               : PelloLayout::get (c.place);
+        ASSERT_TRUE (image.isValid()) << c.picture;
+        EXPECT_EQ (image.getBounds().getWidth(), place.getWidth()) << c.picture;
+        EXPECT_EQ (image.getBounds().getHeight(), place.getHeight()) << c.picture;
+    }
+
+    // Scaled pictures: power amps at 0.35, microphones at 0.7 and cabinets at 0.8 of their size.
+    const struct
+    {
+        const char* picture;
+        const char* place;
+        float scale;
+    } scaled[] = {
+        { "power_amp_pp_el34", "Power Amp Picture", 0.35f },
+        { "microphone_dynamic_57", "Mic Picture", 0.7f },
+        { "cabinet_4x12_editor", "Cabinet Picture", 0.8f },
+        { "pello_orlo_logo", "Orlo Logo", 0.5f },
+    };
+
+    for (const auto& c : scaled)
+    {
+        const auto image = loadEmbeddedImage (getEmbeddedPicture (c.picture));
+        const auto place = PelloLayout::get (c.place);
+        EXPECT_NEAR ((float) image.getWidth() * c.scale, (float) place.getWidth(), 1.0f) << c.picture;
+        EXPECT_NEAR ((float) image.getHeight() * c.scale, (float) place.getHeight(), 1.0f) << c.picture;
+    }
 }
