@@ -146,10 +146,9 @@ KS640Component::KS640Component (const PageContext& context)
         getSlider (each.mRow)->setDisplayTable (each.mMarker, each.mTable.data());
     EditorProperty::set (*getToggle (rows().mMute), EditorProperty::Mute, 1);
 
-    // The meters go under the veils (the compressor's covers its gain-reduction meter).
-    createMeters();
     createSidedControls (mComparePictures.data());
     createChannelStrips();
+    createMeters();
 
     mBackground = picture ("ks640_background");
     mUnderlay = picture ("ks640_underlay");

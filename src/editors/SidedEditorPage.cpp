@@ -102,15 +102,11 @@ void SidedEditorPage::createSidedControls (const juce::Image* compareImages)
         mSideLabels[i] = &label;
     }
 
-    // Veils lie above their sections' controls; the switches that lift them stay above them.
     for (auto& veil : mVeils)
     {
         veil = &own (std::make_unique<HideComponent> (VeilColour, VeilAlpha));
         veil->setVisible (false);
     }
-    for (int row : { mRows.mPowerAmpSwitch, mRows.mMixingSwitch, mRows.mLowCutSwitch, mRows.mEqSwitch, mRows.mExciterSwitch, mRows.mCompressorSwitch, mRows.mEffectsSwitch })
-        if (auto* control = getControl (row))
-            control->toFront (false);
 
     auto& micPositioner = createMicPositioner();
     micPositioner.setCabinet ((int) getParameter (mRows.mCabinet));
@@ -127,8 +123,30 @@ void SidedEditorPage::createSidedControls (const juce::Image* compareImages)
     setOpaque (true);
 }
 
+void SidedEditorPage::stackVeils()
+{
+    // Each veil lies over everything of its section and under the switch that lifts it; the
+    // effects veils also lie over the sections' own switches, under the effects switch.
+    auto lift = [this] (int row)
+    {
+        if (auto* control = getControl (row))
+            control->toFront (false);
+    };
+
+    for (auto veil : { PowerAmpVeil, PresenceVeil, MixingVeil, LowCutVeil, EqVeil, ExciterVeil, CompressorVeil })
+        mVeils[(size_t) veil]->toFront (false);
+    for (int row : { mRows.mPowerAmpSwitch, mRows.mMixingSwitch, mRows.mLowCutSwitch, mRows.mEqSwitch, mRows.mExciterSwitch, mRows.mCompressorSwitch })
+        lift (row);
+    mVeils[EffectsVeil]->toFront (false);
+    mVeils[EffectsSwitchVeil]->toFront (false);
+    lift (mRows.mEffectsSwitch);
+}
+
 void SidedEditorPage::startTimers()
 {
+    stackVeils();
+    // A click anywhere on the page gives it the arrow keys.
+    setWantsKeyboardFocus (true);
     addKeyListener (this);
     startTimer (RefreshTimer, RefreshIntervalMs);
     startTimer (CompareTimer, CompareIntervalMs);
@@ -173,11 +191,6 @@ void SidedEditorPage::sendWrite (const DeviceWrite& write)
 
     if (writer != nullptr)
         writer->queueParameter (write.mRow, write.mValue);
-}
-
-void SidedEditorPage::presetChosenOnDevice (int slot)
-{
-    setParameter (mRows.mPreset, (float) slot);
 }
 
 bool SidedEditorPage::presetFileChosen (const juce::File& file)

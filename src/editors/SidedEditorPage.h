@@ -115,6 +115,8 @@ protected:
     void createSidedControls (const juce::Image* compareImages);
     /** The catchers over the power-amp, cabinet and microphone pictures. */
     juce::Component* getWheelCatcher (int index) const { return mWheelCatchers[(size_t) index]; }
+    /** Puts the veils over everything built so far and the switches over their veils, then
+        starts the timers and takes the arrow keys: the page's last building step. */
     void startTimers();
 
     //==============================================================================
@@ -139,7 +141,6 @@ protected:
     void parameterToggleClicked (int row, CorvaneToggleButton& toggle) override;
     void parameterListChosen (int row, juce::ComboBox& box) override;
     void otherButtonClicked (juce::Button& button) override;
-    void presetChosenOnDevice (int slot) override;
     bool presetFileChosen (const juce::File& file) override;
 
     /** One 50 ms tick: the preset triggers, every row, meters, veils, labels, the hold. */
@@ -197,6 +198,7 @@ private:
     void microphoneChosen (juce::ComboBox& box);
     void compareClicked();
     void holdTick();
+    void stackVeils();
     void updateVeils();
     void updateCabinetViews();
     void updateSideLabels();

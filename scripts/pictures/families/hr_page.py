@@ -340,16 +340,21 @@ def draw_compare(ctx, picture):
 
 
 # ----------------------------------------------------------------------------------------------
-def _rocker(ctx, w, h, state):
-    """An 18 x 11 on/off rocker with a lamp: off, on (lamp lit), down (pressed)."""
+def _key_body(ctx, w, h, radius, pressed):
+    """The dark steel body of a small key, sunk while pressed."""
     def body(c):
-        style.rounded_rect(c, 0.5, 0.5, w - 1, h - 1, 2.5)
+        style.rounded_rect(c, 0.5, 0.5, w - 1, h - 1, radius)
 
     body(ctx)
-    pressed = state == "down"
     ctx.set_source(style.linear(0, 0, 0, h, [(0, style.INK if pressed else style.STEEL), (1, style.STEEL_DARK)]))
     ctx.fill()
     style.outline(ctx, body, style.INK, 1.0, 0.9)
+
+
+def _rocker(ctx, w, h, state):
+    """An 18 x 11 on/off rocker with a lamp: off, on (lamp lit), down (pressed)."""
+    pressed = state == "down"
+    _key_body(ctx, w, h, 2.5, pressed)
     if state == "on":
         style.jewel_lamp(ctx, w - 5.0, h / 2.0, 2.2, style.AMBER)
         lettering.draw_text(ctx, "ON", 6.5, h / 2.0, 3.6, style.AMBER_LIGHT)
@@ -382,14 +387,8 @@ def _lever(ctx, w, h, on):
 
 
 def _mute(ctx, w, h, state):
-    def body(c):
-        style.rounded_rect(c, 0.5, 0.5, w - 1, h - 1, 3)
-
-    body(ctx)
     pressed = state == "down"
-    ctx.set_source(style.linear(0, 0, 0, h, [(0, style.INK if pressed else style.STEEL), (1, style.STEEL_DARK)]))
-    ctx.fill()
-    style.outline(ctx, body, style.INK, 1.0, 0.9)
+    _key_body(ctx, w, h, 3, pressed)
     on = state == "on"
     if on:
         style.glow(ctx, w / 2.0, h / 2.0, w / 2.0, style.RED_LAMP, 0.45)

@@ -78,7 +78,7 @@ SimulatedDeviceState SimulatedDeviceState::makeDefault (DeviceModel model, int i
 
     if (model == DeviceModel::HR310)
         SimulatedHRStore::fillFactoryContent (state);
-    if (isPelloFamily (model))
+    else if (isPelloFamily (model))
         SimulatedPelloContent::fill (state);
 
     return state;

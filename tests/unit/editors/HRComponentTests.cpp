@@ -446,3 +446,31 @@ TEST_F (HRComponentTest, DeviceValuesOutsideEveryTableAreShownSafely)
         EXPECT_EQ (page->getHeight(), 419) << value;
     }
 }
+
+TEST_F (HRComponentTest, SectionsWithoutAValueYetAreVeiledAndTheirSwitchesStayOnTop)
+{
+    auto page = makePage(); // nothing received: every store row -1
+    tick (*page);
+
+    for (auto veil : { SidedEditorPage::PowerAmpVeil, SidedEditorPage::LowCutVeil, SidedEditorPage::EqVeil, SidedEditorPage::ExciterVeil, SidedEditorPage::CompressorVeil, SidedEditorPage::EffectsVeil, SidedEditorPage::EffectsSwitchVeil })
+        EXPECT_TRUE (page->getVeil (veil)->isVisible()) << veil;
+
+    auto order = [&page] (juce::Component* component)
+    { return page->getIndexOfChildComponent (component); };
+    auto* compressorVeil = page->getVeil (SidedEditorPage::CompressorVeil);
+    auto* effectsVeil = page->getVeil (SidedEditorPage::EffectsVeil);
+
+    // Over its section, the gain-reduction meter included; under its switch.
+    EXPECT_GT (order (compressorVeil), order (page->getMeter (2)));
+    EXPECT_GT (order (compressorVeil), order (page->getSlider (24)));
+    EXPECT_LT (order (compressorVeil), order (page->getToggle (22)));
+    // The effects veil also greys the sections' switches, but not the effects switch.
+    EXPECT_GT (order (effectsVeil), order (page->getToggle (22)));
+    EXPECT_LT (order (effectsVeil), order (page->getToggle (32)));
+    EXPECT_GT (order (page->getVeil (SidedEditorPage::EffectsSwitchVeil)), order (page->getToggle (28)));
+
+    storeSides();
+    tick (*page);
+    for (auto veil : { SidedEditorPage::PowerAmpVeil, SidedEditorPage::EqVeil, SidedEditorPage::CompressorVeil, SidedEditorPage::EffectsVeil })
+        EXPECT_FALSE (page->getVeil (veil)->isVisible()) << veil;
+}
