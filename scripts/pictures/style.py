@@ -103,6 +103,21 @@ def plate(ctx, x, y, w, h, base, seed, density=0.35, alpha=0.05):
     grain(ctx, x, y, w, h, seed=seed, density=density, alpha=alpha)
 
 
+def title_band(ctx, w, height, seed):
+    """The dark band along the top of a page, with a thin amber rule and its shadow under it."""
+    ctx.rectangle(0, 0, w, height)
+    ctx.set_source(linear(0, 0, 0, height, [(0, STEEL), (0.15, STEEL_DARK), (1, INK)]))
+    ctx.fill()
+    grain(ctx, 0, 0, w, height, seed=seed, density=0.35, alpha=0.05)
+    highlight_edge(ctx, 0, 0.5, w, 0.5, alpha=0.3)
+    ctx.rectangle(0, height, w, 1.5)
+    set_colour(ctx, AMBER, 0.75)
+    ctx.fill()
+    ctx.rectangle(0, height + 1.5, w, 1)
+    set_colour(ctx, INK, 0.25)
+    ctx.fill()
+
+
 def floor_shadow(ctx, cx, cy, rx, ry, alpha=0.45):
     """Soft contact shadow under an object standing at (cx, cy)."""
     ctx.save()

@@ -258,6 +258,19 @@ void EditorPage::setStepperLists (juce::ComboBox* powerAmp, juce::ComboBox* cabi
 //==============================================================================
 // From a control to the device
 
+void EditorPage::moveMicrophone (int parameter, const juce::Slider& knob)
+{
+    if (mMicPositioner == nullptr)
+        return;
+
+    // The knob moves the microphone; the positioner does not echo it back.
+    const auto percent = (int) (knob.getValue() + 0.5);
+    if (parameter == getProfile().mDistanceRow)
+        mMicPositioner->setDistance (percent, true);
+    else if (parameter == getProfile().mCentreRow)
+        mMicPositioner->setCenter (percent, true);
+}
+
 void EditorPage::sliderValueChanged (juce::Slider* slider)
 {
     const int n = EditorProperty::get (*slider, EditorProperty::NumParam);
@@ -265,15 +278,7 @@ void EditorPage::sliderValueChanged (juce::Slider* slider)
     if (n < 0 || knob == nullptr)
         return;
 
-    if (mMicPositioner != nullptr)
-    {
-        const auto percent = (int) (slider->getValue() + 0.5);
-        if (n == getProfile().mDistanceRow)
-            mMicPositioner->setDistance (percent, true);
-        else if (n == getProfile().mCentreRow)
-            mMicPositioner->setCenter (percent, true);
-    }
-
+    moveMicrophone (n, *slider);
     setParameter (n, (float) (slider->getValue() - slider->getMinimum()));
     knob->setValueShown (true);
 }
@@ -536,14 +541,7 @@ bool EditorPage::refreshSlider (int parameter)
     if (moved)
     {
         slider->setValueShown (true);
-        if (mMicPositioner != nullptr)
-        {
-            const auto percent = (int) (slider->getValue() + 0.5);
-            if (parameter == getProfile().mDistanceRow)
-                mMicPositioner->setDistance (percent, true);
-            else if (parameter == getProfile().mCentreRow)
-                mMicPositioner->setCenter (percent, true);
-        }
+        moveMicrophone (parameter, *slider);
     }
     countDownValueShown (*slider);
     return moved;
@@ -580,10 +578,11 @@ bool EditorPage::refreshControl (int parameter)
     if (control == mPresetCombo)
     {
         const int current = getRawParameter (parameter);
-        if (current != mListedPreset)
+        const bool changed = current != mListedPreset;
+        if (changed)
             refreshPresetList();
         mListedPreset = current;
-        return true;
+        return changed;
     }
 
     if (getSlider (parameter) != nullptr)

@@ -150,7 +150,8 @@ protected:
     bool isRefreshAllowed() const;
     /** The triggers that refill the preset list (run first on every tick). */
     void refreshPresetTriggers();
-    /** The common rule for a parameter's control; false when it has none. */
+    /** The common rule for a parameter's control: true when it changed what the control
+        shows (false too when the parameter has no control). */
     bool refreshControl (int parameter);
     bool refreshSlider (int parameter);
     bool refreshToggle (int parameter);
@@ -184,6 +185,8 @@ protected:
 
 private:
     void registerControl (int parameter, std::unique_ptr<juce::Component> control);
+    /** Distance and Center knobs place the positioner's microphone. */
+    void moveMicrophone (int parameter, const juce::Slider& knob);
     void setUpListLook (juce::ComboBox& box);
     void fillDevicePresets (juce::ComboBox& box);
     void fillPresetFiles (juce::ComboBox& box);

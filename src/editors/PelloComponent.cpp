@@ -405,7 +405,6 @@ void PelloComponent::paint (juce::Graphics& g)
         g.drawFittedText (mCabinetBox->getText(), entry, juce::Justification::centredTop, 3);
     }
 
-    mEqModeShown = getToggle (EqMode)->getToggleState();
     const auto eqArea = get ("EQ Picture");
     g.drawImage (getPicture (mEqModeShown ? Pictures::EqBass : Pictures::EqGuitar), eqArea.toFloat(), juce::RectanglePlacement::centred);
 }
@@ -656,7 +655,10 @@ void PelloComponent::timerCallback()
     updateSections();
 
     if (getToggle (EqMode)->getToggleState() != mEqModeShown)
+    {
+        mEqModeShown = ! mEqModeShown;
         repaint();
+    }
     refreshMeters();
 }
 

@@ -81,15 +81,7 @@ def draw_background(ctx, picture):
     ctx.clip()
     style.plate(ctx, 0, 0, W, H, style.ALUMINIUM, seed=310, density=0.25, alpha=0.05)
 
-    # The top band.
-    ctx.rectangle(0, 0, W, BAND)
-    ctx.set_source(style.linear(0, 0, 0, BAND, [(0, style.STEEL), (0.15, style.STEEL_DARK), (1, style.INK)]))
-    ctx.fill()
-    style.grain(ctx, 0, 0, W, BAND, seed=311, density=0.3, alpha=0.05)
-    style.highlight_edge(ctx, 0, 0.5, W, 0.5, alpha=0.3)
-    ctx.rectangle(0, BAND, W, 1.5)
-    style.set_colour(ctx, style.AMBER, 0.75)
-    ctx.fill()
+    style.title_band(ctx, W, BAND, seed=311)
     lettering.draw_text(ctx, "CORVANE", 70, 18, 9, style.ALUMINIUM_DARK)
     lettering.draw_text(ctx, "HR-310", 70, 36, 11, style.AMBER)
     for x in (10, W - 10):

@@ -243,17 +243,7 @@ def _draw_plate(ctx, w, h):
     style.grain(ctx, 0, BAND, w, h - BAND, seed=71, density=0.3, alpha=0.05)
 
     # The title band with its amber rule.
-    ctx.rectangle(0, 0, w, BAND)
-    ctx.set_source(style.linear(0, 0, 0, BAND, [(0, style.STEEL), (0.2, style.STEEL_DARK), (1, style.INK)]))
-    ctx.fill()
-    style.grain(ctx, 0, 0, w, BAND, seed=29, density=0.35, alpha=0.05)
-    style.highlight_edge(ctx, 0, 0.5, w, 0.5, alpha=0.3)
-    ctx.rectangle(0, BAND, w, 1.5)
-    style.set_colour(ctx, style.AMBER, 0.75)
-    ctx.fill()
-    ctx.rectangle(0, BAND + 1.5, w, 1)
-    style.set_colour(ctx, style.INK, 0.25)
-    ctx.fill()
+    style.title_band(ctx, w, BAND, seed=29)
 
     for name, kind in KINDS.items():
         if kind == "panel":

@@ -89,6 +89,17 @@ TEST_F (PelloEndToEndTest, KnobsReachTheDeviceAndDeviceChangesComeBack)
                            ReachMs));
     presets.setSelectedId (6, juce::sendNotificationSync);
     EXPECT_TRUE (deviceHolds (PresetRow, 5));
+
+    // The device loads it into its edit buffer, and the page shows the preset's values.
+    EXPECT_TRUE (presets.getText().startsWith ("5 "));
+    for (int row : { EqGain, OutVolume })
+    {
+        const auto& knob = *mPage->getSlider (row);
+        EXPECT_TRUE (runUntil ([&]
+                               { return knob.getValue() == deviceValue (row) + knob.getMinimum(); },
+                               ReachMs))
+            << row << ": " << knob.getValue() << " for " << deviceValue (row);
+    }
 }
 
 TEST_F (PelloEndToEndTest, ThePageStandsThroughAnUnpluggedDevice)

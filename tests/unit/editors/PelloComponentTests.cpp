@@ -10,6 +10,7 @@
 #include "support/CentralModelFixture.h"
 #include "support/MailboxWriter.h"
 #include "support/RecordingMessageService.h"
+#include "support/RepaintRecorder.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -395,4 +396,30 @@ TEST_F (PelloComponentTest, DeviceValuesOutsideEveryTableDrawNothingWrong)
     cabinets (*page).setSelectedId (515, juce::sendNotificationSync);
     page->timerCallback();
     page->createComponentSnapshot (page->getLocalBounds());
+}
+
+TEST_F (PelloComponentTest, ARefreshWithNothingChangedRepaintsNothing)
+{
+    for (int row = 0; row < 31; ++row)
+        gParameters[row] = row == SimuMode ? 0 : 1;
+    gStatusValues[0] = 20;
+    gStatusValues[1] = 30;
+    auto page = makePage();
+    page->setBounds (0, 0, 777, 350);
+    auto& recorder = RepaintRecorder::attachTo (*page);
+
+    // The first ticks show the values (and hide their labels again after 15 ticks).
+    for (int tick = 0; tick < 20; ++tick)
+        page->timerCallback();
+    pump();
+    EXPECT_FALSE (recorder.takeAreas().isEmpty());
+
+    for (int tick = 0; tick < 10; ++tick)
+        page->timerCallback();
+    pump();
+    const auto areas = recorder.takeAreas();
+    for (const auto& area : areas)
+        ADD_FAILURE() << "repainted " << area.toString();
+    EXPECT_TRUE (mWriter.sentNothing());
+    EXPECT_FALSE (mWriter.mParametersPending.load());
 }
