@@ -5,6 +5,10 @@
 
 DeviceWrite SidedTransforms::toDevice (int row, float value, int side, bool routed) const
 {
+    // A row of side B's own numbers (the KS-640's channel B) goes to the device as it is.
+    if (mRows.mSideShift > 0 && row > mRows.mLastSidedRow && mRows.isSidedRow (row - mRows.mSideShift))
+        return { DeviceWrite::Kind::Parameter, row, (int) value, 0 };
+
     const auto& profile = getModelProfile (mRows.mModel);
     float v = value;
     int n = row;

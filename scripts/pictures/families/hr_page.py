@@ -81,7 +81,6 @@ def draw_background(ctx, picture):
     ctx.clip()
     style.plate(ctx, 0, 0, W, H, style.ALUMINIUM, seed=310, density=0.25, alpha=0.05)
 
-    # The top band.
     style.title_band(ctx, W, BAND, seed=311)
     lettering.draw_text(ctx, "CORVANE", 70, 18, 9, style.ALUMINIUM_DARK)
     lettering.draw_text(ctx, "HR-310", 70, 36, 11, style.AMBER)

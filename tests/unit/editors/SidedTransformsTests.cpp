@@ -47,6 +47,8 @@ const WriteCase WriteCases[] = {
     { "KS-640 channel B mute", DeviceModel::KS640, 39, 1.0f, SideB, parameter (80, 1) },
     { "KS-640 equaliser off on channel B", DeviceModel::KS640, 40, 0.0f, SideB, parameter (60, 0) },
     { "KS-640 preset", DeviceModel::KS640, 94, 12.0f, SideB, command (94, 12, DeviceCommand::SelectPreset) },
+    { "KS-640 channel B's own row goes as it is", DeviceModel::KS640, 42, 1.0f, SideA, parameter (42, 1) },
+    { "KS-640 channel B's own presence row too", DeviceModel::KS640, 45, 50.0f, SideB, parameter (45, 50) },
 };
 } // namespace
 
