@@ -1,4 +1,6 @@
 #include "PageFactory.h"
+#include "editors/HRComponent.h"
+#include "editors/KS640Component.h"
 #include "editors/PelloComponent.h"
 #include "editors/SetupComponent.h"
 #include "librarians/PresetsManager.h"
@@ -54,5 +56,7 @@ PageFactory PageFactory::withProgramPages()
     factory.registerPage (MainPage::PelloPresets, creatorOf<PresetsManager>());
     for (auto kind : { MainPage::HR310Presets, MainPage::KS640Presets })
         factory.registerPage (kind, creatorOf<PresetsManagerHR>());
+    factory.registerPage (MainPage::HR310Editor, creatorOf<HRComponent>());
+    factory.registerPage (MainPage::KS640Editor, creatorOf<KS640Component>());
     return factory;
 }

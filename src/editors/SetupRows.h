@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RoutingPictures.h"
 #include "device/DeviceModel.h"
 #include <juce_graphics/juce_graphics.h>
 #include <vector>
@@ -78,7 +79,3 @@ const SetupLayout& getSetupLayout (DeviceModel model);
 /** Where the KS-640 draws its routing pictures, one on top of the other. */
 constexpr int RoutingPictureX = 420;
 constexpr int RoutingPictureY = 271;
-
-/** The KS-640 routing pictures for the current input and output modes, in drawing order: the
-    input picture, the two fixed overlays, the output picture. */
-juce::StringArray getRoutingPictures (int inputMode, int outputMode);

@@ -237,6 +237,18 @@ protected:
         return "Corvane " + modelName + " - " + SimulatedDevice::create (model, 0)->getInfo().mName;
     }
 
+    /** Takes screenshots of the window into the build folder until shown finds the page in one
+        (false when it never does); then, once the device's values have settled in, keeps a last
+        one to be looked at. */
+    bool screenshotPage (const juce::String& window, const juce::String& fileName, const std::function<bool (const juce::Image&)>& shown)
+    {
+        if (! screenshotUntil (window, fileName, shown))
+            return false;
+
+        juce::Thread::sleep (PageSettleMs);
+        return screenshotUntil (window, fileName, [] (const juce::Image&) { return true; });
+    }
+
     TemporaryFolder mTemporary;
     juce::File mBase { mTemporary.getFolder().getChildFile ("base") };
     juce::ChildProcess mApp;
@@ -400,6 +412,22 @@ TEST_F (AppEndToEnd, PresetsManagerOfThePelloAndTheKS640OpensFromTheViewMenu)
     }
 }
 
+TEST_F (AppEndToEnd, KS640EditorPageAppearsAfterConnecting)
+{
+    start ("ks640");
+    const auto window = waitForWindow (titleOf (DeviceModel::KS640, "KS-640"));
+    ASSERT_TRUE (window.isNotEmpty());
+
+    // The page's size, and the light power-amp panel under its dark top band.
+    EXPECT_TRUE (screenshotPage (window, "ks640-page.png", [] (const juce::Image& image)
+                                 { return image.getWidth() == 950 && image.getHeight() == MenuBarHeight + 419
+                                          && image.getPixelAt (10, MenuBarHeight + 20).getBrightness() < 0.3f
+                                          && image.getPixelAt (10, MenuBarHeight + 200).getBrightness() > 0.5f; }))
+        << "the KS-640 page did not show";
+
+    quitFromMenu (window);
+}
+
 TEST_F (AppEndToEnd, PelloAndOrloShowTheirEditorPageAfterConnecting)
 {
     for (const auto& [argument, deviceModel, name] : { std::tuple { "pello", DeviceModel::Pello, "Pello" }, { "orlo", DeviceModel::Orlo, "Orlo" } })
@@ -419,4 +447,22 @@ TEST_F (AppEndToEnd, PelloAndOrloShowTheirEditorPageAfterConnecting)
 
         quitBySignal();
     }
+}
+
+TEST_F (AppEndToEnd, HR310EditorPageAppearsAfterConnecting)
+{
+    start ("hr310");
+
+    const auto window = waitForWindow ("Corvane HR-310 - ");
+    ASSERT_TRUE (window.isNotEmpty());
+
+    // The page's width, its dark top band and the light panel under it, with both side
+    // labels filled in from the device's memory.
+    EXPECT_TRUE (screenshotPage (window, "hr310-editor-page.png", [] (const juce::Image& image)
+                                 { return image.getWidth() == 950
+                                          && image.getPixelAt (150, MenuBarHeight + 20).getBrightness() < 0.3f
+                                          && image.getPixelAt (300, MenuBarHeight + 352).getBrightness() > 0.6f; }))
+        << "the editor page did not show";
+
+    quitFromMenu (window);
 }

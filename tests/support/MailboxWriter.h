@@ -43,5 +43,8 @@ public:
         mParametersPending = false;
     }
 
+    /** Empties every mailbox, as the writer does on each opening of the device. */
+    using USBThread::resetMailboxes;
+
     bool sentNothing() const { return ! mPresetNamePending && ! mBlockPending && ! mCommandsPending; }
 };

@@ -1,4 +1,5 @@
 #include "SimulatedDeviceState.h"
+#include "SimulatedHRStore.h"
 #include "SimulatedPelloContent.h"
 #include "device/hid/HidBackend.h"
 
@@ -75,7 +76,9 @@ SimulatedDeviceState SimulatedDeviceState::makeDefault (DeviceModel model, int i
         record.setName ("User " + juce::String (i + 1));
     }
 
-    if (isPelloFamily (model))
+    if (model == DeviceModel::HR310)
+        SimulatedHRStore::fillFactoryContent (state);
+    else if (isPelloFamily (model))
         SimulatedPelloContent::fill (state);
 
     return state;

@@ -223,15 +223,13 @@ TEST_F (MainComponentTest, StatusFollowsTheConnection)
     EXPECT_EQ (main.getStatusText(), "No serial...");
     EXPECT_EQ (gCurrentPage, MainPage::None);
 
-    // A compatible device: its editor is chosen, and with no editor page built yet the
-    // background and the label stay.
+    // A compatible device: its editor is chosen and shown at its size.
     connect (hr, DeviceMode::Normal, 2, 0);
     main.timerCallback();
     EXPECT_EQ (gCurrentPage, MainPage::HR310Editor);
     EXPECT_EQ (main.getShownPage(), MainPage::HR310Editor);
-    EXPECT_EQ (main.getShownPageComponent(), nullptr);
-    EXPECT_TRUE (main.getChildComponent (0)->isVisible());
-    EXPECT_EQ (main.getWidth(), 492);
+    ASSERT_NE (main.getShownPageComponent(), nullptr);
+    EXPECT_EQ (main.getWidth(), main.getShownPageComponent()->getWidth());
 }
 
 TEST_F (MainComponentTest, ShowsOneBuiltPageAtATime)
@@ -252,12 +250,13 @@ TEST_F (MainComponentTest, ShowsOneBuiltPageAtATime)
     main.timerCallback();
     EXPECT_EQ (main.getShownPageComponent(), page.getComponent());
 
-    // Back in normal mode: the firmware page goes and nothing stands in for the editor.
+    // Back in normal mode: the firmware page goes and the editor takes its place.
     connect (hr, DeviceMode::Normal, 2, 0);
     main.timerCallback();
     EXPECT_EQ (page.getComponent(), nullptr);
     EXPECT_EQ (main.getShownPage(), MainPage::HR310Editor);
-    EXPECT_EQ (main.getNumChildComponents(), 1);
+    EXPECT_NE (main.getShownPageComponent(), nullptr);
+    EXPECT_EQ (main.getNumChildComponents(), 2);
 }
 
 TEST_F (MainComponentTest, SetupRequestShowsTheSetupPageUntilItsCloseButton)

@@ -232,8 +232,9 @@ TEST (ReaderSimulatedDevice, HRFamilyPresetsCompareAndSolo)
         auto reports = device.received();
         ASSERT_EQ (reports.size(), 3u);
         EXPECT_TRUE (isReply (reports[2], ReplyCode::CompareState, 1));
+        const auto factoryPreset = SimulatedDeviceState::makeDefault (model).mPresets[0].mValues;
         for (const auto& [row, value] : presetRowValues (model, device.mDevice->getState().mParameters))
-            EXPECT_EQ (value, 0) << row; // preset 0 of a fresh device
+            EXPECT_EQ (value, SimulatedDeviceReports::valueOfRow (model, factoryPreset, row)) << row; // preset 0 of a fresh device
         device.command ({ 116, 0 });
         reports = device.received();
         ASSERT_EQ (reports.size(), 3u);
