@@ -1,5 +1,5 @@
-#include "support/CentralModelFixture.h"
 #include "data/FirmwareFiles.h"
+#include "support/CentralModelFixture.h"
 
 namespace
 {
@@ -38,6 +38,7 @@ TEST (FirmwareFiles, VersionsFromPartANames)
         { "Corvane_HR310_vx_5", 0, 5 },
         { "Corvane_HR310_v2_beta", 2, 0 },
         { "Corvane_HR310_v2_1_7", 2, 7 }, // the major is the number leading "2_1"
+        { "Corvane_HR310_v99999999999_4294967297", 2147483647, 2147483647 }, // saturates
     };
 
     for (const auto& c : cases)
