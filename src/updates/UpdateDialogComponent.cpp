@@ -62,6 +62,7 @@ UpdateDialogComponent::UpdateDialogComponent (const PageContext& context, Downlo
 {
     mLblMessage.setFont (juce::Font ("Futura", TextHeight, juce::Font::plain));
     mLblMessage.setJustificationType (juce::Justification::topLeft);
+    mLblMessage.setMinimumHorizontalScale (1.0f); // long headlines wrap instead of being squeezed
     mLblMessage.setEditable (false, false, false);
     mLblMessage.setColour (juce::Label::textColourId, juce::Colours::white);
     mLblMessage.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);

@@ -3,7 +3,8 @@
 Plate (family update-dialog): drawn at twice the size the prompt shows it, laid out on the
 prompt's own 411 x 307 grid (the prompt fills the few rows below the picture itself). A dark
 steel face in an aluminium frame; the program writes the headline and details in white over
-it, a recessed well holds the details, and the buttons sit on a seat at y 244.
+it (the details in a box of their own from y 60, under an amber rule), and the buttons sit on
+a seat at y 244.
 
 Restart instruction (family restart-instruction, option model "HR-310" or "KS-640"): the
 unit's front panel seen from the front, one finger holding PROGRAM down and another on the
@@ -18,7 +19,7 @@ from registry import family
 
 GRID_W, GRID_H = 411.0, 307.0
 FRAME = 5.0
-DETAILS = (8.0, 60.0, 384.0, 144.0)
+DETAILS_Y = 60.0
 SEAT = (14.0, 238.0, 383.0, 25.0)
 SKIN = (0.93, 0.76, 0.62)
 SKIN_SHADE = (0.74, 0.55, 0.42)
@@ -69,13 +70,13 @@ def draw_plate(ctx, picture):
     _plate(ctx)
 
     # An amber rule under the headline's first lines, where the details begin.
-    ctx.rectangle(16.0, DETAILS[1] - 8.0, GRID_W - 32.0, 0.8)
+    ctx.rectangle(16.0, DETAILS_Y - 8.0, GRID_W - 32.0, 0.8)
     style.set_colour(ctx, style.AMBER, 0.7)
     ctx.fill()
-    style.glow(ctx, GRID_W - 22.0, 22.0, 5.0, style.AMBER, 0.5)
-    style.jewel_lamp(ctx, GRID_W - 22.0, 22.0, 2.2, style.AMBER)
+    # The pilot lamp, right of the toggle's line, clear of the texts.
+    style.glow(ctx, GRID_W - 24.0, 278.0, 5.0, style.AMBER, 0.5)
+    style.jewel_lamp(ctx, GRID_W - 24.0, 278.0, 2.2, style.AMBER)
 
-    _well(ctx, *DETAILS)
     _well(ctx, *SEAT, radius=4.0)
     x, y, w, h = SEAT
     style.rounded_rect(ctx, x, y, w, h, 4.0)
