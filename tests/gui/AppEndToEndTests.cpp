@@ -132,7 +132,7 @@ protected:
         // of these runs.
         const auto config = mBase.getChildFile ("Telvo.cfg");
         if (! config.existsAsFile())
-            ASSERT_TRUE (config.replaceWithText ("<?xml version=\"1.0\"?>\n<Telvo Version=\"2\"><UpdateAlert value=\"0\"/></Telvo>\n"));
+            ASSERT_TRUE (mBase.createDirectory() && config.replaceWithText ("<?xml version=\"1.0\"?>\n<Telvo Version=\"2\"><UpdateAlert value=\"0\"/></Telvo>\n"));
 
         ScopedXlibPreload preload;
         ASSERT_TRUE (mApp.start (juce::StringArray { TELVO_APP_PATH, "--simulate", models, "--base-folder", mBase.getFullPathName() }, 0));
