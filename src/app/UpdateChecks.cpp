@@ -89,11 +89,7 @@ bool UpdateChecks::run (MainTraitement& model, bool firmwarePageShown)
         if (check ([] (DownloadUpdate& d)
                    { d.checkApplicationUpdate(); })
             > 0)
-        {
-            countOffer();
-            openPrompt (model, PromptMode::Download, ApplicationHeadline, capServerText (download().getItem (0).mDescription));
-            return true;
-        }
+            return openDownloadPrompt (model, ApplicationHeadline);
     }
 
     if (! model.mFirmwareCheckDone && offersFactoryPresets (model))
@@ -115,11 +111,7 @@ bool UpdateChecks::run (MainTraitement& model, bool firmwarePageShown)
         if (check ([] (DownloadUpdate& d)
                    { d.checkFirmwareUpdate(); })
             > 0)
-        {
-            countOffer();
-            openPrompt (model, PromptMode::Download, FirmwareHeadline, capServerText (download().getItem (0).mDescription));
-            return true;
-        }
+            return openDownloadPrompt (model, FirmwareHeadline);
 
         if (findNewerFirmwareFile (model.mDownloadFolder, deviceModel, version.getFirmwareMajor(), version.getFirmwareMinor()))
         {
@@ -175,6 +167,13 @@ void UpdateChecks::finishManualCheck()
 
     if (nothingOffered)
         MessageService::get().showMessage ("Update", "No new update found !", juce::MessageBoxIconType::InfoIcon);
+}
+
+bool UpdateChecks::openDownloadPrompt (MainTraitement& model, const juce::String& headline)
+{
+    countOffer();
+    openPrompt (model, PromptMode::Download, headline, capServerText (download().getItem (0).mDescription));
+    return true;
 }
 
 void UpdateChecks::openPrompt (MainTraitement& model, PromptMode mode, const juce::String& headline, const juce::String& details)

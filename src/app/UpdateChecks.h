@@ -69,6 +69,8 @@ private:
     template <typename Check>
     int check (Check&& check);
     void openPrompt (MainTraitement& model, PromptMode mode, const juce::String& headline, const juce::String& details);
+    /** The program or a firmware to download, with item 0's description: a counted offer. */
+    bool openDownloadPrompt (MainTraitement& model, const juce::String& headline);
     /** A manual check has shown an offer of its own. */
     void countOffer();
     void finishManualCheck();

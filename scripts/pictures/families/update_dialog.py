@@ -27,31 +27,7 @@ NAIL = (0.97, 0.86, 0.80)
 
 
 def _plate(ctx):
-    def frame(c):
-        style.rounded_rect(c, 0.5, 0.5, GRID_W - 1.0, GRID_H - 1.0, 8.0)
-
-    def face(c):
-        style.rounded_rect(c, FRAME, FRAME, GRID_W - 2 * FRAME, GRID_H - 2 * FRAME, 5.0)
-
-    frame(ctx)
-    ctx.set_source(style.brushed(0, 0, GRID_W, GRID_H, style.ALUMINIUM_DARK))
-    ctx.fill()
-    style.highlight_edge(ctx, 8.0, 1.0, GRID_W - 8.0, 1.0, alpha=0.6, width=0.8)
-    style.outline(ctx, frame, style.INK, width=1.0, alpha=0.9)
-
-    face(ctx)
-    ctx.set_source(style.linear(0, FRAME, 0, GRID_H - FRAME, [
-        (0.0, style.STEEL), (0.12, style.STEEL_DARK), (1.0, style.darker(style.STEEL_DARK, 0.35))]))
-    ctx.fill()
-    ctx.save()
-    face(ctx)
-    ctx.clip()
-    style.grain(ctx, FRAME, FRAME, GRID_W - 2 * FRAME, GRID_H - 2 * FRAME, seed=117, density=1.2, alpha=0.05)
-    ctx.restore()
-    style.outline(ctx, face, style.INK, width=0.8, alpha=0.8)
-
-    for x, y in ((11.0, 11.0), (GRID_W - 11.0, 11.0), (11.0, GRID_H - 11.0), (GRID_W - 11.0, GRID_H - 11.0)):
-        style.screw(ctx, x, y, 2.6)
+    style.framed_plate(ctx, GRID_W, GRID_H, FRAME, 8.0, seed=117, density=1.2, screw_inset=11.0, screw_r=2.6)
 
 
 def _well(ctx, x, y, w, h, radius=3.0):

@@ -1,6 +1,7 @@
 #include "app/UpdateChecks.h"
 #include "data/FirmwareFiles.h"
 #include "support/DownloadFixture.h"
+#include "support/FirmwareTestFiles.h"
 #include "support/RecordingMessageService.h"
 #include "updates/DownloadUpdate.h"
 
@@ -77,24 +78,6 @@ protected:
     UpdateChecks mChecks { mOwner, {} };
 };
 
-void writeFwu (const juce::File& file, int modelCode, int major, int minor, int size = PelloFirmwareMinimumSize + 60)
-{
-    juce::MemoryBlock data ((size_t) size, true);
-    auto* bytes = static_cast<juce::uint8*> (data.getData());
-    const int offsets[] { 1, 4, 5 };
-    const int values[] { modelCode, major, minor };
-    for (int i = 0; i < 3; ++i)
-        if (offsets[i] < size)
-            bytes[offsets[i]] = (juce::uint8) (values[i] ^ FirmwareHeaderMask);
-    ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
-}
-
-void writePair (const juce::File& folder, const juce::String& name, bool withPartB = true)
-{
-    ASSERT_TRUE (folder.getChildFile (name + ".fwa").replaceWithText ("A"));
-    if (withPartB)
-        ASSERT_TRUE (folder.getChildFile (name + ".fwb").replaceWithText ("B"));
-}
 } // namespace
 
 TEST (FindNewerFirmwareFile, ComparesWholeNumbersOfTheModelsOwnFiles)
@@ -122,7 +105,7 @@ TEST (FindNewerFirmwareFile, ComparesWholeNumbersOfTheModelsOwnFiles)
           { writeFwu (f.getChildFile ("orlo.fwu"), 4, 3, 0); },
           false },
         { "a file too short to send", DeviceModel::Pello, 1, 0, [] (const juce::File& f)
-          { writeFwu (f.getChildFile ("short.fwu"), 3, 0, 0, 5); },
+          { writeFwu (f.getChildFile ("short.fwu"), 3, 9, 0, 5); },
           false },
         { "a file in a subfolder", DeviceModel::Pello, 1, 0, [] (const juce::File& f)
           { f.getChildFile ("old").createDirectory();
