@@ -170,13 +170,17 @@ TEST_F (UpdatePromptEndToEnd, NoCheckRunsDuringADownloadAndNothingNewIsSaidOnce)
     ASSERT_NE (download, nullptr);
     ASSERT_TRUE (download->isDownloading());
 
-    // Asked for meanwhile, the checks wait for the download.
+    // Asked for meanwhile, the checks wait for the download: nothing is asked or said while it
+    // runs (a check that ran found it ended, and it stays ended).
     chooseCheckForUpdates();
+    bool checkedDuringDownload = false;
     ASSERT_TRUE (runUntil ([&]
-                           { return ! download->isDownloading(); },
+                           {
+                               if (download->isDownloading() && (listRequests() != requestsBefore || ! messages.getCalls().empty()))
+                                   checkedDuringDownload = true;
+                               return ! download->isDownloading(); },
                            UpdateMs));
-    EXPECT_EQ (listRequests(), requestsBefore);
-    EXPECT_TRUE (messages.getCalls().empty());
+    EXPECT_FALSE (checkedDuringDownload);
 
     // Then they run; the box's own modal loop runs the timer again, which opens no other.
     ASSERT_TRUE (runUntil ([&]
