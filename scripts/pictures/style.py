@@ -161,6 +161,37 @@ def highlight_edge(ctx, x0, y0, x1, y1, alpha=0.5, width=1.0):
     ctx.stroke()
 
 
+def framed_plate(ctx, w, h, frame, radius, seed, density, screw_inset, screw_r):
+    """A dialog's dark steel face with its grain, in a brushed aluminium frame, screwed at its
+    corners."""
+    def outer(c):
+        rounded_rect(c, 0.5, 0.5, w - 1.0, h - 1.0, radius)
+
+    def face(c):
+        rounded_rect(c, frame, frame, w - 2 * frame, h - 2 * frame, radius - 1.5)
+
+    outer(ctx)
+    ctx.set_source(brushed(0, 0, w, h, ALUMINIUM_DARK))
+    ctx.fill()
+    highlight_edge(ctx, radius, 1.0, w - radius, 1.0, alpha=0.6, width=0.6)
+    outline(ctx, outer, INK, width=0.7, alpha=0.9)
+
+    face(ctx)
+    ctx.set_source(linear(0, frame, 0, h - frame, [
+        (0.0, STEEL), (0.18, STEEL_DARK), (1.0, darker(STEEL_DARK, 0.3))]))
+    ctx.fill()
+    ctx.save()
+    face(ctx)
+    ctx.clip()
+    grain(ctx, frame, frame, w - 2 * frame, h - 2 * frame, seed=seed, density=density, alpha=0.05)
+    ctx.restore()
+    outline(ctx, face, INK, width=0.6, alpha=0.8)
+
+    for x, y in ((screw_inset, screw_inset), (w - screw_inset, screw_inset),
+                 (screw_inset, h - screw_inset), (w - screw_inset, h - screw_inset)):
+        screw(ctx, x, y, screw_r)
+
+
 def screw(ctx, x, y, r):
     ctx.arc(x, y, r, 0, 2 * math.pi)
     ctx.set_source(radial(x, y, 0, r, [(0, ALUMINIUM_LIGHT), (0.7, ALUMINIUM), (1, STEEL)],

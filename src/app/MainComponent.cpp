@@ -26,16 +26,30 @@ USBThread* getWriter()
 {
     return Win32USBThread::getInstance (false);
 }
+
+// An installer that has started quits the program as File > Quit does.
+UpdateDialogComponent::Actions withQuit (UpdateDialogComponent::Actions actions, std::function<void()> quitProgram)
+{
+    if (! actions.mQuitProgram)
+        actions.mQuitProgram = std::move (quitProgram);
+    return actions;
+}
 } // namespace
 
-MainComponent::MainComponent (std::function<void()> quitProgram)
+MainComponent::MainComponent (std::function<void()> quitProgram, UpdateDialogComponent::Actions promptActions)
     : mBackground (loadEmbeddedImage (getEmbeddedPicture ("main_background"))),
-      mMenus ({ std::move (quitProgram),
+      mMenus ({ quitProgram,
                 [this]
                 { mSerialFormRequested = true; },
                 // A chosen item leaves the keyboard nowhere: the Page keys must work at once.
                 [this]
-                { restoreKeyboardFocus(); } })
+                { restoreKeyboardFocus(); },
+                [this]
+                {
+                    if (auto* model = MainTraitement::getInstance())
+                        mUpdateChecks.startManualCheck (*model);
+                } }),
+      mUpdateChecks (*this, withQuit (std::move (promptActions), quitProgram))
 {
     mStatusLabel.setName ("Info");
     mStatusLabel.setFont (juce::Font ("Futura", StatusFontHeight, juce::Font::bold));
@@ -73,11 +87,13 @@ void MainComponent::resized()
 {
     mStatusLabel.setBounds (StatusBounds);
     mStatusLabel.setCentrePosition (getLocalBounds().getCentre());
+    mUpdateChecks.centrePrompt();
 }
 
 void MainComponent::closeAllPages()
 {
     stopTimer();
+    mUpdateChecks.closeAll();
     mSerialForm = nullptr;
     closeShownPage();
 }
@@ -225,6 +241,9 @@ void MainComponent::timerCallback()
             mSerialForm = nullptr;
         return;
     }
+
+    if (mUpdateChecks.run (*model, mShownPage == MainPage::FirmwareUpdate))
+        return;
 
     const auto choice = choosePage (gatherConnectionState (*model));
 

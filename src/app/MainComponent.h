@@ -4,6 +4,7 @@
 #include "MainPage.h"
 #include "PageChoice.h"
 #include "PageFactory.h"
+#include "UpdateChecks.h"
 #include <functional>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
@@ -21,8 +22,9 @@ class MainComponent : public juce::Component,
                       private juce::KeyListener
 {
 public:
-    /** quitProgram is called by File > Quit. */
-    explicit MainComponent (std::function<void()> quitProgram);
+    /** quitProgram is called by File > Quit and once an installer has started; the prompts'
+        other actions can be replaced in tests. */
+    explicit MainComponent (std::function<void()> quitProgram, UpdateDialogComponent::Actions promptActions = {});
     ~MainComponent() override;
 
     void paint (juce::Graphics& g) override;
@@ -31,8 +33,8 @@ public:
     /** Shows this page, building it when it is not the one shown (see PageFactory). */
     void showPage (MainPage page);
 
-    /** Deletes the shown page and the serial form, and stops the timer: the first step of the
-        shut-down. */
+    /** Deletes the shown page, the serial form and the update prompt, ends a running download
+        and stops the timer: the first step of the shut-down. */
     void closeAllPages();
 
     /** Gives the keyboard focus to the shown page, or to this component when there is none. */
@@ -44,6 +46,9 @@ public:
 
     /** The window's menu bar. */
     MainMenus& getMenus() { return mMenus; }
+
+    /** The update checks and their prompt. */
+    UpdateChecks& getUpdateChecks() { return mUpdateChecks; }
 
     using juce::Component::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
@@ -76,6 +81,7 @@ private:
     bool mRepaintAfterResize = false; // the window grew: paint it whole on the next tick
 
     MainMenus mMenus;
+    UpdateChecks mUpdateChecks;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -3,6 +3,7 @@
 #include "DeviceNames.h"
 #include "DeviceSelection.h"
 #include "PageRequests.h"
+#include "controls/DesktopOpener.h"
 #include "controls/MessageService.h"
 #include "device/MainTraitement.h"
 #include "device/Win32USBThread.h"
@@ -28,19 +29,12 @@ constexpr int PresetsFolderItem = 103;
 constexpr int AboutItem = 1;
 constexpr int UserManualItem = 2;
 constexpr int WebSiteItem = 3;
+constexpr int CheckForUpdatesItem = 4;
 constexpr int UpdateFirmwareItem = 6;
 constexpr int UpdateSerialItem = 12;
 
 const char* const ManualFolder = "Docs";
 const char* const ManualFileName = "EN_MANUAL_Corvane_Telvo.pdf";
-
-// The toolkit would open the file through a shell, which reads quotes and dollar signs in the
-// program's folder; the desktop's opener gets the path as an argument of its own instead.
-void openWithDefaultHandler (const juce::File& file)
-{
-    juce::ChildProcess opener;
-    opener.start (juce::StringArray { "xdg-open", file.getFullPathName() }, 0);
-}
 
 } // namespace
 
@@ -131,6 +125,7 @@ juce::PopupMenu MainMenus::makeHelpMenu() const
     if (getUserManualFile().existsAsFile())
         menu.addItem (UserManualItem, "User manual");
     menu.addItem (WebSiteItem, "Go to Ambrel website");
+    menu.addItem (CheckForUpdatesItem, "Check for updates");
     menu.addItem (AboutItem, "About");
     return menu;
 }
@@ -224,6 +219,8 @@ void MainMenus::handleHelpItem (int itemId)
         openWithDefaultHandler (getUserManualFile());
     else if (itemId == WebSiteItem)
         juce::URL (MakerWebSite).launchInDefaultBrowser();
+    else if (itemId == CheckForUpdatesItem && mCallbacks.mCheckForUpdates)
+        mCallbacks.mCheckForUpdates();
     else if (itemId == AboutItem)
         showAboutBox();
 }

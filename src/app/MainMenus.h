@@ -15,6 +15,7 @@ public:
         std::function<void()> mQuitProgram; // File > Quit
         std::function<void()> mRequestSerialForm; // Update > Update Serial
         std::function<void()> mMenuItemHandled; // after every choice
+        std::function<void()> mCheckForUpdates; // Help > Check for updates
     };
 
     explicit MainMenus (Callbacks callbacks);

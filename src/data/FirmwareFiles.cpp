@@ -1,5 +1,6 @@
 #include "FirmwareFiles.h"
 #include "FolderListing.h"
+#include "LeadingNumber.h"
 
 namespace
 {
@@ -49,12 +50,7 @@ FirmwareVersion FirmwareFiles::versionFromPartAName (const juce::String& name)
     constexpr int prefixLength = 15;
 
     // Text without a leading number counts as 0, so a name without the underscore after the
-    // major reads as 0.0.
-    auto leadingNumber = [] (const juce::String& text)
-    {
-        return juce::CharacterFunctions::isDigit (text[0]) ? text.getIntValue() : 0;
-    };
-
+    // major reads as 0.0; a number too large for an int saturates.
     const int lastUnderscore = name.lastIndexOfChar ('_');
     if (lastUnderscore < prefixLength)
         return {};
@@ -63,7 +59,7 @@ FirmwareVersion FirmwareFiles::versionFromPartAName (const juce::String& name)
              leadingNumber (name.substring (lastUnderscore + 1)) };
 }
 
-std::optional<FirmwareChoice> FirmwareFiles::choose (const juce::File& folder, DeviceModel model)
+std::optional<FirmwareChoice> FirmwareFiles::choose (const juce::File& folder, DeviceModel model, juce::int64 minimumPelloSize)
 {
     std::optional<FirmwareChoice> choice;
     FirmwareVersion best;
@@ -80,7 +76,7 @@ std::optional<FirmwareChoice> FirmwareFiles::choose (const juce::File& folder, D
     if (isPelloFamily (model))
     {
         for (auto& file : listFilesWithExtension (folder, ".fwu"))
-            if (auto header = readPelloHeader (file); header && header->mModel == static_cast<int> (model))
+            if (auto header = readPelloHeader (file); header && header->mModel == static_cast<int> (model) && file.getSize() >= minimumPelloSize)
                 consider (file, {}, header->mVersion);
     }
     else if (isHRFamily (model))

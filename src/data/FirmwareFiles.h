@@ -47,8 +47,9 @@ juce::String partAPrefix (DeviceModel model);
 FirmwareVersion versionFromPartAName (const juce::String& nameWithoutExtension);
 
 /** The newest firmware for the model in the folder (not its subfolders): among equal
-        versions the one listed last. Empty when there is none. */
-std::optional<FirmwareChoice> choose (const juce::File& folder, DeviceModel model);
+        versions the one listed last. ".fwu" files shorter than minimumPelloSize are left out.
+        Empty when there is none. */
+std::optional<FirmwareChoice> choose (const juce::File& folder, DeviceModel model, juce::int64 minimumPelloSize = 0);
 
 /** A file fit to send to the model, or the reason it is not ("" when it is). */
 juce::String checkBeforeSending (const juce::File& file, DeviceModel model, const juce::MemoryBlock& contents);

@@ -76,6 +76,10 @@ void DownloadUpdate::checkApplicationUpdate()
     if (! ProductList::isNewerApplication (entry->mVersion) || target == juce::File())
         return;
 
+    // An installer is always fetched anew, so the file started is one this run has checked.
+    if (target.existsAsFile())
+        target.deleteFile();
+
     addItem ({ UpdateKind::Application, juce::URL (entry->mUrl), target, entry->mName, entry->mDescription });
 }
 
@@ -166,8 +170,22 @@ void DownloadUpdate::downloadItems()
     const auto items = getItems();
     const int count = (int) items.size();
 
+    {
+        std::lock_guard<std::mutex> lock (mItemsLock);
+        mOutcomes.assign (items.size(), Outcome::NotRun);
+    }
+
     for (int i = 0; i < count && ! threadShouldExit(); ++i)
-        downloadItem (items[(size_t) i], i, count);
+    {
+        const auto& target = items[(size_t) i].mTargetFile;
+        const auto outcome = target != juce::File() && target.exists()    ? Outcome::AlreadyPresent
+                             : downloadItem (items[(size_t) i], i, count) ? Outcome::Fetched
+                                                                          : Outcome::Failed;
+
+        std::lock_guard<std::mutex> lock (mItemsLock);
+        if (i < (int) mOutcomes.size())
+            mOutcomes[(size_t) i] = outcome;
+    }
 
     if (! threadShouldExit())
         mProgress = 1.0f;
@@ -243,6 +261,13 @@ void DownloadUpdate::clearItems()
 
     std::lock_guard<std::mutex> lock (mItemsLock);
     mItems.clear();
+    mOutcomes.clear();
+}
+
+DownloadUpdate::Outcome DownloadUpdate::getOutcome (int index) const
+{
+    std::lock_guard<std::mutex> lock (mItemsLock);
+    return juce::isPositiveAndBelow (index, (int) mOutcomes.size()) ? mOutcomes[(size_t) index] : Outcome::NotRun;
 }
 
 int DownloadUpdate::getItemCount() const

@@ -30,6 +30,18 @@ public:
     /** Offers every listed factory impulse missing from the factory impulse folder. */
     void checkImpulseUpdates();
 
+    /** What the last download did with an item. */
+    enum class Outcome
+    {
+        NotRun, // no download has taken it yet
+        Fetched, // fetched whole, with its status and size checked
+        AlreadyPresent, // its target existed, so it was not fetched
+        Failed // refused, cut short or not written: its target was left as it was
+    };
+
+    /** The outcome of the item at index in the last download; NotRun outside the list. */
+    Outcome getOutcome (int index) const;
+
     /** Requests a download and starts the thread; false while one still runs. */
     bool startDownload();
     bool isDownloading() const { return isThreadRunning(); }
@@ -59,6 +71,7 @@ private:
 
     mutable std::mutex mItemsLock;
     std::vector<UpdateItem> mItems;
+    std::vector<Outcome> mOutcomes; // by item, under mItemsLock
 
     std::mutex mStreamLock;
     HttpStream* mActiveStream = nullptr; // the download thread's open stream, for cancelling

@@ -1,4 +1,5 @@
 #include "ProductList.h"
+#include "data/LeadingNumber.h"
 #include "data/XmlReader.h"
 
 namespace
@@ -68,17 +69,7 @@ const juce::XmlElement* ProductList::findChild (const juce::XmlElement& parent, 
 
 int ProductList::leadingNumber (const juce::String& text)
 {
-    juce::int64 value = 0;
-
-    for (auto character : text)
-    {
-        if (! juce::CharacterFunctions::isDigit (character))
-            break;
-
-        value = juce::jmin<juce::int64> (value * 10 + (character - '0'), std::numeric_limits<int>::max());
-    }
-
-    return (int) value;
+    return ::leadingNumber (text);
 }
 
 std::optional<ProductList::ApplicationEntry> ProductList::readApplication (const juce::XmlElement& root)

@@ -23,3 +23,12 @@ struct UpdateItem
     /** The two numbers of "filechecksum" (impulses); their algorithm is not known. */
     int mChecksum[2] {};
 };
+
+/** Texts from the server are shown at most this long each, so a list cannot flood a prompt. */
+constexpr int MaxServerTextLength = 100;
+
+/** A server text (a name, a description) as the prompts show it. */
+inline juce::String capServerText (const juce::String& text)
+{
+    return text.substring (0, MaxServerTextLength);
+}

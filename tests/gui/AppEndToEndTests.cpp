@@ -1,5 +1,6 @@
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
+#include "support/LocalHttpServer.h"
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -127,6 +128,12 @@ protected:
 
     void start (const juce::String& models)
     {
+        // Update alerts off, unless the test has its own settings: the maker's server stays out
+        // of these runs.
+        const auto config = mBase.getChildFile ("Telvo.cfg");
+        if (! config.existsAsFile())
+            ASSERT_TRUE (mBase.createDirectory() && config.replaceWithText ("<?xml version=\"1.0\"?>\n<Telvo Version=\"2\"><UpdateAlert value=\"0\"/></Telvo>\n"));
+
         ScopedXlibPreload preload;
         ASSERT_TRUE (mApp.start (juce::StringArray { TELVO_APP_PATH, "--simulate", models, "--base-folder", mBase.getFullPathName() }, 0));
     }
@@ -465,4 +472,66 @@ TEST_F (AppEndToEnd, HR310EditorPageAppearsAfterConnecting)
         << "the editor page did not show";
 
     quitFromMenu (window);
+}
+
+TEST_F (AppEndToEnd, UpdatePromptOffersANewVersionThenTheRestartOfAnHR310)
+{
+    // A local update server offering a new program, and a newer HR-310 firmware already in the
+    // download folder.
+    LocalHttpServer server;
+    server.serve ("/products.xml", "<?xml version=\"1.0\"?>\n<ambrel><products><Telvo2><id>Telvo2</id><vermaj>2</vermaj><verint>1</verint>"
+                                   "<vermin>0</vermin><winfileurl>"
+                                       + server.urlFor ("/TelvoSetup.run") + "</winfileurl><name>Telvo 2.1.0</name><description>Faster preset transfers.\nA clearer memory manager.\n"
+                                                                             "Fixes for the KS-640 routing page.</description></Telvo2></products></ambrel>\n");
+    const auto downloads = mBase.getChildFile ("Binaries");
+    ASSERT_TRUE (downloads.createDirectory());
+    ASSERT_TRUE (downloads.getChildFile ("Corvane_HR310_v9_0.fwa").replaceWithText ("A"));
+    ASSERT_TRUE (downloads.getChildFile ("Corvane_HR310_v9_0.fwb").replaceWithText ("B"));
+    ASSERT_TRUE (mBase.getChildFile ("Telvo.cfg").replaceWithText ("<?xml version=\"1.0\"?>\n<Telvo Version=\"2\"><UpdateServer Address=\"" + server.getAddress() + "\"/></Telvo>\n"));
+    start ("hr310");
+
+    // The first tick opens the prompt, which holds the window's retitling until it is answered.
+    const auto window = waitForWindow ("Telvo");
+    ASSERT_TRUE (window.isNotEmpty());
+    ASSERT_TRUE (waitUntil ([&]
+                            { return server.getRequestedPaths().contains ("/products.xml"); },
+                            PageWaitMs));
+
+    // The prompt is the dark plate over the middle of the window, its DOWNLOAD & INSTALL and
+    // LATER keys on one line.
+    const auto shoot = [&] (const juce::String& name)
+    {
+        const auto screenshot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile (name);
+        screenshot.deleteFile();
+        run ({ "import", "-window", window, screenshot.getFullPathName() });
+        return juce::ImageFileFormat::loadFrom (screenshot);
+    };
+    const auto promptOrigin = [] (const juce::Image& image)
+    {
+        const int height = image.getHeight() - MenuBarHeight;
+        return juce::Point<int> ((image.getWidth() - 411) / 2, MenuBarHeight + juce::roundToInt (height * 0.55 - 156));
+    };
+
+    juce::Image image;
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                image = shoot ("update-prompt.png");
+                                // The amber rule under the headline.
+                                const auto rule = image.isValid() ? image.getPixelAt (promptOrigin (image).x + 200, promptOrigin (image).y + 52) : juce::Colour();
+                                return rule.getFloatRed() > 0.5f && rule.getFloatBlue() < 0.35f; },
+                            PageWaitMs))
+        << "the prompt did not show";
+
+    // LATER: the next prompt is the firmware on the computer; INSTALL shows the restart.
+    auto at = windowOrigin (window) + promptOrigin (image);
+    click (at + juce::Point<int> (280 + 28, 244 + 6));
+    juce::Thread::sleep (PageSettleMs);
+    image = shoot ("update-prompt-firmware.png");
+    at = windowOrigin (window) + promptOrigin (image);
+    click (at + juce::Point<int> (55 + 47, 244 + 6));
+    juce::Thread::sleep (PageSettleMs);
+    shoot ("update-prompt-restart.png");
+    EXPECT_EQ (windowName (window), titleOf (DeviceModel::HR310, "HR-310"));
+
+    quitBySignal();
 }

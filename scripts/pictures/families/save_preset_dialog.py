@@ -15,31 +15,7 @@ RADIUS = 5.0
 
 
 def _plate(ctx):
-    def frame(c):
-        style.rounded_rect(c, 0.5, 0.5, GRID_W - 1.0, GRID_H - 1.0, RADIUS)
-
-    def face(c):
-        style.rounded_rect(c, FRAME, FRAME, GRID_W - 2 * FRAME, GRID_H - 2 * FRAME, RADIUS - 1.5)
-
-    frame(ctx)
-    ctx.set_source(style.brushed(0, 0, GRID_W, GRID_H, style.ALUMINIUM_DARK))
-    ctx.fill()
-    style.highlight_edge(ctx, RADIUS, 1.0, GRID_W - RADIUS, 1.0, alpha=0.6, width=0.6)
-    style.outline(ctx, frame, style.INK, width=0.7, alpha=0.9)
-
-    face(ctx)
-    ctx.set_source(style.linear(0, FRAME, 0, GRID_H - FRAME, [
-        (0.0, style.STEEL), (0.18, style.STEEL_DARK), (1.0, style.darker(style.STEEL_DARK, 0.3))]))
-    ctx.fill()
-    ctx.save()
-    face(ctx)
-    ctx.clip()
-    style.grain(ctx, FRAME, FRAME, GRID_W - 2 * FRAME, GRID_H - 2 * FRAME, seed=104, density=2.0, alpha=0.05)
-    ctx.restore()
-    style.outline(ctx, face, style.INK, width=0.6, alpha=0.8)
-
-    for x, y in ((6.0, 6.0), (GRID_W - 6.0, 6.0), (6.0, GRID_H - 6.0), (GRID_W - 6.0, GRID_H - 6.0)):
-        style.screw(ctx, x, y, 1.6)
+    style.framed_plate(ctx, GRID_W, GRID_H, FRAME, RADIUS, seed=104, density=2.0, screw_inset=6.0, screw_r=1.6)
 
 
 def _well(ctx, x, y, w, h):

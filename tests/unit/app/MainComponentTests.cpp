@@ -77,6 +77,8 @@ protected:
                                                           { ++mQuitCalls; });
             mWindow = std::make_unique<juce::DocumentWindow> ("Telvo", juce::Colours::lightgrey, juce::DocumentWindow::allButtons, false);
             mWindow->setContentNonOwned (mComponent.get(), true);
+            // The update checks have tests of their own; these ticks stay off the network.
+            model().mUpdateAlert = false;
         }
         return *mComponent;
     }
@@ -317,7 +319,7 @@ TEST_F (MainComponentTest, MenusWalkedItemByItem)
         { "Device", {} }, // no device present
         { "View", { { 1, "Edit window" }, { 0, "" }, { 3, "Presets manager" }, { 4, "Memory manager" }, { 2, "Setup manager" } } },
         { "Folders", { { 102, "Impulses" }, { 103, "Presets" } } },
-        { "Help", { { 3, "Go to Ambrel website" }, { 1, "About" } } },
+        { "Help", { { 3, "Go to Ambrel website" }, { 4, "Check for updates" }, { 1, "About" } } },
     };
     const std::vector<MenuLine> update { { 6, "Update firmware" }, { 12, "Update Serial" } };
 
@@ -352,14 +354,14 @@ TEST_F (MainComponentTest, HelpOffersTheManualOnlyWhenItExists)
                juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory());
     ASSERT_FALSE (manual.exists());
 
-    const std::vector<MenuLine> withoutManual { { 3, "Go to Ambrel website" }, { 1, "About" } };
+    const std::vector<MenuLine> withoutManual { { 3, "Go to Ambrel website" }, { 4, "Check for updates" }, { 1, "About" } };
     EXPECT_EQ (walk (menuNamed ("Help")), withoutManual);
 
     manual.create();
     const auto withManual = walk (menuNamed ("Help"));
     manual.getParentDirectory().deleteRecursively();
 
-    EXPECT_EQ (withManual, (std::vector<MenuLine> { { 2, "User manual" }, { 3, "Go to Ambrel website" }, { 1, "About" } }));
+    EXPECT_EQ (withManual, (std::vector<MenuLine> { { 2, "User manual" }, { 3, "Go to Ambrel website" }, { 4, "Check for updates" }, { 1, "About" } }));
 }
 
 TEST_F (MainComponentTest, AboutBoxGoesThroughTheMessageService)

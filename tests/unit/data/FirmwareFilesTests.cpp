@@ -1,26 +1,6 @@
-#include "support/CentralModelFixture.h"
 #include "data/FirmwareFiles.h"
-
-namespace
-{
-// A ".fwu" image made by hand: model and version bytes masked, the rest filler.
-void writeFwu (const juce::File& file, int model, int major, int minor, int size = 64)
-{
-    juce::MemoryBlock data ((size_t) size, true);
-    auto* bytes = static_cast<juce::uint8*> (data.getData());
-    const juce::uint8 values[6] = { 0, (juce::uint8) model, 0, 0, (juce::uint8) major, (juce::uint8) minor };
-    for (int i = 0; i < size; ++i)
-        bytes[i] = i < 6 ? (juce::uint8) (i == 1 || i == 4 || i == 5 ? values[i] ^ FirmwareHeaderMask : 0) : (juce::uint8) i;
-    ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
-}
-
-void writePair (const juce::File& folder, const juce::String& name, bool withPartB = true)
-{
-    ASSERT_TRUE (folder.getChildFile (name + ".fwa").replaceWithText ("part A"));
-    if (withPartB)
-        ASSERT_TRUE (folder.getChildFile (name + ".fwb").replaceWithText ("part B"));
-}
-} // namespace
+#include "support/CentralModelFixture.h"
+#include "support/FirmwareTestFiles.h"
 
 TEST (FirmwareFiles, VersionsFromPartANames)
 {
@@ -38,6 +18,7 @@ TEST (FirmwareFiles, VersionsFromPartANames)
         { "Corvane_HR310_vx_5", 0, 5 },
         { "Corvane_HR310_v2_beta", 2, 0 },
         { "Corvane_HR310_v2_1_7", 2, 7 }, // the major is the number leading "2_1"
+        { "Corvane_HR310_v99999999999_4294967297", 2147483647, 2147483647 }, // saturates
     };
 
     for (const auto& c : cases)

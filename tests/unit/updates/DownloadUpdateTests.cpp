@@ -214,10 +214,41 @@ TEST_F (DownloadUpdateTest, AFailedDownloadLeavesNoTarget)
     mDownload->checkImpulseUpdates();
     ASSERT_EQ (mDownload->getItemCount(), 6);
 
+    EXPECT_EQ (mDownload->getOutcome (0), DownloadUpdate::Outcome::NotRun);
     download();
 
     EXPECT_TRUE (holds (impulses().getChildFile ("Good.spk"), good));
     EXPECT_EQ (filesUnderBase(), juce::StringArray ({ "Impulses/Good.spk", "Telvo.cfg" }));
+
+    // Each item says what became of it, so the prompt can tell a failure from a success.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (mDownload->getOutcome (i), DownloadUpdate::Outcome::Failed) << i;
+    EXPECT_EQ (mDownload->getOutcome (5), DownloadUpdate::Outcome::Fetched);
+    EXPECT_EQ (mDownload->getOutcome (6), DownloadUpdate::Outcome::NotRun);
+
+    // Present since: taken as it is on the next download, and forgotten with the items.
+    download();
+    EXPECT_EQ (mDownload->getOutcome (5), DownloadUpdate::Outcome::AlreadyPresent);
+    mDownload->clearItems();
+    EXPECT_EQ (mDownload->getOutcome (5), DownloadUpdate::Outcome::NotRun);
+}
+
+TEST_F (DownloadUpdateTest, AnInstallerIsAlwaysFetchedAnew)
+{
+    // A file of the installer's name left in the download folder is never what gets started.
+    const auto installer = bodyOf (5000, 4);
+    mServer.serve ("/TelvoSetup.exe", installer);
+    serveList (applicationEntry ("2.0.14", mServer.urlFor ("/TelvoSetup.exe")));
+    const auto target = downloads().getChildFile ("TelvoSetup.exe");
+    ASSERT_TRUE (target.replaceWithText ("stale"));
+
+    mDownload->checkApplicationUpdate();
+    ASSERT_EQ (mDownload->getItemCount(), 1);
+    EXPECT_FALSE (target.exists());
+
+    download();
+    EXPECT_EQ (mDownload->getOutcome (0), DownloadUpdate::Outcome::Fetched);
+    EXPECT_TRUE (holds (target, installer));
 }
 
 TEST_F (DownloadUpdateTest, AListThatIsNotAWholeProductListOffersNothing)

@@ -1,0 +1,228 @@
+#include "UpdateChecks.h"
+#include "controls/MessageService.h"
+#include "data/FirmwareFiles.h"
+#include "device/MainTraitement.h"
+#include "updates/DownloadUpdate.h"
+
+namespace
+{
+const char* const ApplicationHeadline = "A new Telvo version is available for download.\n\n";
+const char* const FactoryPresetsHeadline = "New factory presets available.\n\n";
+const char* const FirmwareHeadline = "A new firmware version is available for download.\n\n";
+const char* const FirmwareOnDiskHeadline = "A new firmware version is available on your computer.\n\n";
+const char* const OneImpulseHeadline = "A new impulse available for download.\n\n";
+const char* const ImpulsesHeadline = " new impulses available for download.\n\n";
+
+// The factory presets need a firmware before 1.14 (and below 2) on a Pello.
+constexpr int FactoryPresetsMajorBelow = 2;
+constexpr int FactoryPresetsMinorBelow = 14;
+
+constexpr double PromptCentreX = 0.5;
+constexpr double PromptCentreY = 0.55;
+
+bool isNewer (const FirmwareVersion& candidate, int major, int minor)
+{
+    return candidate.mMajor > major || (candidate.mMajor == major && candidate.mMinor > minor);
+}
+} // namespace
+
+UpdateChecks::UpdateChecks (juce::Component& owner, UpdateDialogComponent::Actions actions)
+    : mOwner (owner),
+      mActions (std::move (actions))
+{
+}
+
+UpdateChecks::~UpdateChecks()
+{
+    closeAll();
+}
+
+void UpdateChecks::closeAll()
+{
+    mPrompt = nullptr;
+    mDownload = nullptr;
+}
+
+DownloadUpdate& UpdateChecks::download()
+{
+    if (mDownload == nullptr)
+        mDownload = std::make_unique<DownloadUpdate>();
+    return *mDownload;
+}
+
+template <typename Check>
+int UpdateChecks::check (Check&& runCheck)
+{
+    auto& updates = download();
+    updates.clearItems();
+    runCheck (updates);
+    return updates.getItemCount();
+}
+
+bool UpdateChecks::run (MainTraitement& model, bool firmwarePageShown)
+{
+    if (! model.mUpdateAlert && mPrompt == nullptr)
+        return false;
+
+    if (mPrompt != nullptr)
+    {
+        if (mPrompt->isVisible())
+            return true;
+
+        mPrompt = nullptr;
+
+        // "Do not inform me anymore" was just chosen: no further check.
+        if (! model.mUpdateAlert)
+        {
+            mManualCheckCount = 0;
+            return false;
+        }
+    }
+
+    // A check would empty the items under a running download.
+    if (mDownload != nullptr && mDownload->isDownloading())
+        return false;
+
+    if (! model.mAppCheckDone)
+    {
+        model.mAppCheckDone = true;
+        if (check ([] (DownloadUpdate& d)
+                   { d.checkApplicationUpdate(); })
+            > 0)
+            return openDownloadPrompt (model, ApplicationHeadline);
+    }
+
+    if (! model.mFirmwareCheckDone && offersFactoryPresets (model))
+    {
+        model.mFirmwareCheckDone = true;
+        openPrompt (model, PromptMode::FactoryPresets, FactoryPresetsHeadline, factoryPresetsDetails (model.mPresetFolder));
+        return true;
+    }
+
+    const auto deviceModel = model.mDeviceModel.load();
+    const auto version = model.mDeviceVersion.load();
+    const bool firmwareKnown = deviceModel != DeviceModel::None && version.getFirmwareMajor() != DeviceVersion::NotReported;
+
+    // Only a device running normally, and never under the firmware page, whose files these
+    // checks could replace.
+    if (! model.mFirmwareCheckDone && firmwareKnown && model.mDeviceMode == DeviceMode::Normal && ! firmwarePageShown)
+    {
+        model.mFirmwareCheckDone = true;
+        if (check ([] (DownloadUpdate& d)
+                   { d.checkFirmwareUpdate(); })
+            > 0)
+            return openDownloadPrompt (model, FirmwareHeadline);
+
+        if (findNewerFirmwareFile (model.mDownloadFolder, deviceModel, version.getFirmwareMajor(), version.getFirmwareMinor()))
+        {
+            openPrompt (model, PromptMode::FirmwareOnDisk, FirmwareOnDiskHeadline, {});
+            return true;
+        }
+    }
+
+    if (! model.mImpulseCheckDone)
+    {
+        model.mImpulseCheckDone = true;
+        const int count = check ([] (DownloadUpdate& d)
+                                 { d.checkImpulseUpdates(); });
+        if (count > 0)
+        {
+            countOffer();
+            juce::String details;
+            for (const auto& item : download().getItems())
+                details << "\n"
+                        << capServerText (item.mName);
+
+            openPrompt (model, PromptMode::Impulses, count == 1 ? juce::String (OneImpulseHeadline) : juce::String (count) + ImpulsesHeadline, details);
+            return true;
+        }
+    }
+
+    finishManualCheck();
+    return false;
+}
+
+void UpdateChecks::startManualCheck (MainTraitement& model)
+{
+    mManualCheckCount = 1;
+    model.mUpdateAlert = true;
+    model.mAppCheckDone = false;
+    model.mImpulseCheckDone = false;
+    model.mFirmwareCheckDone = false;
+}
+
+void UpdateChecks::countOffer()
+{
+    if (mManualCheckCount != 0)
+        ++mManualCheckCount;
+}
+
+void UpdateChecks::finishManualCheck()
+{
+    const bool nothingOffered = mManualCheckCount == 1;
+
+    // Cleared before the box: its modal loop runs this timer again, which must not open
+    // another one.
+    mManualCheckCount = 0;
+
+    if (nothingOffered)
+        MessageService::get().showMessage ("Update", "No new update found !", juce::MessageBoxIconType::InfoIcon);
+}
+
+bool UpdateChecks::openDownloadPrompt (MainTraitement& model, const juce::String& headline)
+{
+    countOffer();
+    openPrompt (model, PromptMode::Download, headline, capServerText (download().getItem (0).mDescription));
+    return true;
+}
+
+void UpdateChecks::openPrompt (MainTraitement& model, PromptMode mode, const juce::String& headline, const juce::String& details)
+{
+    mPrompt = std::make_unique<UpdateDialogComponent> (PageContext::forProgram (model), download(), mActions);
+    mOwner.addAndMakeVisible (*mPrompt);
+
+    if (mode != PromptMode::Download)
+    {
+        mPrompt->mFirmwareOnDiskMode = mode == PromptMode::FirmwareOnDisk;
+        mPrompt->mFactoryPresetsMode = mode == PromptMode::FactoryPresets;
+        mPrompt->mImpulsesMode = mode == PromptMode::Impulses;
+        mPrompt->applyMode();
+    }
+
+    centrePrompt();
+    mPrompt->setMessage (headline);
+    if (details.isNotEmpty())
+        mPrompt->setDetails (details);
+
+    mPrompt->enterModalState (true);
+}
+
+void UpdateChecks::centrePrompt()
+{
+    if (mPrompt != nullptr)
+        mPrompt->setCentreRelative ((float) PromptCentreX, (float) PromptCentreY);
+}
+
+bool UpdateChecks::findNewerFirmwareFile (const juce::File& folder, DeviceModel model, int deviceMajor, int deviceMinor)
+{
+    const auto newest = FirmwareFiles::choose (folder, model, PelloFirmwareMinimumSize);
+    return newest.has_value() && isNewer (newest->mVersion, deviceMajor, deviceMinor);
+}
+
+bool UpdateChecks::offersFactoryPresets (const MainTraitement& model)
+{
+    const auto version = model.mDeviceVersion.load();
+    const int major = version.getFirmwareMajor();
+
+    return model.mDeviceModel == DeviceModel::Pello && model.mDeviceMode == DeviceMode::Normal
+           && major != DeviceVersion::NotReported && major < FactoryPresetsMajorBelow
+           && version.getFirmwareMinor() < FactoryPresetsMinorBelow
+           && model.getConfigFlag (model.getSerial()) == 0 && model.mFactoryPresetFolder.isDirectory();
+}
+
+juce::String UpdateChecks::factoryPresetsDetails (const juce::File& presetFolder)
+{
+    const auto backup = presetFolder.getNonexistentChildFile ("Backup", "", true);
+    return "This operation will :\n- backup your existing presets in the directory : \"" + backup.getFullPathName()
+           + "\".\n- install the new factory presets in your device.\n\nClick YES to proceed.\nClick NO to ignore (you will not be asked again).";
+}

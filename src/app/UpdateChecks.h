@@ -1,0 +1,85 @@
+#pragma once
+
+#include "device/DeviceModel.h"
+#include "updates/UpdateDialogComponent.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <memory>
+
+class DownloadUpdate;
+class MainTraitement;
+
+/** The update part of the main component's timer: it asks the product list for a newer
+    program, firmware and impulses, looks for a newer firmware file on the computer, offers an
+    old Pello the factory presets, and opens one prompt at a time over the main component.
+    The program and impulse checks run once per run, the firmware check (or the factory
+    presets offer) once per device; Help > Check for updates runs them all anew and says so
+    when nothing was found. It owns the one download object, which outlives the prompts. */
+class UpdateChecks
+{
+public:
+    /** owner shows the prompts; actions go to every prompt. */
+    UpdateChecks (juce::Component& owner, UpdateDialogComponent::Actions actions);
+    ~UpdateChecks();
+
+    /** One tick; true when the timer must end its tick here: a prompt is shown or was just
+        opened. Runs nothing while update alerts are off and no prompt exists, nor while a
+        download runs. firmwarePageShown keeps the firmware check away from the files the
+        page may be sending. */
+    bool run (MainTraitement& model, bool firmwarePageShown);
+
+    /** Help > Check for updates: alerts on, every check anew, and "No new update found !" when
+        none of them offers anything. */
+    void startManualCheck (MainTraitement& model);
+
+    /** Deletes the prompt and ends a running download: the shut-down, before the central model
+        goes. */
+    void closeAll();
+
+    /** Centres the open prompt in its owner. */
+    void centrePrompt();
+
+    UpdateDialogComponent* getPrompt() const { return mPrompt.get(); }
+    DownloadUpdate* getDownload() const { return mDownload.get(); }
+    int getManualCheckCount() const { return mManualCheckCount; }
+
+    /** True when folder (not its subfolders) holds a firmware file for model newer than the
+        device's major.minor: ".fwu" files by their masked header (one too short to send is no
+        update), HR-310 and KS-640 ".fwa" files with their ".fwb" partner by their name. */
+    static bool findNewerFirmwareFile (const juce::File& folder, DeviceModel model, int deviceMajor, int deviceMinor);
+
+    /** Whether the connected device is offered the factory presets now: a Pello (not an Orlo)
+        below firmware 1.14 in normal mode, whose answer is not recorded yet, with
+        the factory presets folder present. */
+    static bool offersFactoryPresets (const MainTraitement& model);
+
+    /** The details of the factory presets offer, naming the backup folder that will be made. */
+    static juce::String factoryPresetsDetails (const juce::File& presetFolder);
+
+private:
+    enum class PromptMode
+    {
+        Download,
+        FirmwareOnDisk,
+        FactoryPresets,
+        Impulses
+    };
+
+    DownloadUpdate& download();
+    /** Empties the offers and runs one check; the number of offers it found. */
+    template <typename Check>
+    int check (Check&& check);
+    void openPrompt (MainTraitement& model, PromptMode mode, const juce::String& headline, const juce::String& details);
+    /** The program or a firmware to download, with item 0's description: a counted offer. */
+    bool openDownloadPrompt (MainTraitement& model, const juce::String& headline);
+    /** A manual check has shown an offer of its own. */
+    void countOffer();
+    void finishManualCheck();
+
+    juce::Component& mOwner;
+    UpdateDialogComponent::Actions mActions;
+    std::unique_ptr<DownloadUpdate> mDownload;
+    std::unique_ptr<UpdateDialogComponent> mPrompt; // after the download, which it uses
+    int mManualCheckCount = 0; // 0: no manual check; 1: running, nothing offered yet
+
+    JUCE_DECLARE_NON_COPYABLE (UpdateChecks)
+};
