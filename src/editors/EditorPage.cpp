@@ -11,6 +11,8 @@
 namespace
 {
 constexpr int ModifiedPresetId = 101;
+const juce::Colour knobColour { 0xffe08a1e };
+const juce::Colour knobRimColour { 0xff8c9096 };
 const char* const PresetFileExtensions[] = { ".prs", ".preset", ".pks" };
 
 /** Steps a list by one entry, wrapping round; with notification, so that its handler sends. */
@@ -148,6 +150,14 @@ void EditorPage::fillList (juce::ComboBox& box, const juce::StringArray& names)
         box.addItem (names[i], i + 1);
 }
 
+void EditorPage::setValueBoxes (bool readOnly, const std::function<bool (int parameter)>& isWide)
+{
+    constexpr int width = 28, wideWidth = 36, height = 10;
+    for (int n = 0; n < (int) mControls.size(); ++n)
+        if (auto* slider = getSlider (n))
+            slider->setTextBoxStyle (juce::Slider::TextBoxBelow, readOnly, isWide (n) ? wideWidth : width, height);
+}
+
 void EditorPage::createParameterControls (const ControlRow* rows, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -162,6 +172,9 @@ void EditorPage::createParameterControls (const ControlRow* rows, int count)
                 auto slider = std::make_unique<CorvaneSlider> (spec.mName);
                 const auto& row = getRowOfParameter (n);
                 slider->setSliderStyle (juce::Slider::RotaryVerticalDrag);
+                // The toolkit's default blue clashes with the pages' amber lettering.
+                slider->setColour (juce::Slider::rotarySliderFillColourId, knobColour);
+                slider->setColour (juce::Slider::rotarySliderOutlineColourId, knobRimColour);
                 slider->setRange (row.mMinimum, row.mMaximum, row.mInterval);
                 slider->setDefaultValue (row.mDefault);
                 const juce::String unit (row.mUnit);

@@ -117,6 +117,9 @@ protected:
         by kind: sliders take range, step, default and unit from the parameter's row, toggles
         their pictures, lists the list look. The page lays them out. */
     void createParameterControls (const ControlRow* rows, int count);
+    /** Puts every knob's value box under it: wide for the parameters isWide picks (levels
+        in dB), typed into unless readOnly. */
+    void setValueBoxes (bool readOnly, const std::function<bool (int parameter)>& isWide);
     /** Fills a list with names, id = position + 1. */
     static void fillList (juce::ComboBox& box, const juce::StringArray& names);
     /** A list combo that is not a parameter control (the page handles it itself). */

@@ -83,8 +83,6 @@ const DisplayTable DisplayTables[] = {
     { AttackRow, AttackRow, CompAttackCurve },
 };
 
-constexpr int ValueBoxWidth = 28, WideValueBoxWidth = 36, ValueBoxHeight = 10;
-
 const juce::Colour PageColour { 0xffc1d0ff };
 const juce::Colour OutlineColour { 0xff6f6f6f };
 constexpr float OutlineStroke = 5.2f;
@@ -190,12 +188,8 @@ HRComponent::HRComponent (const PageContext& context)
         mComparePictures[(size_t) state] = picture (("hr_compare_" + juce::String (state)).toRawUTF8());
 
     createParameterControls (ControlRows, (int) std::size (ControlRows));
-    for (const auto& each : ControlRows)
-        if (auto* slider = getSlider (each.mParameter))
-        {
-            const bool wide = each.mParameter == InputVolumeRow || each.mParameter == OutputVolumeRow;
-            slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, wide ? WideValueBoxWidth : ValueBoxWidth, ValueBoxHeight);
-        }
+    setValueBoxes (false, [] (int n)
+                   { return n == InputVolumeRow || n == OutputVolumeRow; });
     for (const auto& each : DisplayTables)
         getSlider (each.mRow)->setDisplayTable (each.mMarker, each.mTable.data());
     EditorProperty::set (*getToggle (MuteRow), EditorProperty::Mute, 1);

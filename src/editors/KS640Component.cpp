@@ -15,7 +15,6 @@ namespace
 {
 using Kind = EditorPage::ControlKind;
 
-constexpr int ValueBoxWidth = 28, WideValueBoxWidth = 36, ValueBoxHeight = 10;
 constexpr float RoutingScaleX = 0.6f, RoutingScaleY = 0.8f;
 constexpr int EditBufferSlot = 100;
 
@@ -136,12 +135,8 @@ KS640Component::KS640Component (const PageContext& context)
         controls.push_back ({ spec.mRow, spec.mName, spec.mKind });
     createParameterControls (controls.data(), (int) controls.size());
 
-    for (const auto& spec : ControlSpecs)
-        if (auto* slider = getSlider (spec.mRow))
-        {
-            const bool level = isLevelRowOfA (spec.mRow) || isLevelRowOfB (spec.mRow);
-            slider->setTextBoxStyle (juce::Slider::TextBoxBelow, false, level ? WideValueBoxWidth : ValueBoxWidth, ValueBoxHeight);
-        }
+    setValueBoxes (false, [] (int n)
+                   { return isLevelRowOfA (n) || isLevelRowOfB (n); });
     for (const auto& each : DisplayTables)
         getSlider (each.mRow)->setDisplayTable (each.mMarker, each.mTable.data());
     EditorProperty::set (*getToggle (rows().mMute), EditorProperty::Mute, 1);

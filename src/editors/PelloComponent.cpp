@@ -44,7 +44,6 @@ constexpr int FactoryNameLength = 10;
 constexpr int ImpulseNameCommandLength = 59;
 constexpr int NamePauseMs = 5; // lets the writer send what was queued before what follows
 constexpr int CabinetChoicePauseMs = 50;
-constexpr int ValueBoxWidth = 28, WideValueBoxWidth = 36, ValueBoxHeight = 10;
 constexpr int LogoWidth = 252, LogoHeight = 65;
 constexpr float PowerAmpScale = 0.35f, CabinetScale = 0.8f, MicrophoneScale = 0.7f;
 
@@ -239,9 +238,8 @@ void PelloComponent::createControls()
     placer.mCenterSlider = getSlider (Center);
     updateMicPositionerCabinet();
 
-    for (int n = 0; n < getProfile().mParameters.mCount; ++n)
-        if (auto* slider = getSlider (n))
-            slider->setTextBoxStyle (juce::Slider::TextBoxBelow, true, n == 24 || n == 25 ? WideValueBoxWidth : ValueBoxWidth, ValueBoxHeight);
+    setValueBoxes (true, [] (int n)
+                   { return n == 24 || n == 25; });
 
     createCommonButtons (true);
     createSourceButtons();

@@ -342,12 +342,12 @@ TEST_F (AppEndToEnd, MemoryManagerOfEachFamilyOpensFromTheViewMenu)
         juce::Thread::sleep (PageSettleMs);
 
         // View > Memory manager, the third item; then the page's size, its light metal plate
-        // and its dark device list.
+        // and its white device list (the editor page is dark there).
         chooseFromViewMenu (window, 3);
         EXPECT_TRUE (screenshotUntil (window, "memory-manager-" + juce::String (c.first) + ".png", [] (const juce::Image& image)
                                       { return image.getWidth() == 777
                                                && image.getPixelAt (30, MenuBarHeight + 200).getBrightness() > 0.6f
-                                               && image.getPixelAt (450, MenuBarHeight + 250).getBrightness() < 0.3f; }))
+                                               && image.getPixelAt (450, MenuBarHeight + 250).getBrightness() > 0.9f; }))
             << "the memory manager did not show";
 
         quitBySignal();
