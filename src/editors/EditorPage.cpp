@@ -162,14 +162,14 @@ void EditorPage::createParameterControls (const ControlRow* rows, int count)
 {
     for (int i = 0; i < count; ++i)
     {
-        const auto& spec = rows[i];
-        const int n = spec.mParameter;
+        const auto& control = rows[i];
+        const int n = control.mParameter;
 
-        switch (spec.mKind)
+        switch (control.mKind)
         {
             case ControlKind::Slider:
             {
-                auto slider = std::make_unique<CorvaneSlider> (spec.mName);
+                auto slider = std::make_unique<CorvaneSlider> (control.mName);
                 const auto& row = getRowOfParameter (n);
                 slider->setSliderStyle (juce::Slider::RotaryVerticalDrag);
                 // The toolkit's default blue clashes with the pages' amber lettering.
@@ -186,7 +186,7 @@ void EditorPage::createParameterControls (const ControlRow* rows, int count)
             }
             case ControlKind::Toggle:
             {
-                auto toggle = std::make_unique<CorvaneToggleButton> (spec.mName);
+                auto toggle = std::make_unique<CorvaneToggleButton> (control.mName);
                 auto* raw = toggle.get();
                 registerControl (n, std::move (toggle));
                 mControlEditors[(size_t) n] = raw;
@@ -197,9 +197,9 @@ void EditorPage::createParameterControls (const ControlRow* rows, int count)
             case ControlKind::List:
             case ControlKind::PresetCombo:
             {
-                auto box = std::make_unique<CorvaneComboBox> (spec.mName);
+                auto box = std::make_unique<CorvaneComboBox> (control.mName);
                 setUpListLook (*box);
-                if (spec.mKind == ControlKind::PresetCombo)
+                if (control.mKind == ControlKind::PresetCombo)
                 {
                     EditorProperty::set (*box, EditorProperty::MenuPreset, 1);
                     box->setPageModel (mPageModel);

@@ -19,7 +19,7 @@ constexpr float RoutingScaleX = 0.6f, RoutingScaleY = 0.8f;
 constexpr int EditBufferSlot = 100;
 
 /** A parameter control: its row, component name, kind and place on the page. */
-struct ControlSpec
+struct ControlEntry
 {
     int mRow;
     const char* mName;
@@ -27,7 +27,7 @@ struct ControlSpec
     const char* mPlace;
 };
 
-const ControlSpec ControlSpecs[] = {
+const ControlEntry ControlEntries[] = {
     { 1, "Power Amp OnOff", Kind::Toggle, "Power Amp OnOff" },
     { 2, "Power Amp Models", Kind::List, "Power Amp Models" },
     { 3, "power amp volume", Kind::Slider, "Knob Volume" },
@@ -131,8 +131,8 @@ KS640Component::KS640Component (const PageContext& context)
         mComparePictures[(size_t) state] = picture ("ks640_compare_" + juce::String (state));
 
     std::vector<ControlRow> controls;
-    for (const auto& spec : ControlSpecs)
-        controls.push_back ({ spec.mRow, spec.mName, spec.mKind });
+    for (const auto& entry : ControlEntries)
+        controls.push_back ({ entry.mRow, entry.mName, entry.mKind });
     createParameterControls (controls.data(), (int) controls.size());
 
     setValueBoxes (false, [] (int n)
@@ -444,9 +444,9 @@ void KS640Component::resized()
 
 void KS640Component::layOutControls()
 {
-    for (const auto& spec : ControlSpecs)
-        if (auto* control = getControl (spec.mRow))
-            control->setBounds (KS640Layout::get (spec.mPlace));
+    for (const auto& entry : ControlEntries)
+        if (auto* control = getControl (entry.mRow))
+            control->setBounds (KS640Layout::get (entry.mPlace));
 
     for (int channel = 0; channel < SideCount; ++channel)
         for (int i = 0; i < KS640StripKindCount; ++i)

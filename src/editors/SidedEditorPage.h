@@ -120,7 +120,7 @@ protected:
     void startTimers();
 
     //==============================================================================
-    // Page specific
+    // What each page adds
 
     /** The area whose click selects a side, in page pixels. */
     virtual juce::Rectangle<int> getSideZone (int side) const = 0;
