@@ -426,8 +426,11 @@ void SidedEditorPage::parameterToggleClicked (int row, CorvaneToggleButton& togg
     {
         if (on)
         {
+            // Switched off here: the mode it had then; off on the device: the mode shown.
+            auto* mode = getToggle (mRows.mEqMode);
+            const int shownMode = mode != nullptr && mode->getToggleState() ? 1 : 0;
+            setParameter (mRows.mEqMode, (float) (mEqSwitchedOff ? mSavedEqMode : shownMode));
             mEqSwitchedOff = false;
-            setParameter (mRows.mEqMode, (float) mSavedEqMode);
         }
         else
         {
@@ -575,6 +578,11 @@ void SidedEditorPage::refreshEqModeRow()
 {
     auto* mode = getToggle (mRows.mEqMode);
     if (mode == nullptr)
+        return;
+
+    // An equaliser that is off has no mode on the device (its mode row holds 0): the switch
+    // keeps showing the mode it comes back in.
+    if (! isSwitchOn (mRows.mEqSwitch))
         return;
 
     const bool stored = getParameter (mRows.mEqMode) > 0.5f;

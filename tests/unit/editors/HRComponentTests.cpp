@@ -197,12 +197,22 @@ TEST_F (HRComponentTest, SwitchesTravelInvertedAndTheEqualiserRemembersItsMode)
     EXPECT_EQ (gParameters[EqSwitch].load(), 0);
     tick (*page, 3);
     EXPECT_TRUE (page->getVeil (SidedEditorPage::EqVeil)->isVisible());
+    EXPECT_TRUE (mode.getToggleState()) << "while off, the switch shows the mode it comes back in";
 
     click (equaliser);
     EXPECT_EQ (mWriter.pending (EqMode), 2) << "on again in the bass mode it had";
     tick (*page, 3);
     EXPECT_FALSE (page->getVeil (SidedEditorPage::EqVeil)->isVisible());
     EXPECT_TRUE (mode.getToggleState());
+
+    // Switched off on the device, then on from the page: still the bass mode.
+    storeDevice (0, EqMode);
+    tick (*page, 3);
+    EXPECT_FALSE (equaliser.getToggleState());
+    EXPECT_TRUE (mode.getToggleState());
+    mWriter.clearPendingParameters();
+    click (equaliser);
+    EXPECT_EQ (mWriter.pending (EqMode), 2);
 }
 
 TEST_F (HRComponentTest, APresetChosenOnThePageIsSelectedByCommandOnly)
