@@ -210,7 +210,10 @@ TEST_F (PresetsManagerEndToEnd, PelloSaveWritesTheDevicesPresetAndLoadSendsItBac
                            RunMs));
     for (int row = 0; row < 25; ++row)
         EXPECT_EQ (state.mPresets[20].mValues[(size_t) row], row >= 8 && row <= 12 ? 0 : values[(size_t) row]) << row;
-    EXPECT_EQ (codesOf (mDevice->getHostLog(), { 9, 14, 15 }), (std::vector<int> { 15, 14, 9 }));
+    // The save run's own name request may reach the device after the log was cleared.
+    auto codes = codesOf (mDevice->getHostLog(), { 9, 14, 15 });
+    codes.erase (codes.begin(), std::find (codes.begin(), codes.end(), 15));
+    EXPECT_EQ (codes, (std::vector<int> { 15, 14, 9 }));
 }
 
 TEST_F (PresetsManagerEndToEnd, PelloLoadNamesTheImpulseWith58Or10CharactersAndGoesOnAfterAnUnreadableFile)
