@@ -242,15 +242,15 @@ void MainComponent::timerCallback()
         return;
     }
 
-    if (mUpdateChecks.run (*model, mShownPage == MainPage::FirmwareUpdate))
-        return;
-
     const auto choice = choosePage (gatherConnectionState (*model));
 
     // The title is worked out from the device on every tick, so it follows a device that
-    // was unplugged and plugged in again.
+    // was unplugged and plugged in again, also while an update prompt stands.
     setWindowTitle (choice.mStatus == StatusText::NoDevice ? makeWindowTitle (DeviceModel::None, {})
                                                            : makeSelectedDeviceTitle (*model));
+
+    if (mUpdateChecks.run (*model, mShownPage == MainPage::FirmwareUpdate))
+        return;
 
     if (choice.mStatus != StatusText::Unchanged)
         showStatus (choice.mStatus);

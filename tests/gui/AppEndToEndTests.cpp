@@ -490,8 +490,8 @@ TEST_F (AppEndToEnd, UpdatePromptOffersANewVersionThenTheRestartOfAnHR310)
     ASSERT_TRUE (mBase.getChildFile ("Telvo.cfg").replaceWithText ("<?xml version=\"1.0\"?>\n<Telvo Version=\"2\"><UpdateServer Address=\"" + server.getAddress() + "\"/></Telvo>\n"));
     start ("hr310");
 
-    // The first tick opens the prompt, which holds the window's retitling until it is answered.
-    const auto window = waitForWindow ("Telvo");
+    // The window follows the device while the prompt stands.
+    const auto window = waitForWindow ("Corvane HR-310 - ");
     ASSERT_TRUE (window.isNotEmpty());
     ASSERT_TRUE (waitUntil ([&]
                             { return server.getRequestedPaths().contains ("/products.xml"); },
