@@ -3,6 +3,7 @@
 #include "data/FirmwareFiles.h"
 #include "device/MainTraitement.h"
 #include "updates/DownloadUpdate.h"
+#include "updates/ProductList.h"
 
 namespace
 {
@@ -19,11 +20,6 @@ constexpr int FactoryPresetsMinorBelow = 14;
 
 constexpr double PromptCentreX = 0.5;
 constexpr double PromptCentreY = 0.55;
-
-bool isNewer (const FirmwareVersion& candidate, int major, int minor)
-{
-    return candidate.mMajor > major || (candidate.mMajor == major && candidate.mMinor > minor);
-}
 } // namespace
 
 UpdateChecks::UpdateChecks (juce::Component& owner, UpdateDialogComponent::Actions actions)
@@ -206,7 +202,7 @@ void UpdateChecks::centrePrompt()
 bool UpdateChecks::findNewerFirmwareFile (const juce::File& folder, DeviceModel model, int deviceMajor, int deviceMinor)
 {
     const auto newest = FirmwareFiles::choose (folder, model, PelloFirmwareMinimumSize);
-    return newest.has_value() && isNewer (newest->mVersion, deviceMajor, deviceMinor);
+    return newest.has_value() && ProductList::isNewerFirmware (deviceMajor, deviceMinor, newest->mVersion.mMajor, newest->mVersion.mMinor);
 }
 
 bool UpdateChecks::offersFactoryPresets (const MainTraitement& model)

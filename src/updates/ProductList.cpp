@@ -67,11 +67,6 @@ const juce::XmlElement* ProductList::findChild (const juce::XmlElement& parent, 
     return nullptr;
 }
 
-int ProductList::leadingNumber (const juce::String& text)
-{
-    return ::leadingNumber (text);
-}
-
 std::optional<ProductList::ApplicationEntry> ProductList::readApplication (const juce::XmlElement& root)
 {
     const auto* products = findChild (root, "products");

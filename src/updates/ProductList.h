@@ -24,9 +24,6 @@ std::unique_ptr<juce::XmlElement> parse (const juce::MemoryBlock& text);
 /** The first child element named name, ignoring case; null when there is none. */
 const juce::XmlElement* findChild (const juce::XmlElement& parent, const juce::String& name);
 
-/** The decimal number at the start of text, 0 when there is none; too large saturates. */
-int leadingNumber (const juce::String& text);
-
 struct ApplicationEntry
 {
     int mVersion[3] {};

@@ -95,9 +95,6 @@ UpdateDialogComponent::UpdateDialogComponent (const PageContext& context, Downlo
     mToggleDoNotInform.addListener (this);
     addAndMakeVisible (mToggleDoNotInform);
 
-    mFirmwareOnDiskMode = false;
-    mFactoryPresetsMode = false;
-    mImpulsesMode = false;
     applyMode();
 
     setSize (Width, Height);

@@ -1,3 +1,4 @@
+#include "data/LeadingNumber.h"
 #include "updates/ProductList.h"
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ TEST (ProductList, LeadingNumbers)
     const std::pair<const char*, int> cases[] { { "14", 14 }, { "014", 14 }, { "2abc", 2 }, { "", 0 }, { "x1", 0 }, { " 3", 0 }, { "-3", 0 }, { "99999999999999999999", std::numeric_limits<int>::max() } };
 
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ (ProductList::leadingNumber (text), expected) << text;
+        EXPECT_EQ (leadingNumber (text), expected) << text;
 }
 
 TEST (ProductList, ApplicationVersionsAboveTheInstalledOneAreNewer)
