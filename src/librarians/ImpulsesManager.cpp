@@ -67,7 +67,7 @@ void ImpulsesManager::freeSlotReached (int slot)
     run.add (step);
     mPreviewPending = false;
     mFrame.mCloseAfterRun = true;
-    startQueuedSteps();
+    mFrame.startQueued();
 }
 
 void ImpulsesManager::engineTick()

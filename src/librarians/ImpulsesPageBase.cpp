@@ -290,11 +290,6 @@ void ImpulsesPageBase::eraseCorruptedSlots()
         if (rows.getReference (row).mText == corruptedText)
             addStep (ImpulseStepKind::Erase, rows.getReference (row).mSlot, 0, {}, TransferState::New);
 
-    startQueuedSteps();
-}
-
-void ImpulsesPageBase::startQueuedSteps()
-{
     mFrame.startQueued();
 }
 

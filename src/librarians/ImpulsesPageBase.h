@@ -77,8 +77,6 @@ protected:
 
     /** The reader's done flag is cleared before a transfer; the reader may be gone. */
     void clearOperationDone();
-    /** Starts the steps queued outside a gesture (opening the page). */
-    void startQueuedSteps();
     /** The device row at a slot of the shown list reads "Corrupted". */
     bool isCorruptedSlot (int slot);
 
