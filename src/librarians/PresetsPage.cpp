@@ -259,11 +259,3 @@ juce::String PresetsPage::takeRunReport()
     mProblems.clear();
     return report;
 }
-
-void PresetsPage::selectStepSlots()
-{
-    auto& list = mFrame.getDeviceList();
-    for (const auto& step : mFrame.getRun().getOperations())
-        if (step.mKind != (int) PresetStepKind::Save && juce::isPositiveAndBelow (step.mSlot, list.getNumRows()))
-            list.selectRow (step.mSlot, true, false);
-}
