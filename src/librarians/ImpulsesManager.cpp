@@ -67,7 +67,7 @@ void ImpulsesManager::freeSlotReached (int slot)
     run.add (step);
     mPreviewPending = false;
     mFrame.mCloseAfterRun = true;
-    startQueuedSteps();
+    mFrame.startQueued();
 }
 
 void ImpulsesManager::engineTick()
@@ -184,10 +184,7 @@ bool ImpulsesManager::closeRun()
                 return false;
 
             // The slots the run wrote or moved stay selected in the new list.
-            auto& rows = mFrame.getDeviceList();
-            for (const auto& step : mFrame.getRun().getOperations())
-                if (juce::isPositiveAndBelow (step.mSlot, rows.mItems.size()))
-                    rows.selectRow (step.mSlot, true, false);
+            mFrame.selectRunSlots();
 
             reader->mOperationDone = false;
             mListTimeAtRequest = reader->mListTimes[bank].load();

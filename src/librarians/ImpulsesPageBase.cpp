@@ -101,10 +101,7 @@ int ImpulsesPageBase::fillDeviceList (juce::Array<LibraryItem>& rows)
 
 juce::Array<juce::File> ImpulsesPageBase::listFiles (const juce::File& folder, const juce::StringArray& extensions)
 {
-    juce::Array<juce::File> found;
-    for (const auto& extension : extensions)
-        found.addArray (listFilesWithExtension (folder, "." + extension));
-
+    auto found = listFilesWithExtensions (folder, extensions);
     found.removeRange (MaxFileRows, found.size());
     return found;
 }
@@ -113,8 +110,8 @@ void ImpulsesPageBase::fillFileList (juce::Array<LibraryItem>& rows)
 {
     auto& model = mContext.getModel();
     const bool cabinets = mFrame.getListMode() == 0;
-    const auto files = cabinets ? listFiles (model.mFactoryImpulseFolder, { "spk" })
-                                : listFiles (model.mUserImpulseFolder, { "usp", "wav", "aif", "aiff" });
+    const auto files = cabinets ? listFiles (model.mFactoryImpulseFolder, { ".spk" })
+                                : listFiles (model.mUserImpulseFolder, { ".usp", ".wav", ".aif", ".aiff" });
     const auto& deviceRows = mFrame.getDeviceList().mItems;
 
     for (const auto& file : files)
@@ -293,11 +290,6 @@ void ImpulsesPageBase::eraseCorruptedSlots()
         if (rows.getReference (row).mText == corruptedText)
             addStep (ImpulseStepKind::Erase, rows.getReference (row).mSlot, 0, {}, TransferState::New);
 
-    startQueuedSteps();
-}
-
-void ImpulsesPageBase::startQueuedSteps()
-{
     mFrame.startQueued();
 }
 

@@ -50,8 +50,8 @@ public:
 
     void resized() override { mFrame.setBounds (getLocalBounds()); }
 
-    /** The files of a folder whose extension is one of these, in any case, sorted by name;
-        one pass per extension, in the order given. */
+    /** The files of a folder whose extension (".spk") is one of these, in any case, grouped
+        by extension in the order given and sorted by name, at most a file list's worth. */
     static juce::Array<juce::File> listFiles (const juce::File& folder, const juce::StringArray& extensions);
 
     /** A file read whole, or nothing when it is missing, unreadable or larger than the cap. */
@@ -77,8 +77,6 @@ protected:
 
     /** The reader's done flag is cleared before a transfer; the reader may be gone. */
     void clearOperationDone();
-    /** Starts the steps queued outside a gesture (opening the page). */
-    void startQueuedSteps();
     /** The device row at a slot of the shown list reads "Corrupted". */
     bool isCorruptedSlot (int slot);
 

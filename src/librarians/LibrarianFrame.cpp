@@ -343,6 +343,13 @@ bool LibrarianFrame::takeListDrops()
     return taken;
 }
 
+void LibrarianFrame::selectRunSlots (int exceptKind)
+{
+    for (const auto& step : mRun.getOperations())
+        if (step.mKind != exceptKind && juce::isPositiveAndBelow (step.mSlot, mDeviceList.getNumRows()))
+            mDeviceList.selectRow (step.mSlot, true, false);
+}
+
 bool LibrarianFrame::startQueued()
 {
     if (mRun.getOperations().isEmpty())

@@ -58,6 +58,9 @@ public:
     void setListModePictures (int mode, const juce::String& name);
     /** Starts what a gesture or the page queued; true when something was queued. */
     bool startQueued();
+    /** Selects the device rows the run's steps acted on (their slots), without scrolling;
+        steps of exceptKind are left out. */
+    void selectRunSlots (int exceptKind = -1);
 
     void refreshDeviceList();
     void refreshFileList();

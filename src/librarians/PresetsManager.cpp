@@ -155,7 +155,7 @@ bool PresetsManager::closeRun()
     if (mFinishSent && ! reader->mOperationDone)
         return false;
 
-    selectStepSlots();
+    mFrame.selectRunSlots ((int) PresetStepKind::Save);
     reader->mOperationDone = false;
     mClosing = mFinishSent = false;
     queueCommand ({ (int) DeviceCommand::RequestPresetNames });

@@ -86,7 +86,7 @@ bool PresetsManagerHR::closeRun()
             if (! reader->mOperationDone && ! PresetSteps::startsWithSave (mFrame.getRun().getOperations()))
                 return false;
 
-            selectStepSlots();
+            mFrame.selectRunSlots ((int) PresetStepKind::Save);
             reader->mOperationDone = false;
             takeNamesArrived();
             writer->queueCommand ({ (int) DeviceCommand::RequestDump });

@@ -13,7 +13,7 @@ const juce::String fileReplaceQuestion = "This operation will replace existing p
 const juce::String replaceTitle = "Erase impulse";
 
 // The file list: ".prs" files first, then the two import formats.
-const char* const listedExtensions[] = { ".prs", ".preset", ".pks" };
+const juce::StringArray listedExtensions { ".prs", ".preset", ".pks" };
 
 juce::Array<int> slotsOf (const juce::Array<LibraryItem>& rows)
 {
@@ -58,15 +58,12 @@ int PresetsPage::fillDeviceList (juce::Array<LibraryItem>& rows)
 
 void PresetsPage::fillFileList (juce::Array<LibraryItem>& rows)
 {
-    for (auto* extension : listedExtensions)
+    for (const auto& file : listFilesWithExtensions (mContext.getModel().mPresetFolder, listedExtensions))
     {
-        for (const auto& file : listFilesWithExtension (mContext.getModel().mPresetFolder, extension))
-        {
-            LibraryItem row;
-            row.mText = file.getFileName();
-            row.mFile = file;
-            rows.add (row);
-        }
+        LibraryItem row;
+        row.mText = file.getFileName();
+        row.mFile = file;
+        rows.add (row);
     }
 }
 
@@ -261,12 +258,4 @@ juce::String PresetsPage::takeRunReport()
     const auto report = mProblems.joinIntoString ("\n");
     mProblems.clear();
     return report;
-}
-
-void PresetsPage::selectStepSlots()
-{
-    auto& list = mFrame.getDeviceList();
-    for (const auto& step : mFrame.getRun().getOperations())
-        if (step.mKind != (int) PresetStepKind::Save && juce::isPositiveAndBelow (step.mSlot, list.getNumRows()))
-            list.selectRow (step.mSlot, true, false);
 }

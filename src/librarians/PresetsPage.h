@@ -70,8 +70,6 @@ protected:
     void noteUnsaved (int slot, const juce::File& file);
     /** Notes a file that could not be read, with the reader's message when it gave one. */
     void noteUnread (const juce::File& file, const juce::String& message);
-    /** Selects the slots the run's steps acted on, without scrolling. */
-    void selectStepSlots();
     /** The names of the device's dump or name request have arrived since the last call. */
     bool takeNamesArrived();
 

@@ -60,3 +60,16 @@ TEST (FolderListing, ListsOneExtensionWhateverItsCaseInNameOrder)
     EXPECT_EQ (names, juce::StringArray ({ "A.PRS", "b.prs" }));
     EXPECT_TRUE (listFilesWithExtension (folder.getChildFile ("missing"), ".prs").isEmpty());
 }
+
+TEST (FolderListing, ListsSeveralExtensionsGroupedInTheOrderGiven)
+{
+    TemporaryFolder temporary;
+    const auto folder = temporary.getFolder();
+    for (auto name : { "b.pks", "z.prs", "a.PKS", "m.preset", "y.prs", "n.wav" })
+        folder.getChildFile (name).replaceWithText ("x");
+
+    juce::StringArray names;
+    for (const auto& file : listFilesWithExtensions (folder, { ".prs", ".preset", ".pks" }))
+        names.add (file.getFileName());
+    EXPECT_EQ (names, juce::StringArray ({ "y.prs", "z.prs", "m.preset", "a.PKS", "b.pks" }));
+}
