@@ -45,7 +45,6 @@ constexpr int ImpulseNameCommandLength = 59;
 constexpr int NamePauseMs = 5; // lets the writer send what was queued before what follows
 constexpr int CabinetChoicePauseMs = 50;
 constexpr int LogoWidth = 252, LogoHeight = 65;
-constexpr float PowerAmpScale = 0.35f, CabinetScale = 0.8f, MicrophoneScale = 0.7f;
 
 const juce::Colour PageColour { 0xFFC1D0FF };
 const juce::Colour OutlineColour { 0xFF6F6F6F };

@@ -41,7 +41,6 @@ public:
     CorvaneVUMeter& getMeter (int index) { return index == 0 ? *mInputMeter : *mOutputMeter; }
     HideComponent& getVeil (int index) { return *mVeils[(size_t) index]; }
     int getCabinetSource() const { return mCabinetSource; }
-    int getListedSource() const { return mListedSource; }
     bool isPreviewActive() const { return mPreviewActive; }
     const juce::File& getPreviewFile() const { return mPreviewFile; }
 
