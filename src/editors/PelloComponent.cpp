@@ -3,7 +3,6 @@
 #include "app/PageRequests.h"
 #include "controls/CorvaneMenuComponent.h"
 #include "controls/EmbeddedImageLoading.h"
-#include "controls/MessageService.h"
 #include "data/ModelTables.h"
 #include "data/PresetIdMaps.h"
 #include "device/MainTraitement.h"
@@ -1060,15 +1059,8 @@ bool PelloComponent::presetFileChosen (const juce::File& file)
     if (writer == nullptr)
         return false;
 
-    // A fresh block for every file: bytes the file does not name hold no stale values.
-    mPresetBlock->reset();
-    const auto result = mPresetBlock->loadFile (file);
-    if (! result)
-    {
-        if (result.mError.isNotEmpty())
-            mContext.getMessages().showMessage (PresetMessageTitle, result.mError);
+    if (! loadPresetFile (*mPresetBlock, file))
         return false;
-    }
 
     std::array<int, WriterBlockValueCount> values {};
     for (int i = 0; i < PresetValueCount; ++i)
