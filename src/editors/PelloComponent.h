@@ -90,7 +90,6 @@ private:
     juce::String selectedCabinetName() const;
     juce::File factoryCabinetFile (const juce::String& name) const;
     const ImpulseRecord* findSlotRecord (int slot) const;
-    juce::Image getPicture (const char* name) const;
 
     CorvaneComboBox* mPowerAmpBox = nullptr;
     CorvaneComboBox* mCabinetBox = nullptr;
