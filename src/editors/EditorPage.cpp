@@ -3,6 +3,8 @@
 #include "StoredValue.h"
 #include "app/PageRequests.h"
 #include "controls/CorvaneLookAndFeel.h"
+#include "controls/MessageService.h"
+#include "data/PresetBlock.h"
 #include "device/MainTraitement.h"
 #include "device/ParameterStores.h"
 #include "device/QuitFlag.h"
@@ -459,6 +461,15 @@ void EditorPage::refreshPresetList()
     else
         fillPresetFiles (*mPresetCombo);
     mPresetListSettled = true;
+}
+
+bool EditorPage::loadPresetFile (PresetBlock& block, const juce::File& file)
+{
+    block.reset();
+    const auto result = block.loadFile (file);
+    if (! result && result.mError.isNotEmpty())
+        mContext.getMessages().showMessage (PresetMessageTitle, result.mError);
+    return (bool) result;
 }
 
 void EditorPage::fillDevicePresets (juce::ComboBox& box)

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class PresetBlock;
+
 /** What the three editor pages share: every parameter control is registered by its parameter
     number and tagged with named properties; one handler per kind of event dispatches on them;
     the refresh moves the controls to the edit buffer's values without notifying anybody; the
@@ -180,6 +182,9 @@ protected:
     /** A preset file was chosen in the combo: the page loads it and sends it to the edit
         buffer; false when it could not be loaded (nothing is sent then). */
     virtual bool presetFileChosen (const juce::File& file) = 0;
+    /** Reads the file into a cleared block (bytes the file does not name hold no stale
+        values); a file that cannot be read is reported in a message box. */
+    bool loadPresetFile (PresetBlock& block, const juce::File& file);
 
     //==============================================================================
     PageContext mContext;

@@ -397,7 +397,6 @@ void HRComponent::updateMixingVeil()
                      : mLastMixingReach == MixingReach::AllFive ? HRLayout::mixingVeilFive
                                                                 : HRLayout::mixingVeilOverload);
     veil->setVisible (reach != MixingReach::Hidden);
-    mMixingReach = reach == MixingReach::Hidden ? reach : mLastMixingReach;
 }
 
 void HRComponent::refreshMeters()

@@ -12,7 +12,7 @@ public:
     explicit HRComponent (const PageContext& context);
     ~HRComponent() override;
 
-    /** Which part of the mixing row the mixing veil covers (never AsBefore once shown). */
+    /** Which part of the mixing row the mixing veil covers. */
     enum class MixingReach
     {
         Hidden,
@@ -22,7 +22,6 @@ public:
         AsBefore // shown, with the reach it had last
     };
 
-    MixingReach getMixingReach() const { return mMixingReach; }
     CorvaneVUMeter* getMeter (int index) const { return mMeters[(size_t) index]; }
 
     void setButtonImages (CorvaneToggleButton& button) override;
@@ -49,7 +48,6 @@ private:
     std::array<juce::Image, CorvaneStateButton::MaximumImages> mComparePictures;
     std::array<CorvaneVUMeter*, MeterCount> mMeters {};
     juce::Path mOutline;
-    MixingReach mMixingReach = MixingReach::Hidden; // as shown now
     MixingReach mLastMixingReach = MixingReach::AllFive;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HRComponent)

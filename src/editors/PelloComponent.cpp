@@ -3,7 +3,6 @@
 #include "app/PageRequests.h"
 #include "controls/CorvaneMenuComponent.h"
 #include "controls/EmbeddedImageLoading.h"
-#include "controls/MessageService.h"
 #include "data/ModelTables.h"
 #include "data/PresetIdMaps.h"
 #include "device/MainTraitement.h"
@@ -45,7 +44,6 @@ constexpr int ImpulseNameCommandLength = 59;
 constexpr int NamePauseMs = 5; // lets the writer send what was queued before what follows
 constexpr int CabinetChoicePauseMs = 50;
 constexpr int LogoWidth = 252, LogoHeight = 65;
-constexpr float PowerAmpScale = 0.35f, CabinetScale = 0.8f, MicrophoneScale = 0.7f;
 
 const juce::Colour PageColour { 0xFFC1D0FF };
 const juce::Colour OutlineColour { 0xFF6F6F6F };
@@ -245,7 +243,7 @@ void PelloComponent::createControls()
     createSourceButtons();
     setStepperLists (mPowerAmpBox, mCabinetBox, mMicBox);
 
-    mPreviewSendButton.setImages (false, true, false, getPicture (Pictures::PreviewSend), 1.0f, {}, getPicture (Pictures::PreviewSend), 1.0f, {}, getPicture (Pictures::PreviewSendDown), 1.0f, {});
+    mPreviewSendButton.setImages (false, true, false, pictureNamed (Pictures::PreviewSend), 1.0f, {}, pictureNamed (Pictures::PreviewSend), 1.0f, {}, pictureNamed (Pictures::PreviewSendDown), 1.0f, {});
     EditorProperty::set (mPreviewSendButton, EditorProperty::PreviewSendButton, 1);
     mPreviewSendButton.setTooltip ("Store the previewed impulse in the device");
     mPreviewSendButton.addListener (this);
@@ -287,15 +285,10 @@ void PelloComponent::createSourceButtons()
 
 void PelloComponent::loadBackground()
 {
-    mBackground = getPicture (Pictures::Background);
-    mOverlay = getPicture (Pictures::Overlay);
+    mBackground = pictureNamed (Pictures::Background);
+    mOverlay = pictureNamed (Pictures::Overlay);
     if (mOverlay.isValid())
         setSize (mOverlay.getWidth(), mOverlay.getHeight());
-}
-
-juce::Image PelloComponent::getPicture (const char* name) const
-{
-    return pictureNamed (name);
 }
 
 void PelloComponent::setButtonImages (CorvaneToggleButton& button)
@@ -364,13 +357,13 @@ void PelloComponent::paint (juce::Graphics& g)
     g.drawImageAt (mOverlay, 0, 0);
 
     if (mContext.getModel().mDeviceModel.load() == DeviceModel::Orlo)
-        g.drawImage (getPicture (Pictures::OrloLogo), juce::Rectangle<float> (0.0f, 0.0f, LogoWidth / 2.0f, LogoHeight / 2.0f));
+        g.drawImage (pictureNamed (Pictures::OrloLogo), juce::Rectangle<float> (0.0f, 0.0f, LogoWidth / 2.0f, LogoHeight / 2.0f));
 
     const bool pentode = getToggle (Pentode)->getToggleState();
-    g.drawImageAt (getPicture (pentode ? Pictures::PentodeOn : Pictures::PentodeOff), get ("Pentode Indicator").getX(), get ("Pentode Indicator").getY());
+    g.drawImageAt (pictureNamed (pentode ? Pictures::PentodeOn : Pictures::PentodeOff), get ("Pentode Indicator").getX(), get ("Pentode Indicator").getY());
 
     const int stripKind = mListedSource < 0 ? 0 : (mListedSource < 2 ? 1 : 2);
-    g.drawImageAt (getPicture (Pictures::Strips[stripKind][isPreviewMode() ? 1 : 0]), get ("Source Strip").getX(), get ("Source Strip").getY());
+    g.drawImageAt (pictureNamed (Pictures::Strips[stripKind][isPreviewMode() ? 1 : 0]), get ("Source Strip").getX(), get ("Source Strip").getY());
 
     if (const int amp = (int) getParameter (PowerAmpModel); amp >= 0)
         g.drawImage (loadEmbeddedImage (getPowerAmpPicture (amp)), get ("Power Amp Picture").toFloat(), juce::RectanglePlacement::centred);
@@ -378,9 +371,9 @@ void PelloComponent::paint (juce::Graphics& g)
     const bool emptyList = mCabinetBox->getNumItems() == 0;
     const bool factorySource = mListedSource == 0 || mListedSource == 1;
     if (emptyList)
-        g.drawImage (getPicture (Pictures::CabinetPlaceholder), get ("Cabinet Picture").toFloat(), juce::RectanglePlacement::centred);
+        g.drawImage (pictureNamed (Pictures::CabinetPlaceholder), get ("Cabinet Picture").toFloat(), juce::RectanglePlacement::centred);
     else if (! factorySource)
-        g.drawImageAt (getPicture (Pictures::UserImpulse), get ("User Impulse Picture").getX(), get ("User Impulse Picture").getY());
+        g.drawImageAt (pictureNamed (Pictures::UserImpulse), get ("User Impulse Picture").getX(), get ("User Impulse Picture").getY());
     else
         g.drawImage (mMicPositioner->getCabinetImage(), get ("Cabinet Picture").toFloat(), juce::RectanglePlacement::centred);
 
@@ -404,7 +397,7 @@ void PelloComponent::paint (juce::Graphics& g)
     }
 
     const auto eqArea = get ("EQ Picture");
-    g.drawImage (getPicture (mEqModeShown ? Pictures::EqBass : Pictures::EqGuitar), eqArea.toFloat(), juce::RectanglePlacement::centred);
+    g.drawImage (pictureNamed (mEqModeShown ? Pictures::EqBass : Pictures::EqGuitar), eqArea.toFloat(), juce::RectanglePlacement::centred);
 }
 
 //==============================================================================
@@ -1061,15 +1054,8 @@ bool PelloComponent::presetFileChosen (const juce::File& file)
     if (writer == nullptr)
         return false;
 
-    // A fresh block for every file: bytes the file does not name hold no stale values.
-    mPresetBlock->reset();
-    const auto result = mPresetBlock->loadFile (file);
-    if (! result)
-    {
-        if (result.mError.isNotEmpty())
-            mContext.getMessages().showMessage (PresetMessageTitle, result.mError);
+    if (! loadPresetFile (*mPresetBlock, file))
         return false;
-    }
 
     std::array<int, WriterBlockValueCount> values {};
     for (int i = 0; i < PresetValueCount; ++i)

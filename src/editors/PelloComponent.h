@@ -41,7 +41,6 @@ public:
     CorvaneVUMeter& getMeter (int index) { return index == 0 ? *mInputMeter : *mOutputMeter; }
     HideComponent& getVeil (int index) { return *mVeils[(size_t) index]; }
     int getCabinetSource() const { return mCabinetSource; }
-    int getListedSource() const { return mListedSource; }
     bool isPreviewActive() const { return mPreviewActive; }
     const juce::File& getPreviewFile() const { return mPreviewFile; }
 
@@ -91,7 +90,6 @@ private:
     juce::String selectedCabinetName() const;
     juce::File factoryCabinetFile (const juce::String& name) const;
     const ImpulseRecord* findSlotRecord (int slot) const;
-    juce::Image getPicture (const char* name) const;
 
     CorvaneComboBox* mPowerAmpBox = nullptr;
     CorvaneComboBox* mCabinetBox = nullptr;

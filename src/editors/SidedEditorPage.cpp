@@ -4,7 +4,6 @@
 #include "controls/CorvaneMenuComponent.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "controls/EmbeddedTypefaces.h"
-#include "controls/MessageService.h"
 #include "data/ModelCatalogue.h"
 #include "device/Clock.h"
 #include "device/MainTraitement.h"
@@ -195,14 +194,8 @@ void SidedEditorPage::sendWrite (const DeviceWrite& write)
 
 bool SidedEditorPage::presetFileChosen (const juce::File& file)
 {
-    mPresetBlock.reset();
-    const auto result = mPresetBlock.loadFile (file);
-    if (! result)
-    {
-        if (result.mError.isNotEmpty())
-            mContext.getMessages().showMessage (PresetMessageTitle, result.mError);
+    if (! loadPresetFile (mPresetBlock, file))
         return false;
-    }
 
     if (auto* writer = mContext.getWriter())
         sendLoadedPreset (mPresetBlock, file.getFileName(), *writer);
