@@ -4,12 +4,12 @@
 // moments the timers fall due (the threads' start on the first supervisor tick, the first search
 // on the first enumeration tick, the reconnect right after it).
 
+#include "device/CentralModel.h"
 #include "device/Clock.h"
 #include "device/ConnectionSupervisor.h"
 #include "device/DeviceLink.h"
-#include "device/MainTraitement.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/BenchMain.h"
@@ -35,8 +35,8 @@ class Session
 public:
     Session (DeviceModel model, bool startTimers)
     {
-        MainTraitement::resetForTests();
-        MainTraitement::setOptions ({ mFolder, startTimers });
+        CentralModel::resetForTests();
+        CentralModel::setOptions ({ mFolder, startTimers });
         mBackend->addDevice (SimulatedDevice::create (model));
         HidBackend::install (mBackend);
     }
@@ -44,22 +44,22 @@ public:
     ~Session()
     {
         releaseDeviceLink (ThreadStopWaitMs);
-        MainTraitement::resetForTests();
-        MainTraitement::setOptions ({});
+        CentralModel::resetForTests();
+        CentralModel::setOptions ({});
         HidBackend::install (nullptr);
         mFolder.deleteRecursively();
     }
 
     static bool isOpen()
     {
-        auto* reader = Win32USBThreadR::getInstance (false);
-        auto* writer = Win32USBThread::getInstance (false);
+        auto* reader = DeviceReaderThread::getInstance (false);
+        auto* writer = DeviceWriterThread::getInstance (false);
         return reader != nullptr && writer != nullptr && reader->mDeviceOpen && writer->mDeviceOpen;
     }
 
     static bool hasReport()
     {
-        auto* reader = Win32USBThreadR::getInstance (false);
+        auto* reader = DeviceReaderThread::getInstance (false);
         return reader != nullptr && reader->mFirstReportTime != 0;
     }
 
@@ -145,7 +145,7 @@ void BM_ConnectOnSchedule (benchmark::State& state)
     for (auto _ : state)
     {
         Session session (static_cast<DeviceModel> (state.range (0)), false);
-        auto* model = MainTraitement::getInstance();
+        auto* model = CentralModel::getInstance();
         const auto start = (double) Clock::nowMs();
 
         sleepUntil (start + ConnectionSupervisor::SupervisorIntervalMs);
@@ -170,7 +170,7 @@ void BM_ConnectFromStart (benchmark::State& state)
     {
         Session session (static_cast<DeviceModel> (state.range (0)), true);
         const auto start = (double) Clock::nowMs();
-        MainTraitement::getInstance();
+        CentralModel::getInstance();
         runs.push_back (Session::measure (start, true));
         state.SetIterationTime (runs.back().mFirstReportMs / 1000.0);
     }

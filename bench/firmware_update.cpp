@@ -3,11 +3,11 @@
 // The reference, measured in the same run, is the ceiling of one 60-byte chunk per device
 // round trip for both parts, plus the page's own pause between the parts.
 
+#include "device/CentralModel.h"
 #include "device/DeviceLink.h"
-#include "device/MainTraitement.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "device/QuitFlag.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/BenchMain.h"
@@ -53,8 +53,8 @@ double updateOnce()
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getNonexistentChildFile ("telvo-bench", "", false);
-    MainTraitement::resetForTests();
-    MainTraitement::setOptions ({ folder, true });
+    CentralModel::resetForTests();
+    CentralModel::setOptions ({ folder, true });
 
     auto backend = std::make_shared<SimulatedHidBackend>();
     auto device = SimulatedDevice::create (DeviceModel::HR310);
@@ -64,7 +64,7 @@ double updateOnce()
     backend->addDevice (device);
     HidBackend::install (backend);
 
-    auto* model = MainTraitement::getInstance();
+    auto* model = CentralModel::getInstance();
     const auto partA = model->mDownloadFolder.getChildFile ("Corvane_HR310_v2_40.fwa");
     double seconds = 0.0;
 
@@ -72,8 +72,8 @@ double updateOnce()
                         && writeFile (partA.withFileExtension (".fwb"), PartBBytes, 0, 0)
                         && runMessagesUntil ([]
                                              {
-                                                 auto* reader = Win32USBThreadR::getInstance (false);
-                                                 auto* writer = Win32USBThread::getInstance (false);
+                                                 auto* reader = DeviceReaderThread::getInstance (false);
+                                                 auto* writer = DeviceWriterThread::getInstance (false);
                                                  return reader != nullptr && writer != nullptr && reader->mDeviceOpen && writer->mDeviceOpen; },
                                              OpenWaitMs);
     if (opened)
@@ -91,8 +91,8 @@ double updateOnce()
 
     gQuitRequested = true;
     releaseDeviceLink (ThreadStopWaitMs);
-    MainTraitement::resetForTests();
-    MainTraitement::setOptions ({});
+    CentralModel::resetForTests();
+    CentralModel::setOptions ({});
     HidBackend::install (nullptr);
     folder.deleteRecursively();
     return seconds;

@@ -4,7 +4,7 @@
 #include "data/AtomicFile.h"
 #include "data/CabinetFile.h"
 #include "data/Resampler.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 #include "support/BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -40,9 +40,9 @@ const juce::File& cabinetFile()
     return file;
 }
 
-MainTraitement& centralModel()
+CentralModel& centralModel()
 {
-    static MainTraitement model ({ benchFolder().getChildFile ("base"), false });
+    static CentralModel model ({ benchFolder().getChildFile ("base"), false });
     return model;
 }
 

@@ -3,10 +3,10 @@
 // late. The reference is the USB limit for the same reports: one report per millisecond.
 
 #include "controls/PageContext.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "device/QuitFlag.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "librarians/ImpulsesManager.h"
@@ -50,8 +50,8 @@ class PageRun
 public:
     explicit PageRun (DeviceModel deviceModel)
     {
-        MainTraitement::resetForTests();
-        MainTraitement::setOptions ({ mFolder, false });
+        CentralModel::resetForTests();
+        CentralModel::setOptions ({ mFolder, false });
         mDevice = SimulatedDevice::create (deviceModel);
         mDevice->setAcknowledgeDelayMs (AcknowledgeDelayMs);
         mDevice->withState ([] (SimulatedDeviceState& state)
@@ -59,14 +59,14 @@ public:
         mBackend->addDevice (mDevice);
         HidBackend::install (mBackend);
 
-        auto* model = MainTraitement::getInstance();
+        auto* model = CentralModel::getInstance();
         model->setSerial (mDevice->getInfo().mSerial);
         model->mDeviceModel = deviceModel;
         for (int i = 0; i < FileCount; ++i)
             writeRecording (model->mUserImpulseFolder.getChildFile ("Take " + juce::String (i) + ".wav"), i);
 
-        auto* reader = Win32USBThreadR::getInstance (false);
-        auto* writer = Win32USBThread::getInstance (false);
+        auto* reader = DeviceReaderThread::getInstance (false);
+        auto* writer = DeviceWriterThread::getInstance (false);
         reader->mEnabled = true;
         writer->mEnabled = true;
         mOpen = BenchLink::waitFor ([&]
@@ -85,10 +85,10 @@ public:
     {
         mPage.reset();
         gQuitRequested = true;
-        Win32USBThread::releaseAll (ThreadStopWaitMs);
-        Win32USBThreadR::releaseAll (ThreadStopWaitMs);
-        MainTraitement::resetForTests();
-        MainTraitement::setOptions ({});
+        DeviceWriterThread::releaseAll (ThreadStopWaitMs);
+        DeviceReaderThread::releaseAll (ThreadStopWaitMs);
+        CentralModel::resetForTests();
+        CentralModel::setOptions ({});
         HidBackend::install (nullptr);
         mFolder.deleteRecursively();
     }

@@ -3,7 +3,7 @@
 // its 50 ms refresh. The reference is the same window with an empty component of the page's
 // size. Time = CPU seconds of the process over the 10 s.
 
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 #include "device/ParameterStores.h"
 #include "editors/PelloComponent.h"
 #include "editors/PelloLayout.h"
@@ -24,8 +24,8 @@ class RestingPello
 public:
     RestingPello()
     {
-        MainTraitement::setOptions ({ mFolder, false });
-        MainTraitement::getInstance()->mDeviceModel = DeviceModel::Pello;
+        CentralModel::setOptions ({ mFolder, false });
+        CentralModel::getInstance()->mDeviceModel = DeviceModel::Pello;
         for (int row = 0; row < 31; ++row)
             gParameters[row] = row == 7 ? 0 : 1;
         for (int index = 0; index < 4; ++index)
@@ -34,7 +34,7 @@ public:
 
     ~RestingPello()
     {
-        MainTraitement::resetForTests();
+        CentralModel::resetForTests();
         mFolder.deleteRecursively();
     }
 
@@ -75,7 +75,7 @@ void referenceEmptyWindow (benchmark::State& state)
 void pelloPageAtRest (benchmark::State& state)
 {
     measureInWindow (state, []
-                     { return std::make_unique<PelloComponent> (PageContext::forProgram (*MainTraitement::getInstance())); });
+                     { return std::make_unique<PelloComponent> (PageContext::forProgram (*CentralModel::getInstance())); });
 }
 } // namespace
 

@@ -6,7 +6,7 @@
 #include "app/PageRequests.h"
 #include "controls/PageContext.h"
 #include "data/PresetBlock.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 #include "device/sim/SimulatedDevice.h"
 #include "librarians/PresetsManager.h"
 #include "support/BenchDeviceLink.h"
@@ -40,7 +40,7 @@ public:
     PelloLink()
         : mLink (makeDevice(), runLoopUntil)
     {
-        auto* model = MainTraitement::getInstance();
+        auto* model = CentralModel::getInstance();
         mOpen = mLink.isOpen() && runLoopUntil ([&]
                                                 { return model->getPresetName (99).isNotEmpty(); },
                                                 BenchDeviceLink::OpenWaitMs);
@@ -60,7 +60,7 @@ public:
         if (! mOpen)
             return 0.0;
 
-        auto& model = *MainTraitement::getInstance();
+        auto& model = *CentralModel::getInstance();
         model.mInstallFactoryPresets = true;
         gShowPresetsManager = true;
         auto& device = mLink.getDevice();

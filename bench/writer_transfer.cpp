@@ -3,7 +3,7 @@
 // measured in the same run on the same device, is the ceiling of one 60-byte chunk per device
 // round trip: a chunk written and its acknowledgement read back, with no writer in between.
 
-#include "device/Win32USBThread.h"
+#include "device/DeviceWriterThread.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
 #include "device/sim/SimulatedDevice.h"

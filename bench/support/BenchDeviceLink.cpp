@@ -1,24 +1,24 @@
 #include "BenchDeviceLink.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "device/QuitFlag.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
 
 BenchDeviceLink::BenchDeviceLink (std::shared_ptr<SimulatedDevice> device,
                                   const std::function<bool (const std::function<bool()>&, int)>& wait)
     : mDevice (std::move (device))
 {
-    MainTraitement::resetForTests();
-    MainTraitement::setOptions ({ mFolder, false });
+    CentralModel::resetForTests();
+    CentralModel::setOptions ({ mFolder, false });
     mBackend->addDevice (mDevice);
     HidBackend::install (mBackend);
 
-    auto* model = MainTraitement::getInstance();
+    auto* model = CentralModel::getInstance();
     model->setSerial (mDevice->getInfo().mSerial);
     model->mDeviceModel = mDevice->getState().mModel;
 
-    auto* reader = Win32USBThreadR::getInstance (false);
-    mWriter = Win32USBThread::getInstance (false);
+    auto* reader = DeviceReaderThread::getInstance (false);
+    mWriter = DeviceWriterThread::getInstance (false);
     reader->mEnabled = true;
     mWriter->mEnabled = true;
     mOpen = wait ([&]
@@ -30,10 +30,10 @@ BenchDeviceLink::~BenchDeviceLink()
 {
     // Quitting first keeps either thread from making a new partner while they stop.
     gQuitRequested = true;
-    Win32USBThread::releaseAll (ThreadStopWaitMs);
-    Win32USBThreadR::releaseAll (ThreadStopWaitMs);
-    MainTraitement::resetForTests();
-    MainTraitement::setOptions ({});
+    DeviceWriterThread::releaseAll (ThreadStopWaitMs);
+    DeviceReaderThread::releaseAll (ThreadStopWaitMs);
+    CentralModel::resetForTests();
+    CentralModel::setOptions ({});
     HidBackend::install (nullptr);
     mFolder.deleteRecursively();
 }

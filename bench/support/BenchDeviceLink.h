@@ -4,7 +4,7 @@
 #include "device/sim/SimulatedDevice.h"
 #include <juce_core/juce_core.h>
 
-class Win32USBThread;
+class DeviceWriterThread;
 
 /** A central model in a temporary folder with the program's reader and writer threads on one
     simulated device, torn down at the end. */
@@ -22,13 +22,13 @@ public:
 
     bool isOpen() const { return mOpen; }
     SimulatedDevice& getDevice() { return *mDevice; }
-    Win32USBThread& getWriter() { return *mWriter; }
+    DeviceWriterThread& getWriter() { return *mWriter; }
 
 private:
     juce::File mFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getNonexistentChildFile ("telvo-bench", "", false);
     std::shared_ptr<SimulatedHidBackend> mBackend = std::make_shared<SimulatedHidBackend>();
     std::shared_ptr<SimulatedDevice> mDevice;
-    Win32USBThread* mWriter = nullptr;
+    DeviceWriterThread* mWriter = nullptr;
     bool mOpen = false;
 };

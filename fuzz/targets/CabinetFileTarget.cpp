@@ -4,11 +4,11 @@
 #include "FuzzEnvironment.h"
 #include "FuzzTargets.h"
 #include "data/Cabinet48Images.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 
 namespace
 {
-void convert (MainTraitement& central, const juce::File& source, bool whole)
+void convert (CentralModel& central, const juce::File& source, bool whole)
 {
     const auto image = Cabinet48File::imageFileFor (source);
 
@@ -34,7 +34,7 @@ void FuzzTargets::cabinetFile (const uint8_t* data, size_t size)
 {
     const auto folder = FuzzEnvironment::freshFolder ("cabinet");
     {
-        MainTraitement central ({ folder, false });
+        CentralModel central ({ folder, false });
 
         const auto asGiven = FuzzEnvironment::inputFile ("cabinet-input", ".spk", data, size);
         convert (central, asGiven, size >= (size_t) CabinetFile::CompleteSize);
@@ -44,5 +44,5 @@ void FuzzTargets::cabinetFile (const uint8_t* data, size_t size)
         const auto whole = FuzzEnvironment::inputFile ("cabinet-whole", ".spk", padded.getData(), padded.getSize());
         convert (central, whole, true);
     }
-    MainTraitement::resetForTests();
+    CentralModel::resetForTests();
 }

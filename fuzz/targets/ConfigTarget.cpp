@@ -1,7 +1,7 @@
 // Telvo.cfg as the central model reads it when it is built, and writes it when it ends.
 #include "FuzzEnvironment.h"
 #include "FuzzTargets.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 
 namespace
 {
@@ -20,7 +20,7 @@ struct Settings
     }
 };
 
-Settings settingsOf (const MainTraitement& central)
+Settings settingsOf (const CentralModel& central)
 {
     return { central.mPresetFolder.getFullPathName(),
              central.mFactoryImpulseFolder.getFullPathName(),
@@ -38,7 +38,7 @@ void FuzzTargets::config (const uint8_t* data, size_t size)
     // Each central model ends with the quit flag set: cleared for whoever comes next.
     Settings first;
     {
-        MainTraitement central ({ base, false });
+        CentralModel central ({ base, false });
 
         // A serial's flag, kept as an element of the file.
         const juce::String serial ("HR3101001");
@@ -48,11 +48,11 @@ void FuzzTargets::config (const uint8_t* data, size_t size)
 
         first = settingsOf (central);
     }
-    MainTraitement::resetForTests();
+    CentralModel::resetForTests();
 
     {
-        const MainTraitement again ({ base, false });
+        const CentralModel again ({ base, false });
         FuzzEnvironment::check (settingsOf (again) == first, "Telvo.cfg as saved reads back the same settings");
     }
-    MainTraitement::resetForTests();
+    CentralModel::resetForTests();
 }

@@ -5,10 +5,10 @@
 // the device sends, 64 bytes each after the report id (the last one padded with zeros).
 #include "FuzzEnvironment.h"
 #include "FuzzTargets.h"
+#include "device/CentralModel.h"
 #include "device/Clock.h"
-#include "device/MainTraitement.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "device/hid/HidBackend.h"
 
 namespace
@@ -74,8 +74,8 @@ struct ReportEnvironment
 {
     ReportEnvironment()
     {
-        MainTraitement::resetForTests();
-        MainTraitement::setOptions ({ FuzzEnvironment::freshFolder ("reports"), false });
+        CentralModel::resetForTests();
+        CentralModel::setOptions ({ FuzzEnvironment::freshFolder ("reports"), false });
         HidBackend::install (mBackend);
         Clock::setSourcesForTests ([this]
                                    { return mNow.load(); },
@@ -83,20 +83,20 @@ struct ReportEnvironment
     }
 
     /** The central model; made again when another target has ended it. */
-    MainTraitement& centralModel()
+    CentralModel& centralModel()
     {
-        if (auto* central = MainTraitement::getInstance())
+        if (auto* central = CentralModel::getInstance())
             return *central;
 
-        MainTraitement::resetForTests();
-        return *MainTraitement::getInstance();
+        CentralModel::resetForTests();
+        return *CentralModel::getInstance();
     }
 
     std::shared_ptr<FeedBackend> mBackend = std::make_shared<FeedBackend>();
     std::atomic<juce::int64> mNow { 100000 };
 };
 
-bool readOne (Win32USBThreadR& reader, DeviceModel model)
+bool readOne (DeviceReaderThread& reader, DeviceModel model)
 {
     switch (model)
     {
@@ -129,8 +129,8 @@ void FuzzTargets::reports (const uint8_t* data, size_t size)
     central.resetAndSelect ({ model, Serial, "Fuzz" });
     environment.mBackend->mFeed = { data + 1, size - 1, 0 };
 
-    Win32USBThread writer; // never started: what the reader hands it stays in its mailbox
-    Win32USBThreadR reader;
+    DeviceWriterThread writer; // never started: what the reader hands it stays in its mailbox
+    DeviceReaderThread reader;
     reader.useWriter (&writer);
     FuzzEnvironment::check (reader.openDevice(), "the reader opens the selected device");
     reader.mEnabled = true;

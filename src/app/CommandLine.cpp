@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 #include "controls/FolderDialog.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include <map>
@@ -92,8 +92,8 @@ void applyCommandLine (const CommandLineOptions& options)
         HidBackend::install (backend);
     }
 
-    MainTraitementOptions modelOptions;
+    CentralModelOptions modelOptions;
     modelOptions.mBaseFolder = options.mBaseFolder;
-    MainTraitement::setOptions (modelOptions);
-    MainTraitement::setFolderChooser (browseForFolder);
+    CentralModel::setOptions (modelOptions);
+    CentralModel::setFolderChooser (browseForFolder);
 }

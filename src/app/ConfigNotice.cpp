@@ -1,8 +1,8 @@
 #include "ConfigNotice.h"
 #include "controls/MessageService.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 
-void showConfigNotice (MainTraitement& model)
+void showConfigNotice (CentralModel& model)
 {
     if (const auto notice = model.takeConfigNotice(); notice.isNotEmpty())
         MessageService::get().showMessage ("Telvo.cfg", notice);
@@ -10,7 +10,7 @@ void showConfigNotice (MainTraitement& model)
 
 void saveConfigBeforeQuit()
 {
-    if (auto* model = MainTraitement::getInstance())
+    if (auto* model = CentralModel::getInstance())
     {
         model->saveConfig();
         showConfigNotice (*model);

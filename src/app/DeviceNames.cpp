@@ -1,6 +1,6 @@
 #include "DeviceNames.h"
 #include "DeviceSelection.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 
 juce::String makeWindowTitle (DeviceModel model, const juce::String& deviceName)
 {
@@ -11,7 +11,7 @@ juce::String makeWindowTitle (DeviceModel model, const juce::String& deviceName)
     return "Corvane " + (modelName.isEmpty() ? juce::String() : modelName + " - ") + deviceName;
 }
 
-juce::String makeSelectedDeviceTitle (const MainTraitement& model)
+juce::String makeSelectedDeviceTitle (const CentralModel& model)
 {
     const auto devices = model.getDevices();
     const int index = findDevice (devices, model.getSerial());

@@ -1,6 +1,6 @@
 #include "DeviceSelection.h"
-#include "device/MainTraitement.h"
-#include "device/Win32USBList.h"
+#include "device/CentralModel.h"
+#include "device/DeviceEnumerator.h"
 
 int findDevice (const std::vector<DeviceEntry>& devices, const juce::String& serial)
 {
@@ -24,14 +24,14 @@ int stepDevice (const std::vector<DeviceEntry>& devices, const juce::String& sel
     return ((selected + step) % count + count) % count;
 }
 
-void selectDevice (MainTraitement& model, const DeviceEntry& device)
+void selectDevice (CentralModel& model, const DeviceEntry& device)
 {
     model.resetAndSelect (device);
     model.mReconnectRequested = true;
 }
 
-std::vector<DeviceEntry> enumerateDevicesNow (MainTraitement& model)
+std::vector<DeviceEntry> enumerateDevicesNow (CentralModel& model)
 {
-    Win32USBList::runFreshPass();
+    DeviceEnumerator::runFreshPass();
     return model.getDevices();
 }

@@ -3,7 +3,7 @@
 #include "device/DeviceRecords.h"
 #include <vector>
 
-class MainTraitement;
+class CentralModel;
 
 /** The index of the device with this serial in the table, or -1 when it is not there. */
 int findDevice (const std::vector<DeviceEntry>& devices, const juce::String& serial);
@@ -14,7 +14,7 @@ int findDevice (const std::vector<DeviceEntry>& devices, const juce::String& ser
 int stepDevice (const std::vector<DeviceEntry>& devices, const juce::String& selectedSerial, int step);
 
 /** Forgets the connected device, selects this one and asks the supervisor to connect to it. */
-void selectDevice (MainTraitement& model, const DeviceEntry& device);
+void selectDevice (CentralModel& model, const DeviceEntry& device);
 
 /** Runs an enumeration pass of its own and waits for it, so the table is fresh. */
-std::vector<DeviceEntry> enumerateDevicesNow (MainTraitement& model);
+std::vector<DeviceEntry> enumerateDevicesNow (CentralModel& model);

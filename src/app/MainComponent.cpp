@@ -5,10 +5,10 @@
 #include "PageFactory.h"
 #include "PageRequests.h"
 #include "controls/EmbeddedImageLoading.h"
+#include "device/CentralModel.h"
 #include "device/Clock.h"
-#include "device/MainTraitement.h"
-#include "device/USBThread.h"
-#include "device/USBThreadR.h"
+#include "device/DeviceReader.h"
+#include "device/DeviceWriter.h"
 
 namespace
 {
@@ -22,9 +22,9 @@ const juce::Colour StatusColour { 0xfff5f5f5 };
 const juce::Rectangle<int> StatusBounds { 50, 50, 350, 80 };
 constexpr float StatusFontHeight = 18.0f;
 
-USBThread* getWriter()
+DeviceWriter* getWriter()
 {
-    return Win32USBThread::getInstance (false);
+    return DeviceWriterThread::getInstance (false);
 }
 
 // An installer that has started quits the program as File > Quit does.
@@ -46,7 +46,7 @@ MainComponent::MainComponent (std::function<void()> quitProgram, UpdateDialogCom
                 { restoreKeyboardFocus(); },
                 [this]
                 {
-                    if (auto* model = MainTraitement::getInstance())
+                    if (auto* model = CentralModel::getInstance())
                         mUpdateChecks.startManualCheck (*model);
                 } }),
       mUpdateChecks (*this, withQuit (std::move (promptActions), quitProgram))
@@ -133,7 +133,7 @@ void MainComponent::showPage (MainPage page)
     else if (page != MainPage::None)
     {
         // The page stands: only the status text under it follows the device table.
-        auto* model = MainTraitement::getInstance();
+        auto* model = CentralModel::getInstance();
         const bool noDevice = model == nullptr || model->mDeviceCount <= 0;
 
         if (noDevice && mStatusShown)
@@ -158,7 +158,7 @@ void MainComponent::showPage (MainPage page)
             juce::Thread::sleep (DeviceInfoPauseMs);
         }
 
-        if (auto* model = MainTraitement::getInstance())
+        if (auto* model = CentralModel::getInstance())
             mPage = mPageFactory.createPage (page, PageContext::forProgram (*model));
         mShownPage = page;
     }
@@ -190,7 +190,7 @@ void MainComponent::setWindowTitle (const juce::String& title)
         window->setName (title);
 }
 
-PageChoiceInput MainComponent::gatherConnectionState (MainTraitement& model) const
+PageChoiceInput MainComponent::gatherConnectionState (CentralModel& model) const
 {
     PageChoiceInput input;
     input.mDeviceCount = model.mDeviceCount;
@@ -209,7 +209,7 @@ PageChoiceInput MainComponent::gatherConnectionState (MainTraitement& model) con
 
     // The reader is asked only once a connection stands, as the page choice needs it then.
     if (input.mSerial.isNotEmpty() && input.mDataReceived)
-        if (auto* reader = Win32USBThreadR::getInstance (false))
+        if (auto* reader = DeviceReaderThread::getInstance (false))
             input.mFirstReportTime = reader->mFirstReportTime;
 
     return input;
@@ -220,7 +220,7 @@ void MainComponent::timerCallback()
     if (std::exchange (mRepaintAfterResize, false))
         repaint();
 
-    auto* model = MainTraitement::getInstance();
+    auto* model = CentralModel::getInstance();
     if (model == nullptr)
     {
         stopTimer();
@@ -267,7 +267,7 @@ void MainComponent::timerCallback()
 
 void MainComponent::openSerialForm()
 {
-    if (auto* model = MainTraitement::getInstance())
+    if (auto* model = CentralModel::getInstance())
         mSerialForm = mPageFactory.createSerialForm (PageContext::forProgram (*model));
     if (mSerialForm == nullptr)
         return;
@@ -287,7 +287,7 @@ bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
     else
         return false;
 
-    if (auto* model = MainTraitement::getInstance())
+    if (auto* model = CentralModel::getInstance())
     {
         const auto devices = enumerateDevicesNow (*model);
         const int index = stepDevice (devices, model->getSerial(), step);

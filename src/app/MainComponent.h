@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class MainTraitement;
+class CentralModel;
 
 /** The content of the main window: it shows one page at a time (an editor, a librarian, the
     set-up or the firmware page of the connected model) or, when there is none, its background
@@ -58,7 +58,7 @@ public:
     static constexpr int TimerIntervalMs = 100;
 
 private:
-    PageChoiceInput gatherConnectionState (MainTraitement& model) const;
+    PageChoiceInput gatherConnectionState (CentralModel& model) const;
     void setWindowTitle (const juce::String& title);
     void showStatus (StatusText status);
     void openSerialForm();

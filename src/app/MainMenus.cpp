@@ -5,8 +5,8 @@
 #include "PageRequests.h"
 #include "controls/DesktopOpener.h"
 #include "controls/MessageService.h"
-#include "device/MainTraitement.h"
-#include "device/Win32USBThread.h"
+#include "device/CentralModel.h"
+#include "device/DeviceWriterThread.h"
 
 namespace
 {
@@ -47,7 +47,7 @@ juce::StringArray MainMenus::getMenuBarNames()
 {
     juce::StringArray names { FileMenu, DeviceMenu, ViewMenu, FoldersMenu, HelpMenu };
 
-    if (auto* model = MainTraitement::getInstance(); model != nullptr && model->mAdvancedMode)
+    if (auto* model = CentralModel::getInstance(); model != nullptr && model->mAdvancedMode)
         names.add (UpdateMenu);
 
     return names;
@@ -83,7 +83,7 @@ juce::PopupMenu MainMenus::makeDeviceMenu()
     juce::PopupMenu menu;
     mDeviceMenuSerials.clear();
 
-    auto* model = MainTraitement::getInstance();
+    auto* model = CentralModel::getInstance();
     if (model == nullptr)
         return menu;
 
@@ -177,7 +177,7 @@ void MainMenus::handleItem (const juce::String& menuName, int itemId)
 
 void MainMenus::selectDeviceFromMenu (int itemIndex)
 {
-    auto* model = MainTraitement::getInstance();
+    auto* model = CentralModel::getInstance();
     if (model == nullptr || itemIndex < 0 || itemIndex >= (int) mDeviceMenuSerials.size())
         return;
 
@@ -203,7 +203,7 @@ void MainMenus::handleViewItem (int itemId)
 
 void MainMenus::handleFoldersItem (int itemId)
 {
-    auto* model = MainTraitement::getInstance();
+    auto* model = CentralModel::getInstance();
     if (model == nullptr)
         return;
 
@@ -229,10 +229,10 @@ void MainMenus::handleUpdateItem (int itemId)
 {
     if (itemId == UpdateFirmwareItem)
     {
-        if (auto* writer = Win32USBThread::getInstance (false))
+        if (auto* writer = DeviceWriterThread::getInstance (false))
             writer->queueCommand ({ static_cast<int> (DeviceCommand::EnterFirmwareUpdate) });
 
-        if (auto* model = MainTraitement::getInstance())
+        if (auto* model = CentralModel::getInstance())
             model->mFirmwareUpdateRequested = true;
     }
     else if (itemId == UpdateSerialItem)

@@ -1,16 +1,16 @@
 #include "ShutDown.h"
 #include "MainComponent.h"
+#include "device/CentralModel.h"
 #include "device/Clock.h"
 #include "device/DeviceLink.h"
-#include "device/MainTraitement.h"
+#include "device/DeviceWriter.h"
 #include "device/QuitFlag.h"
-#include "device/USBThread.h"
 
 namespace
 {
 constexpr int FlushPollMs = 1;
 
-bool hasPendingReports (const USBThread& writer)
+bool hasPendingReports (const DeviceWriter& writer)
 {
     return writer.mCommandsPending || writer.mParametersPending || writer.mBlockPending
            || writer.mPresetNamePending || writer.mSerialPending || writer.mRequestPending;
@@ -18,7 +18,7 @@ bool hasPendingReports (const USBThread& writer)
 
 void letWriterFlush()
 {
-    auto* writer = Win32USBThread::getInstance (false);
+    auto* writer = DeviceWriterThread::getInstance (false);
     if (writer == nullptr)
         return;
 
@@ -41,5 +41,5 @@ void shutDownTelvo (MainComponent* mainComponent)
 
     releaseDeviceLink (ThreadJoinMs);
 
-    MainTraitement::destroyInstance();
+    CentralModel::destroyInstance();
 }

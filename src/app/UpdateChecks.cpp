@@ -1,7 +1,7 @@
 #include "UpdateChecks.h"
 #include "controls/MessageService.h"
 #include "data/FirmwareFiles.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 #include "updates/DownloadUpdate.h"
 #include "updates/ProductList.h"
 
@@ -55,7 +55,7 @@ int UpdateChecks::check (Check&& runCheck)
     return updates.getItemCount();
 }
 
-bool UpdateChecks::run (MainTraitement& model, bool firmwarePageShown)
+bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
 {
     if (! model.mUpdateAlert && mPrompt == nullptr)
         return false;
@@ -138,7 +138,7 @@ bool UpdateChecks::run (MainTraitement& model, bool firmwarePageShown)
     return false;
 }
 
-void UpdateChecks::startManualCheck (MainTraitement& model)
+void UpdateChecks::startManualCheck (CentralModel& model)
 {
     mManualCheckCount = 1;
     model.mUpdateAlert = true;
@@ -165,14 +165,14 @@ void UpdateChecks::finishManualCheck()
         MessageService::get().showMessage ("Update", "No new update found !", juce::MessageBoxIconType::InfoIcon);
 }
 
-bool UpdateChecks::openDownloadPrompt (MainTraitement& model, const juce::String& headline)
+bool UpdateChecks::openDownloadPrompt (CentralModel& model, const juce::String& headline)
 {
     countOffer();
     openPrompt (model, PromptMode::Download, headline, capServerText (download().getItem (0).mDescription));
     return true;
 }
 
-void UpdateChecks::openPrompt (MainTraitement& model, PromptMode mode, const juce::String& headline, const juce::String& details)
+void UpdateChecks::openPrompt (CentralModel& model, PromptMode mode, const juce::String& headline, const juce::String& details)
 {
     mPrompt = std::make_unique<UpdateDialogComponent> (PageContext::forProgram (model), download(), mActions);
     mOwner.addAndMakeVisible (*mPrompt);
@@ -205,7 +205,7 @@ bool UpdateChecks::findNewerFirmwareFile (const juce::File& folder, DeviceModel 
     return newest.has_value() && ProductList::isNewerFirmware (deviceMajor, deviceMinor, newest->mVersion.mMajor, newest->mVersion.mMinor);
 }
 
-bool UpdateChecks::offersFactoryPresets (const MainTraitement& model)
+bool UpdateChecks::offersFactoryPresets (const CentralModel& model)
 {
     const auto version = model.mDeviceVersion.load();
     const int major = version.getFirmwareMajor();

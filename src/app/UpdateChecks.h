@@ -6,7 +6,7 @@
 #include <memory>
 
 class DownloadUpdate;
-class MainTraitement;
+class CentralModel;
 
 /** The update part of the main component's timer: it asks the product list for a newer
     program, firmware and impulses, looks for a newer firmware file on the computer, offers an
@@ -25,11 +25,11 @@ public:
         opened. Runs nothing while update alerts are off and no prompt exists, nor while a
         download runs. firmwarePageShown keeps the firmware check away from the files the
         page may be sending. */
-    bool run (MainTraitement& model, bool firmwarePageShown);
+    bool run (CentralModel& model, bool firmwarePageShown);
 
     /** Help > Check for updates: alerts on, every check anew, and "No new update found !" when
         none of them offers anything. */
-    void startManualCheck (MainTraitement& model);
+    void startManualCheck (CentralModel& model);
 
     /** Deletes the prompt and ends a running download: the shut-down, before the central model
         goes. */
@@ -50,7 +50,7 @@ public:
     /** Whether the connected device is offered the factory presets now: a Pello (not an Orlo)
         below firmware 1.14 in normal mode, whose answer is not recorded yet, with
         the factory presets folder present. */
-    static bool offersFactoryPresets (const MainTraitement& model);
+    static bool offersFactoryPresets (const CentralModel& model);
 
     /** The details of the factory presets offer, naming the backup folder that will be made. */
     static juce::String factoryPresetsDetails (const juce::File& presetFolder);
@@ -68,9 +68,9 @@ private:
     /** Empties the offers and runs one check; the number of offers it found. */
     template <typename Check>
     int check (Check&& check);
-    void openPrompt (MainTraitement& model, PromptMode mode, const juce::String& headline, const juce::String& details);
+    void openPrompt (CentralModel& model, PromptMode mode, const juce::String& headline, const juce::String& details);
     /** The program or a firmware to download, with item 0's description: a counted offer. */
-    bool openDownloadPrompt (MainTraitement& model, const juce::String& headline);
+    bool openDownloadPrompt (CentralModel& model, const juce::String& headline);
     /** A manual check has shown an offer of its own. */
     void countOffer();
     void finishManualCheck();

@@ -1,9 +1,9 @@
 #include "PageContext.h"
 #include "MessageService.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 
-PageContext::PageContext (MainTraitement& model, WriterAccess writer, ReaderAccess reader, MessageService& messages)
+PageContext::PageContext (CentralModel& model, WriterAccess writer, ReaderAccess reader, MessageService& messages)
     : mModel (&model),
       mWriter (std::move (writer)),
       mReader (std::move (reader)),
@@ -11,12 +11,12 @@ PageContext::PageContext (MainTraitement& model, WriterAccess writer, ReaderAcce
 {
 }
 
-PageContext PageContext::forProgram (MainTraitement& model)
+PageContext PageContext::forProgram (CentralModel& model)
 {
     return { model,
-             []() -> USBThread*
-             { return Win32USBThread::getInstance (false); },
-             []() -> USBThreadR*
-             { return Win32USBThreadR::getInstance (false); },
+             []() -> DeviceWriter*
+             { return DeviceWriterThread::getInstance (false); },
+             []() -> DeviceReader*
+             { return DeviceReaderThread::getInstance (false); },
              MessageService::get() };
 }

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-class MainTraitement;
+class CentralModel;
 class MessageService;
-class USBThread;
-class USBThreadR;
+class DeviceWriter;
+class DeviceReader;
 
 /** What a page gets when it is built: the central model, the writer and the reader, and the
     message service. The writer and reader are fetched again at each use, since the device link
@@ -13,21 +13,21 @@ class USBThreadR;
 class PageContext
 {
 public:
-    using WriterAccess = std::function<USBThread*()>;
-    using ReaderAccess = std::function<USBThreadR*()>;
+    using WriterAccess = std::function<DeviceWriter*()>;
+    using ReaderAccess = std::function<DeviceReader*()>;
 
-    PageContext (MainTraitement& model, WriterAccess writer, ReaderAccess reader, MessageService& messages);
+    PageContext (CentralModel& model, WriterAccess writer, ReaderAccess reader, MessageService& messages);
 
     /** The program's own: its running writer and reader and the message service in use. */
-    static PageContext forProgram (MainTraitement& model);
+    static PageContext forProgram (CentralModel& model);
 
-    MainTraitement& getModel() const { return *mModel; }
-    USBThread* getWriter() const { return mWriter(); }
-    USBThreadR* getReader() const { return mReader(); }
+    CentralModel& getModel() const { return *mModel; }
+    DeviceWriter* getWriter() const { return mWriter(); }
+    DeviceReader* getReader() const { return mReader(); }
     MessageService& getMessages() const { return *mMessages; }
 
 private:
-    MainTraitement* mModel;
+    CentralModel* mModel;
     WriterAccess mWriter;
     ReaderAccess mReader;
     MessageService* mMessages;

@@ -1,5 +1,5 @@
 #include "PresetBlock.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 #include "device/ModelProfile.h"
 
 namespace
@@ -45,12 +45,12 @@ PresetBlock::PresetBlock()
 void PresetBlock::reset()
 {
     // The model is read without creating the central model; a model implies that it exists.
-    const auto model = MainTraitement::getCurrentDeviceModel();
+    const auto model = CentralModel::getCurrentDeviceModel();
     int major = NotReported, minor = NotReported;
 
     if (model != DeviceModel::None)
     {
-        if (auto* central = MainTraitement::getInstance())
+        if (auto* central = CentralModel::getInstance())
         {
             const auto version = central->mDeviceVersion.load();
             major = version.getFirmwareMajor();

@@ -1,10 +1,10 @@
 #include "ConnectionSupervisor.h"
+#include "CentralModel.h"
 #include "Clock.h"
-#include "MainTraitement.h"
+#include "DeviceEnumerator.h"
+#include "DeviceReader.h"
+#include "DeviceWriter.h"
 #include "QuitFlag.h"
-#include "USBThread.h"
-#include "USBThreadR.h"
-#include "Win32USBList.h"
 #include <mutex>
 
 namespace
@@ -24,21 +24,21 @@ class ProgramDeviceThreads : public ConnectionSupervisor::DeviceThreads
 public:
     bool areBothOpen() override
     {
-        auto* reader = Win32USBThreadR::getInstance (false);
-        auto* writer = Win32USBThread::getInstance (false);
+        auto* reader = DeviceReaderThread::getInstance (false);
+        auto* writer = DeviceWriterThread::getInstance (false);
         return reader != nullptr && writer != nullptr && reader->mDeviceOpen && writer->mDeviceOpen;
     }
 
     void disconnect() override
     {
-        if (auto* reader = Win32USBThreadR::getInstance (false))
+        if (auto* reader = DeviceReaderThread::getInstance (false))
         {
             reader->mEnabled = false;
             reader->setDeviceOpen (false);
             reader->mCloseRequested = true;
         }
 
-        if (auto* writer = Win32USBThread::getInstance (false))
+        if (auto* writer = DeviceWriterThread::getInstance (false))
         {
             writer->mEnabled = false;
             writer->setDeviceOpen (false);
@@ -48,33 +48,33 @@ public:
 
     void replace() override
     {
-        Win32USBThreadR::getInstance (true);
-        Win32USBThread::getInstance (true);
+        DeviceReaderThread::getInstance (true);
+        DeviceWriterThread::getInstance (true);
     }
 
     bool isHandshakePending() override
     {
-        auto* reader = Win32USBThreadR::getInstance (false);
-        auto* writer = Win32USBThread::getInstance (false);
+        auto* reader = DeviceReaderThread::getInstance (false);
+        auto* writer = DeviceWriterThread::getInstance (false);
         return (reader != nullptr && reader->mCloseRequested) || (writer != nullptr && writer->mCloseRequested);
     }
 
     void enable() override
     {
-        if (auto* reader = Win32USBThreadR::getInstance (false))
+        if (auto* reader = DeviceReaderThread::getInstance (false))
             reader->mEnabled = true;
 
-        if (auto* writer = Win32USBThread::getInstance (false))
+        if (auto* writer = DeviceWriterThread::getInstance (false))
             writer->mEnabled = true;
     }
 
     void close() override
     {
         // Once quitting the accessors hand out nothing; the threads see the quit flag anyway.
-        if (auto* reader = Win32USBThreadR::getInstance (false))
+        if (auto* reader = DeviceReaderThread::getInstance (false))
             reader->mCloseRequested = true;
 
-        if (auto* writer = Win32USBThread::getInstance (false))
+        if (auto* writer = DeviceWriterThread::getInstance (false))
             writer->requestClose();
     }
 };
@@ -93,17 +93,17 @@ void requestReconnectFor (const DeviceThread& thread)
     if (isLeaving (thread))
         return;
 
-    if (auto* model = MainTraitement::getInstance())
+    if (auto* model = CentralModel::getInstance())
         model->mReconnectRequested = true;
 }
 } // namespace
 
-ConnectionSupervisor::ConnectionSupervisor (MainTraitement& model, DeviceThreads& threads, Sleep sleep)
+ConnectionSupervisor::ConnectionSupervisor (CentralModel& model, DeviceThreads& threads, Sleep sleep)
     : mModel (model), mThreads (threads), mSleep (std::move (sleep))
 {
 }
 
-void ConnectionSupervisor::handleTimer (MainTraitement& model, int timerId)
+void ConnectionSupervisor::handleTimer (CentralModel& model, int timerId)
 {
     std::shared_ptr<DeviceThreads> threads;
     Sleep sleep;
@@ -182,7 +182,7 @@ void ConnectionSupervisor::searchDevices()
     if (mModel.mReconnectRequested)
         return;
 
-    auto* list = Win32USBList::getInstance();
+    auto* list = DeviceEnumerator::getInstance();
 
     if (mThreads.areBothOpen())
     {
@@ -255,21 +255,21 @@ void ConnectionSupervisor::waitWhile (const std::function<bool()>& condition, ju
     }
 }
 
-void ConnectionSupervisor::requestReconnect (const USBThreadR& reader)
+void ConnectionSupervisor::requestReconnect (const DeviceReader& reader)
 {
     requestReconnectFor (reader);
 }
 
-void ConnectionSupervisor::requestReconnect (const USBThread& writer)
+void ConnectionSupervisor::requestReconnect (const DeviceWriter& writer)
 {
     requestReconnectFor (writer);
 }
 
-void ConnectionSupervisor::useWriterFor (const USBThreadR& reader, const std::function<void (USBThread&)>& use)
+void ConnectionSupervisor::useWriterFor (const DeviceReader& reader, const std::function<void (DeviceWriter&)>& use)
 {
     std::lock_guard<std::mutex> lock (gRequestLock);
     if (! isLeaving (reader))
-        Win32USBThread::useCurrent (use);
+        DeviceWriterThread::useCurrent (use);
 }
 
 void ConnectionSupervisor::setDeviceThreadsForTests (std::shared_ptr<DeviceThreads> threads, Sleep sleep)

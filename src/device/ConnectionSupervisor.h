@@ -4,9 +4,9 @@
 #include <juce_core/juce_core.h>
 #include <memory>
 
-class MainTraitement;
-class USBThread;
-class USBThreadR;
+class CentralModel;
+class DeviceWriter;
+class DeviceReader;
 
 /** Keeps the link to the selected device up, driven by the central model's two timers.
 
@@ -41,25 +41,25 @@ public:
     /** Sleeps between the steps of a wait; tests advance their clock instead. */
     using Sleep = std::function<void (int milliseconds)>;
 
-    ConnectionSupervisor (MainTraitement& model, DeviceThreads& threads, Sleep sleep);
+    ConnectionSupervisor (CentralModel& model, DeviceThreads& threads, Sleep sleep);
 
     /** One tick of timer 0 or timer 1. */
     void timerCallback (int timerId);
 
     /** A tick of the central model's timers, with the program's device threads or the ones a
         test installed. */
-    static void handleTimer (MainTraitement& model, int timerId);
+    static void handleTimer (CentralModel& model, int timerId);
 
     /** Raises the reconnect request for a device thread, unless that thread has been told to
         leave: a replaced reader or writer can no longer end its successors' connection. */
-    static void requestReconnect (const USBThreadR& reader);
-    static void requestReconnect (const USBThread& writer);
+    static void requestReconnect (const DeviceReader& reader);
+    static void requestReconnect (const DeviceWriter& writer);
 
     /** Calls use with the writer a reader may act on: the current one, or none once that
         reader has been told to leave, so a replaced reader never touches its successors'
         writer. The writer is used under the locks that keep it from being replaced or deleted,
         and no pointer to it is handed out. */
-    static void useWriterFor (const USBThreadR& reader, const std::function<void (USBThread&)>& use);
+    static void useWriterFor (const DeviceReader& reader, const std::function<void (DeviceWriter&)>& use);
 
     /** Tests only: drive fake threads with a sleep that steps the test's clock. */
     static void setDeviceThreadsForTests (std::shared_ptr<DeviceThreads> threads, Sleep sleep);
@@ -92,7 +92,7 @@ private:
     /** Waits in steps while the condition holds, for at most limitMs on the clock. */
     void waitWhile (const std::function<bool()>& condition, juce::int64 limitMs);
 
-    MainTraitement& mModel;
+    CentralModel& mModel;
     DeviceThreads& mThreads;
     Sleep mSleep;
 };

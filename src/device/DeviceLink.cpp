@@ -1,11 +1,11 @@
 #include "DeviceLink.h"
-#include "Win32USBList.h"
-#include "Win32USBThread.h"
-#include "Win32USBThreadR.h"
+#include "DeviceEnumerator.h"
+#include "DeviceReaderThread.h"
+#include "DeviceWriterThread.h"
 
 void releaseDeviceLink (int timeoutMs)
 {
-    Win32USBThreadR::releaseAll (timeoutMs);
-    Win32USBThread::releaseAll (timeoutMs);
-    Win32USBList::deleteInstance();
+    DeviceReaderThread::releaseAll (timeoutMs);
+    DeviceWriterThread::releaseAll (timeoutMs);
+    DeviceEnumerator::deleteInstance();
 }

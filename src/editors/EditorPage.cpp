@@ -5,10 +5,10 @@
 #include "controls/CorvaneLookAndFeel.h"
 #include "controls/MessageService.h"
 #include "data/PresetBlock.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
+#include "device/DeviceWriter.h"
 #include "device/ParameterStores.h"
 #include "device/QuitFlag.h"
-#include "device/USBThread.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "controls/EmbeddedImageLoading.h"
 #include "data/ModelCatalogue.h"
 #include "data/ValueTables.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 #include "device/ParameterStores.h"
 
 namespace
@@ -406,7 +406,7 @@ void HRComponent::refreshMeters()
         mMeters[i]->setLevel ((float) getStatusValue (statusValues[i]));
 }
 
-void HRComponent::sendLoadedPreset (const PresetBlock& block, const juce::String& name, USBThread& writer)
+void HRComponent::sendLoadedPreset (const PresetBlock& block, const juce::String& name, DeviceWriter& writer)
 {
     mContext.getModel().sendPresetToHR310 (block, name, EditBufferSlot, writer);
 }

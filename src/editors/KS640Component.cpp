@@ -6,9 +6,9 @@
 #include "controls/EmbeddedImageLoading.h"
 #include "data/ModelCatalogue.h"
 #include "data/ValueTables.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
+#include "device/DeviceWriter.h"
 #include "device/ParameterStores.h"
-#include "device/USBThread.h"
 #include "device/protocol/DeviceProtocol.h"
 
 namespace
@@ -244,7 +244,7 @@ bool KS640Component::isRoutedPercent() const
     return getRawParameter (KS640Rows::OutputMode) == KS640Rows::PercentOutputMode;
 }
 
-void KS640Component::sendLoadedPreset (const PresetBlock& block, const juce::String& name, USBThread& writer)
+void KS640Component::sendLoadedPreset (const PresetBlock& block, const juce::String& name, DeviceWriter& writer)
 {
     mContext.getModel().sendPresetToKS640 (block, name, EditBufferSlot, writer);
 }

@@ -46,7 +46,7 @@ protected:
     juce::Rectangle<int> getSideZone (int side) const override;
     void updateMixingVeil() override;
     void refreshMeters() override;
-    void sendLoadedPreset (const PresetBlock& block, const juce::String& name, USBThread& writer) override;
+    void sendLoadedPreset (const PresetBlock& block, const juce::String& name, DeviceWriter& writer) override;
     bool isRoutedPercent() const override;
     void otherButtonClicked (juce::Button& button) override;
 

@@ -1,7 +1,7 @@
 #include "MicPositioner.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "data/ModelCatalogue.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 #include "device/ParameterStores.h"
 
 namespace
@@ -207,6 +207,6 @@ void MicPositioner::showKnobValues()
 
 bool MicPositioner::isQuickPreviewPlaying() const
 {
-    return isPelloFamily (MainTraitement::getCurrentDeviceModel())
+    return isPelloFamily (CentralModel::getCurrentDeviceModel())
            && getRawParameter (cabinetSourceParameter) >= firstPreviewSource;
 }

@@ -5,9 +5,9 @@
 #include "controls/EmbeddedImageLoading.h"
 #include "data/ModelTables.h"
 #include "data/PresetIdMaps.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
+#include "device/DeviceWriter.h"
 #include "device/ParameterStores.h"
-#include "device/USBThread.h"
 #include "device/protocol/DeviceProtocol.h"
 
 namespace

@@ -2,10 +2,10 @@
 #include "controls/EmbeddedImageLoading.h"
 #include "controls/MessageService.h"
 #include "data/ParameterImages.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
+#include "device/DeviceWriter.h"
 #include "device/ModelProfile.h"
 #include "device/ParameterStores.h"
-#include "device/USBThread.h"
 #include "device/protocol/DeviceProtocol.h"
 
 namespace

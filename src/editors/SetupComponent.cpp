@@ -3,10 +3,10 @@
 #include "app/PageRequests.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "data/FirmwareFiles.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
+#include "device/DeviceWriter.h"
 #include "device/ModelProfile.h"
 #include "device/ParameterStores.h"
-#include "device/USBThread.h"
 
 namespace
 {
@@ -235,7 +235,7 @@ void SetupComponent::paint (juce::Graphics& g)
 
 void SetupComponent::timerCallback()
 {
-    auto* central = MainTraitement::getInstance();
+    auto* central = CentralModel::getInstance();
     if (central == nullptr)
         return;
 
@@ -246,7 +246,7 @@ void SetupComponent::timerCallback()
     refreshBrightness (model);
 }
 
-void SetupComponent::refreshLabels (const MainTraitement& central, DeviceModel model)
+void SetupComponent::refreshLabels (const CentralModel& central, DeviceModel model)
 {
     const auto version = central.mDeviceVersion.load();
     setTextIfChanged (getValueLabel (SetupRow::SerialNumber), central.getSerial());
@@ -294,7 +294,7 @@ bool SetupComponent::isRoutingRow (SetupRow row) const
 
 void SetupComponent::send (int parameter, int value)
 {
-    if (MainTraitement::getInstance() == nullptr)
+    if (CentralModel::getInstance() == nullptr)
         return;
     if (auto* writer = mContext.getWriter())
         writer->queueParameter (parameter, value);

@@ -45,7 +45,7 @@ public:
 private:
     DeviceModel currentModel() const;
     void fillChoice (SetupRow row, DeviceModel model);
-    void refreshLabels (const MainTraitement& central, DeviceModel model);
+    void refreshLabels (const CentralModel& central, DeviceModel model);
     /** Whether a routing row changed. */
     bool refreshChoices (DeviceModel model);
     void refreshBrightness (DeviceModel model);

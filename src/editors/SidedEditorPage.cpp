@@ -5,10 +5,10 @@
 #include "controls/EmbeddedImageLoading.h"
 #include "controls/EmbeddedTypefaces.h"
 #include "data/ModelCatalogue.h"
+#include "device/CentralModel.h"
 #include "device/Clock.h"
-#include "device/MainTraitement.h"
+#include "device/DeviceWriter.h"
 #include "device/ParameterStores.h"
-#include "device/USBThread.h"
 #include "device/protocol/DeviceProtocol.h"
 
 namespace

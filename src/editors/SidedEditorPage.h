@@ -129,7 +129,7 @@ protected:
     /** The meters follow the device's status values. */
     virtual void refreshMeters() = 0;
     /** Sends a preset read from a file to the device's edit buffer. */
-    virtual void sendLoadedPreset (const PresetBlock& block, const juce::String& name, USBThread& writer) = 0;
+    virtual void sendLoadedPreset (const PresetBlock& block, const juce::String& name, DeviceWriter& writer) = 0;
     /** The refresh rule of one row; the default applies the rules both pages share. */
     virtual void refreshRow (int row);
     /** Whether the model's routed percentage rows are in percent now (the KS-640's second

@@ -1,8 +1,8 @@
 #include "ImpulsesManager.h"
 #include "controls/MessageService.h"
 #include "data/Cabinet48Images.h"
-#include "device/MainTraitement.h"
-#include "device/USBThread.h"
+#include "device/CentralModel.h"
+#include "device/DeviceWriter.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "ImpulsesManagerHR310.h"
+#include "device/CentralModel.h"
 #include "device/Clock.h"
-#include "device/MainTraitement.h"
-#include "device/USBThread.h"
+#include "device/DeviceWriter.h"
 
 namespace
 {
@@ -78,7 +78,7 @@ void ImpulsesManagerHR310::aboutToSend()
         mListTimeAtSend = reader->mListTimes[mFrame.getListMode()].load();
 }
 
-bool ImpulsesManagerHR310::isStepAnswered (USBThreadR& reader)
+bool ImpulsesManagerHR310::isStepAnswered (DeviceReader& reader)
 {
     // The device's progress report alone does not finish a step: its new list does.
     if (reader.mListTimes[mFrame.getListMode()].load() <= mListTimeAtSend)

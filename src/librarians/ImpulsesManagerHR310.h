@@ -21,7 +21,7 @@ public:
 
     // LibrarianSteps
     void runTicking() override;
-    bool isStepAnswered (USBThreadR& reader) override;
+    bool isStepAnswered (DeviceReader& reader) override;
     float getStepProgress() override;
     void resetStepProgress() override;
     bool closeRun() override;

@@ -3,8 +3,8 @@
 #include "data/CabinetFile.h"
 #include "data/FolderListing.h"
 #include "data/ModelCatalogue.h"
-#include "device/MainTraitement.h"
-#include "device/USBThread.h"
+#include "device/CentralModel.h"
+#include "device/DeviceWriter.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include "controls/EmbeddedImageLoading.h"
 #include "controls/EmbeddedTypefaces.h"
 #include "controls/MessageService.h"
+#include "device/CentralModel.h"
 #include "device/Clock.h"
-#include "device/MainTraitement.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "LibrarianRun.h"
 #include "controls/CorvaneListBox.h"
 #include "controls/PageContext.h"
-#include "device/USBThreadR.h"
+#include "device/DeviceReader.h"
 #include <array>
 #include <juce_gui_basics/juce_gui_basics.h>
 

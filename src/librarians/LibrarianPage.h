@@ -34,7 +34,7 @@ public:
 
     /** Whether the device sent what the lists show since they were built, besides a newer
         list of the shown bank; a page that waits for other reports takes them here. */
-    virtual bool takeDeviceListChange (USBThreadR&) { return false; }
+    virtual bool takeDeviceListChange (DeviceReader&) { return false; }
 
     /** What the page has to tell about the run that just ended (files it could not write);
         empty for nothing. */

@@ -1,6 +1,6 @@
 #include "LibrarianRun.h"
 #include "device/Clock.h"
-#include "device/USBThreadR.h"
+#include "device/DeviceReader.h"
 #include <map>
 
 LibrarianRun::LibrarianRun (LibrarianSteps& steps, ReaderAccess reader)

@@ -4,7 +4,7 @@
 #include "TransferOperation.h"
 #include <functional>
 
-class USBThreadR;
+class DeviceReader;
 
 /** The step queue of a librarian page and the run that sends it, one step per tick, each step
     waiting for the device's answer to the one before. It holds no window: the page feeds it
@@ -13,7 +13,7 @@ class USBThreadR;
 class LibrarianRun
 {
 public:
-    using ReaderAccess = std::function<USBThreadR*()>;
+    using ReaderAccess = std::function<DeviceReader*()>;
 
     /** What one engine tick did. */
     enum class Tick
@@ -82,7 +82,7 @@ private:
 
     LibrarianSteps& mSteps;
     ReaderAccess mReader;
-    USBThreadR* mRunReader = nullptr; // the reader the run started with
+    DeviceReader* mRunReader = nullptr; // the reader the run started with
 
     juce::Array<TransferOperation> mOperations;
     int mCurrentStep = 0;

@@ -1,7 +1,7 @@
 #include "LibrarianSteps.h"
-#include "device/USBThreadR.h"
+#include "device/DeviceReader.h"
 
-bool LibrarianSteps::isStepAnswered (USBThreadR& reader)
+bool LibrarianSteps::isStepAnswered (DeviceReader& reader)
 {
     return reader.mOperationDone;
 }

@@ -2,7 +2,7 @@
 
 #include "TransferOperation.h"
 
-class USBThreadR;
+class DeviceReader;
 
 /** What a librarian page supplies to its run: how each step is sent, where the progress of a
     step is read, how the run ends and how long a step of each kind usually takes. */
@@ -27,7 +27,7 @@ public:
 
     /** Whether the device has answered what was sent last; the reader's done flag unless a
         page waits for more. */
-    virtual bool isStepAnswered (USBThreadR& reader);
+    virtual bool isStepAnswered (DeviceReader& reader);
 
     /** The progress 0..1 of the step under way, and its reset when a step ends. */
     virtual float getStepProgress() = 0;

@@ -1,7 +1,7 @@
 #include "ManagerModeScope.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
+#include "device/DeviceWriter.h"
 #include "device/QuitFlag.h"
-#include "device/USBThread.h"
 
 ManagerModeScope::ManagerModeScope (const PageContext& context)
     : mContext (context)

@@ -3,8 +3,8 @@
 #include "data/FolderListing.h"
 #include "data/PelloPresetImage.h"
 #include "data/PresetFileNames.h"
-#include "device/MainTraitement.h"
-#include "device/USBThread.h"
+#include "device/CentralModel.h"
+#include "device/DeviceWriter.h"
 
 PresetsManager::PresetsManager (const PageContext& context)
     : PresetsPage (context)

@@ -1,8 +1,8 @@
 #include "PresetsManagerHR.h"
 #include "PresetSteps.h"
+#include "device/CentralModel.h"
 #include "device/Clock.h"
-#include "device/MainTraitement.h"
-#include "device/USBThread.h"
+#include "device/DeviceWriter.h"
 
 PresetsManagerHR::PresetsManagerHR (const PageContext& context)
     : PresetsPage (context)

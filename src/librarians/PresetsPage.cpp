@@ -3,8 +3,8 @@
 #include "app/PageRequests.h"
 #include "data/FolderListing.h"
 #include "data/PresetFileNames.h"
-#include "device/MainTraitement.h"
-#include "device/USBThread.h"
+#include "device/CentralModel.h"
+#include "device/DeviceWriter.h"
 
 namespace
 {
@@ -150,7 +150,7 @@ void PresetsPage::closePage()
     gShowPresetsManager = false;
 }
 
-bool PresetsPage::isStepAnswered (USBThreadR& reader)
+bool PresetsPage::isStepAnswered (DeviceReader& reader)
 {
     // A requested preset ends its step when its block has come.
     if (reader.mBlockReceived.exchange (false))
@@ -158,7 +158,7 @@ bool PresetsPage::isStepAnswered (USBThreadR& reader)
     return reader.mOperationDone;
 }
 
-bool PresetsPage::takeDeviceListChange (USBThreadR& reader)
+bool PresetsPage::takeDeviceListChange (DeviceReader& reader)
 {
     if (! reader.mNamesComplete.exchange (false))
         return false;

@@ -25,7 +25,7 @@ public:
     void deviceListDropped (const LibrarianDrop& drop) override;
     void fileListDropped (const LibrarianDrop& drop) override;
     juce::String getFileListDragAction (bool fromFileList) const override;
-    bool takeDeviceListChange (USBThreadR& reader) override;
+    bool takeDeviceListChange (DeviceReader& reader) override;
     juce::String takeRunReport() override;
     juce::String getDeviceEraseQuestion() const override;
     juce::String getEraseTitle() const override { return "Reset preset"; }
@@ -44,7 +44,7 @@ public:
     /** Resets, moves, copies and saves alike on both families; loads and the end of the
         factory loads by the model's page. */
     Outcome sendStep (TransferOperation& step) override;
-    bool isStepAnswered (USBThreadR& reader) override;
+    bool isStepAnswered (DeviceReader& reader) override;
     float getStepProgress() override { return 0.0f; }
     int getDefaultDuration (int) const override { return 0; }
 

@@ -1,10 +1,10 @@
 #include "CorvaneUpdateComponent.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "controls/MessageService.h"
+#include "device/CentralModel.h"
 #include "device/Clock.h"
-#include "device/MainTraitement.h"
-#include "device/USBThread.h"
-#include "device/USBThreadR.h"
+#include "device/DeviceReader.h"
+#include "device/DeviceWriter.h"
 
 namespace
 {
@@ -19,7 +19,7 @@ juce::String versionText (int major, int minor)
 }
 
 // No transfer report waits to go out or for its acknowledgement.
-bool isWriterIdle (const USBThread& w)
+bool isWriterIdle (const DeviceWriter& w)
 {
     return ! w.mTransferStart && ! w.mAwaitingAck && ! w.mAckReceived;
 }

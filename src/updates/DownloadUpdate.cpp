@@ -2,7 +2,7 @@
 #include "DownloadTargets.h"
 #include "HttpStream.h"
 #include "ProductList.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 
 namespace
 {
@@ -37,16 +37,16 @@ DownloadUpdate::~DownloadUpdate()
     stopThread (StopTimeoutMs);
 }
 
-MainTraitement* DownloadUpdate::centralForCheck()
+CentralModel* DownloadUpdate::centralForCheck()
 {
     // A check would change the progress and the items under a running download.
     if (isThreadRunning())
         return nullptr;
 
-    return MainTraitement::getInstance();
+    return CentralModel::getInstance();
 }
 
-std::unique_ptr<juce::XmlElement> DownloadUpdate::fetchProductList (const MainTraitement& central)
+std::unique_ptr<juce::XmlElement> DownloadUpdate::fetchProductList (const CentralModel& central)
 {
     mProgress = 0.0f;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 class HttpStream;
-class MainTraitement;
+class CentralModel;
 
 /** Asks the maker's product list what is new and downloads what the user accepts.
 
@@ -64,8 +64,8 @@ public:
 
 private:
     /** The central model when a check may run now. */
-    MainTraitement* centralForCheck();
-    std::unique_ptr<juce::XmlElement> fetchProductList (const MainTraitement& central);
+    CentralModel* centralForCheck();
+    std::unique_ptr<juce::XmlElement> fetchProductList (const CentralModel& central);
     void addItem (UpdateItem item);
     bool downloadItem (const UpdateItem& item, int index, int count);
 

@@ -3,10 +3,10 @@
 #include "app/PageRequests.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "controls/MessageService.h"
+#include "device/CentralModel.h"
 #include "device/Clock.h"
-#include "device/MainTraitement.h"
-#include "device/USBThread.h"
-#include "device/USBThreadR.h"
+#include "device/DeviceReader.h"
+#include "device/DeviceWriter.h"
 
 namespace
 {

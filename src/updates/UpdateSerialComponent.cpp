@@ -1,11 +1,11 @@
 #include "UpdateSerialComponent.h"
 #include "controls/CorvaneLookAndFeel.h"
 #include "controls/MessageService.h"
+#include "device/CentralModel.h"
 #include "device/Clock.h"
+#include "device/DeviceReader.h"
 #include "device/DeviceRecords.h"
-#include "device/MainTraitement.h"
-#include "device/USBThread.h"
-#include "device/USBThreadR.h"
+#include "device/DeviceWriter.h"
 #include <utility>
 
 namespace

@@ -17,7 +17,7 @@ struct PositionerState
 };
 
 /** The positioner as a page shows it, painted with the connected model and cabinet source. */
-juce::Image paintPositioner (MainTraitement& model, const PositionerState& state)
+juce::Image paintPositioner (CentralModel& model, const PositionerState& state)
 {
     model.mDeviceModel = state.model;
     gParameters[previewParameter] = state.cabinetSource;

@@ -29,9 +29,9 @@ TEST_F (GalleryFixture, SerialFormScreenshot)
     RecordingMessageService messages;
     // No link runs: the form is painted as it stands.
     const PageContext context (
-        model(), []() -> USBThread*
+        model(), []() -> DeviceWriter*
         { return nullptr; },
-        []() -> USBThreadR*
+        []() -> DeviceReader*
         { return nullptr; },
         messages);
     UpdateSerialComponent form (context);

@@ -17,20 +17,20 @@ TemporaryFolder::~TemporaryFolder()
 
 void CentralModelFixture::SetUp()
 {
-    MainTraitement::resetForTests();
-    MainTraitement::setOptions ({ baseFolder(), false });
+    CentralModel::resetForTests();
+    CentralModel::setOptions ({ baseFolder(), false });
 }
 
 void CentralModelFixture::TearDown()
 {
-    MainTraitement::resetForTests();
-    MainTraitement::setOptions ({});
+    CentralModel::resetForTests();
+    CentralModel::setOptions ({});
     Clock::resetForTests();
 }
 
-MainTraitement& CentralModelFixture::model()
+CentralModel& CentralModelFixture::model()
 {
-    auto* instance = MainTraitement::getInstance();
+    auto* instance = CentralModel::getInstance();
     EXPECT_NE (instance, nullptr);
     return *instance;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -25,7 +25,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    MainTraitement& model();
+    CentralModel& model();
     /** The model's base folder; it does not exist until the model is first built. */
     juce::File baseFolder() const { return mTemporary.getFolder().getChildFile ("base"); }
 

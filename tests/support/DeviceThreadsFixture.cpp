@@ -45,8 +45,8 @@ bool DeviceThreadsFixture::connect()
     central.setDeviceName (info.mName);
     central.mDeviceModel = mDevice->getState().mModel;
 
-    mReader = Win32USBThreadR::getInstance (false);
-    mWriter = Win32USBThread::getInstance (false);
+    mReader = DeviceReaderThread::getInstance (false);
+    mWriter = DeviceWriterThread::getInstance (false);
     if (mReader == nullptr || mWriter == nullptr)
         return false;
 

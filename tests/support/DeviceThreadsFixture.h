@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
@@ -25,6 +25,6 @@ protected:
 
     std::shared_ptr<SimulatedDevice> mDevice;
     std::shared_ptr<SimulatedHidBackend> mBackend;
-    Win32USBThreadR* mReader = nullptr;
-    Win32USBThread* mWriter = nullptr;
+    DeviceReaderThread* mReader = nullptr;
+    DeviceWriterThread* mWriter = nullptr;
 };

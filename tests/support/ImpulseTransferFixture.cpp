@@ -6,7 +6,7 @@ void ImpulseTransferFixture::connect (DeviceModel deviceModel)
     mDevice = plug (deviceModel);
     model();
     ASSERT_TRUE (connects (mDevice, ConnectMs));
-    mWriter = Win32USBThread::getInstance (false);
+    mWriter = DeviceWriterThread::getInstance (false);
     ASSERT_TRUE (runUntil ([&]
                            { return ! mWriter->mTransferBusy && ! mWriter->mAwaitingAck; },
                            ConnectMs));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/Win32USBThread.h"
+#include "device/DeviceWriterThread.h"
 #include "support/LiveConnectionFixture.h"
 
 /** A live connection to one simulated device, ready for impulse transfers. */
@@ -22,5 +22,5 @@ protected:
     void expectNothingSent();
 
     std::shared_ptr<SimulatedDevice> mDevice;
-    Win32USBThread* mWriter = nullptr;
+    DeviceWriterThread* mWriter = nullptr;
 };

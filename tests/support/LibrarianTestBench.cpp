@@ -19,7 +19,7 @@ LibrarianTestBench::~LibrarianTestBench()
 
 PageContext LibrarianTestBench::makeContext (MessageService& messages)
 {
-    auto& model = *MainTraitement::getInstance();
+    auto& model = *CentralModel::getInstance();
     model.mDeviceModel = DeviceModel::Pello;
     return { model, [this]
              { return &mWriter; },

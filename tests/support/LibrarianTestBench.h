@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/PageContext.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "support/CentralModelFixture.h"
 #include <initializer_list>
 
@@ -20,6 +20,6 @@ public:
 
     juce::int64 mNow = 100000;
     TemporaryFolder mFolder;
-    Win32USBThread mWriter;
-    Win32USBThreadR mReader;
+    DeviceWriterThread mWriter;
+    DeviceReaderThread mReader;
 };

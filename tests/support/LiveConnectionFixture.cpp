@@ -1,8 +1,8 @@
 #include "LiveConnectionFixture.h"
 #include "device/Clock.h"
 #include "device/DeviceLink.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include <juce_events/juce_events.h>
 
 namespace
@@ -12,16 +12,16 @@ constexpr int ThreadStopWaitMs = 3000;
 
 void LiveConnectionFixture::SetUp()
 {
-    MainTraitement::resetForTests();
-    MainTraitement::setOptions ({ mFolder.getFolder(), true });
+    CentralModel::resetForTests();
+    CentralModel::setOptions ({ mFolder.getFolder(), true });
     HidBackend::install (mBackend);
 }
 
 void LiveConnectionFixture::TearDown()
 {
     releaseDeviceLink (ThreadStopWaitMs);
-    MainTraitement::resetForTests();
-    MainTraitement::setOptions ({});
+    CentralModel::resetForTests();
+    CentralModel::setOptions ({});
     HidBackend::install (nullptr);
 }
 
@@ -49,9 +49,9 @@ bool LiveConnectionFixture::runUntil (const std::function<bool()>& condition, in
 
 bool LiveConnectionFixture::isConnectedTo (const std::shared_ptr<SimulatedDevice>& device)
 {
-    auto* central = MainTraitement::getInstance();
-    auto* reader = Win32USBThreadR::getInstance (false);
-    auto* writer = Win32USBThread::getInstance (false);
+    auto* central = CentralModel::getInstance();
+    auto* reader = DeviceReaderThread::getInstance (false);
+    auto* writer = DeviceWriterThread::getInstance (false);
 
     return central != nullptr && reader != nullptr && writer != nullptr
            && central->getSerial() == device->getInfo().mSerial

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
@@ -26,7 +26,7 @@ protected:
     /** Lets the connection stand for a few supervisor ticks, so its last good time is fresh. */
     void keepConnected (const std::shared_ptr<SimulatedDevice>& device);
 
-    MainTraitement& model() { return *MainTraitement::getInstance(); }
+    CentralModel& model() { return *CentralModel::getInstance(); }
 
     TemporaryFolder mFolder;
     std::shared_ptr<SimulatedHidBackend> mBackend = std::make_shared<SimulatedHidBackend>();

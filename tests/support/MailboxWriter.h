@@ -1,10 +1,10 @@
 #pragma once
 
-#include "device/USBThread.h"
+#include "device/DeviceWriter.h"
 #include <vector>
 
 /** A writer that never runs: its mailboxes show what was queued. */
-class MailboxWriter : public USBThread
+class MailboxWriter : public DeviceWriter
 {
 public:
     void run() override {}
@@ -44,7 +44,7 @@ public:
     }
 
     /** Empties every mailbox, as the writer does on each opening of the device. */
-    using USBThread::resetMailboxes;
+    using DeviceWriter::resetMailboxes;
 
     bool sentNothing() const { return ! mPresetNamePending && ! mBlockPending && ! mCommandsPending; }
 };

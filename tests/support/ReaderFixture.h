@@ -1,14 +1,14 @@
 #pragma once
 
 #include "CentralModelFixture.h"
-#include "device/USBThread.h"
-#include "device/USBThreadR.h"
+#include "device/DeviceReader.h"
+#include "device/DeviceWriter.h"
 #include <functional>
 #include <vector>
 
 /** A writer that is never started: the reader hands it acknowledgements, handshake changes and
     commands, and tests read them back. */
-class WriterProbe : public Win32USBThread
+class WriterProbe : public DeviceWriterThread
 {
 public:
     /** The queued commands (code first, then the bytes queued), in code order; empties them. */
@@ -26,7 +26,7 @@ struct ReaderCase
     const char* mName;
     std::vector<HidReport> mReports;
     bool mAcknowledged;
-    std::function<void (MainTraitement&)> mCheck;
+    std::function<void (CentralModel&)> mCheck;
     CommandList mCommands {};
 };
 
@@ -58,5 +58,5 @@ protected:
     std::atomic<juce::int64> mNow { 5000 };
 
     WriterProbe mWriter;
-    Win32USBThreadR mReader;
+    DeviceReaderThread mReader;
 };

@@ -1,6 +1,6 @@
 #include "TestLibrarianPage.h"
 #include "device/DeviceRecords.h"
-#include "device/USBThread.h"
+#include "device/DeviceWriter.h"
 
 TestLibrarianPage::TestLibrarianPage (const PageContext& context, const juce::File& folder, int usedSlots)
     : mFolder (folder),

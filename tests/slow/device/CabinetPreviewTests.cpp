@@ -1,6 +1,6 @@
 // One microphone position of a cabinet file sent to a simulated Pello or Orlo through the real
 // supervisor, reader and writer.
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceReaderThread.h"
 #include "support/ImpulseTransferFixture.h"
 #include "support/SyntheticCabinet.h"
 #include <thread>
@@ -30,7 +30,7 @@ TEST_F (CabinetPreview, TheSingleImageArrivesWholeAndTheImageFileIsGone)
     {
         SCOPED_TRACE (juce::String (microphone) + "/" + juce::String (side));
         const auto before = mDevice->getReceivedTransfers().size();
-        auto* reader = Win32USBThreadR::getInstance (false);
+        auto* reader = DeviceReaderThread::getInstance (false);
         reader->mOperationDone = true;
 
         model().sendCabinetImpulse (mSource, microphone, side);

@@ -1,8 +1,8 @@
+#include "device/CentralModel.h"
 #include "device/Clock.h"
-#include "device/MainTraitement.h"
-#include "device/Win32USBList.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceEnumerator.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/LiveConnectionFixture.h"
@@ -32,7 +32,7 @@ TEST_F (ConnectionTest, UnpluggedDeviceComesBackWhenReplugged)
     model();
     ASSERT_TRUE (connects (ks, 5000));
     keepConnected (ks);
-    const auto readersBefore = Win32USBThreadR::getCreatedCount();
+    const auto readersBefore = DeviceReaderThread::getCreatedCount();
 
     ks->unplug();
     ASSERT_TRUE (runUntil ([&]
@@ -50,7 +50,7 @@ TEST_F (ConnectionTest, UnpluggedDeviceComesBackWhenReplugged)
     // The enabled threads keep trying and open it again; the table follows once connected.
     ks->replug();
     ASSERT_TRUE (connects (ks, 5000));
-    EXPECT_GT (Win32USBThreadR::getCreatedCount(), readersBefore);
+    EXPECT_GT (DeviceReaderThread::getCreatedCount(), readersBefore);
     EXPECT_TRUE (runUntil ([&]
                            { return model().mDeviceCount == 1; },
                            2000));
@@ -64,11 +64,11 @@ TEST_F (ConnectionTest, SilentHR310IsReconnected)
     ASSERT_TRUE (runUntil ([&]
                            { return model().mDeviceMode == DeviceMode::Normal; },
                            3000));
-    const auto readersBefore = Win32USBThreadR::getCreatedCount();
+    const auto readersBefore = DeviceReaderThread::getCreatedCount();
 
     hr->setSilent (true);
     ASSERT_TRUE (runUntil ([&]
-                           { return Win32USBThreadR::getCreatedCount() > readersBefore; },
+                           { return DeviceReaderThread::getCreatedCount() > readersBefore; },
                            9000));
 
     hr->setSilent (false);

@@ -1,9 +1,9 @@
 // One device save through the save-preset dialog per model, with the real reader and writer
 // threads against a simulated device.
 #include "controls/PageContext.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "device/ModelProfile.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
 #include "device/sim/SimulatedDeviceReports.h"
 #include "editors/SavePreset.h"
 #include "support/DeviceThreadsFixture.h"
@@ -50,10 +50,10 @@ TEST_P (SavePresetEndToEnd, TheEditBufferReachesTheChosenSlotUnderItsNewName)
     juce::Thread::sleep (200); // the rest of the dump
 
     juce::Component page;
-    SavePreset dialog ({ central, []() -> USBThread*
-                         { return Win32USBThread::getInstance (false); },
-                         []() -> USBThreadR*
-                         { return Win32USBThreadR::getInstance (false); },
+    SavePreset dialog ({ central, []() -> DeviceWriter*
+                         { return DeviceWriterThread::getInstance (false); },
+                         []() -> DeviceReader*
+                         { return DeviceReaderThread::getInstance (false); },
                          mMessages });
     dialog.mPresetComboBox.setSelectedId (Slot + 1);
     dialog.mTxtPreset.setText ("stage one");

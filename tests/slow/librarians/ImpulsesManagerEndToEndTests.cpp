@@ -1,8 +1,8 @@
 // The impulse memory pages against simulated devices through the program's own supervisor,
 // reader and writer, in real time: what reaches the device and what its memory holds after.
 #include "app/PageRequests.h"
-#include "device/USBThreadR.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceReader.h"
+#include "device/DeviceReaderThread.h"
 #include "device/protocol/HostReports.h"
 #include "librarians/ImpulsesManager.h"
 #include "librarians/ImpulsesManagerHR310.h"
@@ -95,9 +95,9 @@ protected:
     /** Asks a Pello for its lists and waits until the model shows them. */
     void refreshPelloLists()
     {
-        auto* reader = Win32USBThreadR::getInstance (false);
+        auto* reader = DeviceReaderThread::getInstance (false);
         const auto before = reader->mListTimes[0].load();
-        Win32USBThread::getInstance (false)->queueCommand ({ (int) DeviceCommand::RequestList, (int) DeviceBank::All });
+        DeviceWriterThread::getInstance (false)->queueCommand ({ (int) DeviceCommand::RequestList, (int) DeviceBank::All });
         ASSERT_TRUE (runUntil ([&]
                                { return reader->mListTimes[0].load() > before; },
                                TransferMs));
@@ -106,9 +106,9 @@ protected:
     /** Asks an HR-310 for its device information and list, as the page's opening does. */
     void refreshHRLists()
     {
-        auto* reader = Win32USBThreadR::getInstance (false);
+        auto* reader = DeviceReaderThread::getInstance (false);
         const auto before = reader->mListTimes[0].load();
-        Win32USBThread::getInstance (false)->queueCommand ({ (int) DeviceCommand::RequestDump });
+        DeviceWriterThread::getInstance (false)->queueCommand ({ (int) DeviceCommand::RequestDump });
         ASSERT_TRUE (runUntil ([&]
                                { return reader->mListTimes[0].load() > before; },
                                TransferMs));

@@ -5,7 +5,7 @@
 #include "controls/PageContext.h"
 #include "data/PresetBlock.h"
 #include "data/PresetIdMaps.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceReaderThread.h"
 #include "device/protocol/HostReports.h"
 #include "librarians/PresetsManager.h"
 #include "librarians/PresetsManagerHR.h"
@@ -434,13 +434,13 @@ TEST_F (PresetsManagerEndToEnd, HR310MoveEndsWithStoreThenDumpAndManagerModeIsLe
     EXPECT_EQ (model().getPresetName (1), "N4");
 
     // Closing the page leaves manager mode, which ends the connection.
-    auto* reader = Win32USBThreadR::getInstance (false);
+    auto* reader = DeviceReaderThread::getInstance (false);
     mPage.reset();
     ASSERT_TRUE (runUntil ([&]
                            { return ! mDevice->getState().mManagerMode; },
                            ConnectMs));
     EXPECT_TRUE (runUntil ([&]
-                           { return Win32USBThreadR::getInstance (false) != reader && isConnectedTo (mDevice); },
+                           { return DeviceReaderThread::getInstance (false) != reader && isConnectedTo (mDevice); },
                            ConnectMs));
 }
 
@@ -485,7 +485,7 @@ TEST_F (PresetsManagerEndToEnd, HR310RunLongerThanTheSilenceLimitKeepsTheLink)
     ASSERT_TRUE (runUntil ([&]
                            { return model().getPresetName (99).isNotEmpty(); },
                            ConnectMs));
-    auto* reader = Win32USBThreadR::getInstance (false);
+    auto* reader = DeviceReaderThread::getInstance (false);
 
     // Sixty copies paced at two ticks of 50 ms: more than 6 s.
     juce::Array<int> rows;
@@ -495,7 +495,7 @@ TEST_F (PresetsManagerEndToEnd, HR310RunLongerThanTheSilenceLimitKeepsTheLink)
     drop (frame().getDeviceList(), rows, frame().getDeviceList(), 40, false);
     runToTheEnd();
     EXPECT_GT (juce::Time::getMillisecondCounter() - start, 5000u);
-    EXPECT_EQ (Win32USBThreadR::getInstance (false), reader);
+    EXPECT_EQ (DeviceReaderThread::getInstance (false), reader);
     EXPECT_EQ (codesOf (mDevice->getHostLog(), { 103 }).size(), 60u);
     EXPECT_EQ (mDevice->getState().mPresets[99].mName, "Preset 60");
 }

@@ -1,6 +1,6 @@
 #include "data/FirmwareFiles.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "support/LiveConnectionFixture.h"
 #include "support/RecordingMessageService.h"
 #include "updates/CorvaneUpdateComponent.h"
@@ -28,8 +28,8 @@ protected:
     {
         return runUntil ([&]
                          {
-                             auto* reader = Win32USBThreadR::getInstance (false);
-                             auto* writer = Win32USBThread::getInstance (false);
+                             auto* reader = DeviceReaderThread::getInstance (false);
+                             auto* writer = DeviceWriterThread::getInstance (false);
                              return reader != nullptr && writer != nullptr && reader->mDeviceOpen && writer->mDeviceOpen
                                     && model().getSerial() == device->getInfo().mSerial; },
                          timeoutMs);

@@ -1,7 +1,7 @@
 #include "app/MainComponent.h"
 #include "data/SerialLog.h"
 #include "device/Clock.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceReaderThread.h"
 #include "support/LiveConnectionFixture.h"
 #include "support/RecordingMessageService.h"
 #include "updates/UpdateSerialComponent.h"
@@ -65,7 +65,7 @@ protected:
                                          {
             if (loggedStatus (serial) == SerialLog::Status::Confirmed)
             {
-                auto* reader = Win32USBThreadR::getInstance (false);
+                auto* reader = DeviceReaderThread::getInstance (false);
                 early = early || reader == nullptr || reader->getSerial() != serial;
                 return true;
             }

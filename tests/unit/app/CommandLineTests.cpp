@@ -67,6 +67,6 @@ TEST_F (MainComponentCommandLineApply, InstallsOneSimulatedDevicePerModelAndTheB
     EXPECT_NE (devices[0].mName, devices[2].mName);
 
     // The central model built afterwards keeps its configuration in the chosen folder.
-    EXPECT_EQ (MainTraitement::getInstance()->getConfigFile(), options.mBaseFolder.getChildFile ("Telvo.cfg"));
+    EXPECT_EQ (CentralModel::getInstance()->getConfigFile(), options.mBaseFolder.getChildFile ("Telvo.cfg"));
     EXPECT_TRUE (options.mBaseFolder.getChildFile ("Telvo.cfg").existsAsFile());
 }

@@ -1,11 +1,11 @@
 #include "app/ConfigNotice.h"
 #include "app/MainComponent.h"
 #include "app/PageRequests.h"
+#include "device/DeviceEnumerator.h"
 #include "device/DeviceLink.h"
+#include "device/DeviceReader.h"
+#include "device/DeviceWriter.h"
 #include "device/QuitFlag.h"
-#include "device/USBThread.h"
-#include "device/USBThreadR.h"
-#include "device/Win32USBList.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "editors/SetupComponent.h"
@@ -121,7 +121,7 @@ protected:
         central.mDeviceMode = mode;
         central.mDeviceVersion = DeviceVersion {}.withFirmware (major, minor);
         central.mDataReceived = true;
-        Win32USBThreadR::getInstance (false)->mFirstReportTime = 1; // long ago
+        DeviceReaderThread::getInstance (false)->mFirstReportTime = 1; // long ago
     }
 
     std::shared_ptr<SimulatedHidBackend> mBackend = std::make_shared<SimulatedHidBackend>();
@@ -292,7 +292,7 @@ TEST_F (MainComponentTest, SetupRequestShowsTheSetupPageUntilItsCloseButton)
 TEST_F (MainComponentTest, HRFamilyLibrariansAskForTheDeviceInformationFirst)
 {
     // A writer that is never enabled keeps what is queued, so the request stays visible.
-    auto* writer = Win32USBThread::getInstance (false);
+    auto* writer = DeviceWriterThread::getInstance (false);
     const std::set<MainPage> asking { MainPage::HR310Impulses, MainPage::HR310Presets, MainPage::KS640Impulses, MainPage::KS640Presets };
 
     for (int i = 1; i < MainPageCount; ++i)
@@ -325,7 +325,7 @@ TEST_F (MainComponentTest, MenusWalkedItemByItem)
 
     for (bool advanced : { false, true })
     {
-        MainTraitement::resetForTests();
+        CentralModel::resetForTests();
         mComponent = nullptr;
         mWindow = nullptr;
         if (advanced)
@@ -392,7 +392,7 @@ TEST_F (MainComponentTest, TelvoCfgTroubleIsToldOnceAtStartAndAtQuit)
     EXPECT_TRUE (messages.getCalls()[0].mText.contains ("could not be written"));
 
     // A file that turns unwritable during the session is told when the program quits.
-    MainTraitement::resetForTests();
+    CentralModel::resetForTests();
     mComponent = nullptr;
     mWindow = nullptr;
     messages.clear();
@@ -438,7 +438,7 @@ TEST_F (MainComponentTest, UpdateFirmwareQueuesTheCommandAndRequestsTheUpdate)
     choose ("Update", 6);
 
     EXPECT_TRUE (model().mFirmwareUpdateRequested);
-    EXPECT_TRUE (Win32USBThread::getInstance (false)->mCommandsPending);
+    EXPECT_TRUE (DeviceWriterThread::getInstance (false)->mCommandsPending);
 }
 
 TEST_F (MainComponentTest, DeviceMenuListsThePresentDevicesAndTicksTheSelectedOne)
@@ -489,7 +489,7 @@ TEST_F (MainComponentTest, DeviceMenuSelectsTheDeviceItWasBuiltFor)
     model().mReconnectRequested = false;
     menuNamed ("Device");
     mBackend->removeDevice (hr);
-    Win32USBList::runFreshPass();
+    DeviceEnumerator::runFreshPass();
     ASSERT_EQ (model().getDevices().size(), 2u);
     choose ("Device", 101);
     EXPECT_EQ (model().getSerial(), ks->getInfo().mSerial);

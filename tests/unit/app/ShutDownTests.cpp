@@ -2,9 +2,9 @@
 #include "app/MainComponent.h"
 #include "app/ShutDown.h"
 #include "device/DeviceLink.h"
+#include "device/DeviceReader.h"
+#include "device/DeviceWriter.h"
 #include "device/QuitFlag.h"
-#include "device/USBThread.h"
-#include "device/USBThreadR.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/protocol/DeviceProtocol.h"
 #include "device/sim/SimulatedDevice.h"
@@ -67,8 +67,8 @@ protected:
     void connect()
     {
         selectDevice (model(), { DeviceModel::HR310, mDevice->getInfo().mSerial, mDevice->getInfo().mName });
-        auto* reader = Win32USBThreadR::getInstance (false);
-        auto* writer = Win32USBThread::getInstance (false);
+        auto* reader = DeviceReaderThread::getInstance (false);
+        auto* writer = DeviceWriterThread::getInstance (false);
         reader->mEnabled = true;
         writer->mEnabled = true;
         ASSERT_TRUE (waitFor ([&]
@@ -89,13 +89,13 @@ TEST_F (MainComponentConnected, ShutDownSendsWhatIsPendingStopsEverythingAndSave
 
     // What a page in manager mode queues as it is deleted.
     const int leaveManagerMode = static_cast<int> (DeviceCommand::LeaveManagerMode);
-    Win32USBThread::getInstance (false)->queueCommand ({ leaveManagerMode });
+    DeviceWriterThread::getInstance (false)->queueCommand ({ leaveManagerMode });
     shutDownTelvo (mComponent.get());
 
     EXPECT_TRUE (hostSent (*mDevice, { CommandReport, leaveManagerMode }));
     EXPECT_TRUE (gQuitRequested);
-    EXPECT_EQ (MainTraitement::getInstance(), nullptr);
-    EXPECT_EQ (Win32USBThread::getInstance (false), nullptr);
+    EXPECT_EQ (CentralModel::getInstance(), nullptr);
+    EXPECT_EQ (DeviceWriterThread::getInstance (false), nullptr);
 
     auto config = juce::parseXML (baseFolder().getChildFile ("Telvo.cfg"));
     ASSERT_NE (config, nullptr);
@@ -104,5 +104,5 @@ TEST_F (MainComponentConnected, ShutDownSendsWhatIsPendingStopsEverythingAndSave
 
     // A second quit request finds nothing left to do.
     shutDownTelvo (mComponent.get());
-    EXPECT_EQ (MainTraitement::getInstance(), nullptr);
+    EXPECT_EQ (CentralModel::getInstance(), nullptr);
 }

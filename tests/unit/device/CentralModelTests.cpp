@@ -8,9 +8,9 @@ using CentralModelTest = CentralModelFixture;
 
 TEST_F (CentralModelTest, GetInstanceIsNullOnceQuitting)
 {
-    EXPECT_NE (MainTraitement::getInstance(), nullptr);
+    EXPECT_NE (CentralModel::getInstance(), nullptr);
     gQuitRequested = true;
-    EXPECT_EQ (MainTraitement::getInstance(), nullptr);
+    EXPECT_EQ (CentralModel::getInstance(), nullptr);
 }
 
 TEST_F (CentralModelTest, ResetForgetsTheDevice)

@@ -88,7 +88,7 @@ TEST_F (ConfigTest, UnreadableFilesAreSetAsideTheDefaultsWrittenAndTheUserToldOn
     for (const auto& content : contents)
     {
         SCOPED_TRACE (content.substr (0, 40));
-        MainTraitement::resetForTests();
+        CentralModel::resetForTests();
         baseFolder().deleteRecursively();
         ASSERT_TRUE (baseFolder().createDirectory());
         {
@@ -179,7 +179,7 @@ TEST_F (ConfigTest, DeviceFlags)
 TEST_F (ConfigTest, ConfigurationIsSavedWhenTheModelIsDestroyed)
 {
     model().mUpdateAlert = false;
-    MainTraitement::destroyInstance();
+    CentralModel::destroyInstance();
 
     auto xml = readConfig();
     ASSERT_NE (xml, nullptr);

@@ -1,5 +1,5 @@
+#include "device/DeviceEnumerator.h"
 #include "device/QuitFlag.h"
-#include "device/Win32USBList.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
@@ -38,14 +38,14 @@ protected:
 
     void TearDown() override
     {
-        Win32USBList::deleteInstance();
+        DeviceEnumerator::deleteInstance();
         HidBackend::install (nullptr);
         CentralModelFixture::TearDown();
     }
 
     std::vector<DeviceEntry> enumerate()
     {
-        Win32USBList::runFreshPass();
+        DeviceEnumerator::runFreshPass();
         return model().getDevices();
     }
 
@@ -215,7 +215,7 @@ TEST_F (EnumerationTest, TheTableIsPublishedWholeAtTheEndOfAPass)
     const std::vector<DeviceEntry> before = { { DeviceModel::HR310, "OLD", "Old one" } };
     model().setDevices (before);
 
-    auto* list = Win32USBList::getInstance();
+    auto* list = DeviceEnumerator::getInstance();
     ASSERT_TRUE (list->startPass());
     EXPECT_FALSE (list->startPass()); // still running: no second pass of the same object
     gated->waitUntilEntered (1);
@@ -240,15 +240,15 @@ TEST_F (EnumerationTest, PassesNeverOverlap)
     gated->mDevices = { makeInfo ("Corvane Orlo", "1") };
     HidBackend::install (gated);
 
-    ASSERT_TRUE (Win32USBList::getInstance()->startPass());
+    ASSERT_TRUE (DeviceEnumerator::getInstance()->startPass());
     gated->waitUntilEntered (1);
 
     std::thread menu ([]
-                      { Win32USBList::runFreshPass(); });
+                      { DeviceEnumerator::runFreshPass(); });
     juce::Thread::sleep (50);
     gated->openGate();
     menu.join();
-    Win32USBList::getInstance()->waitForPass();
+    DeviceEnumerator::getInstance()->waitForPass();
 
     EXPECT_EQ (gated->mEntered, 2);
     EXPECT_EQ (gated->mMostAtOnce, 1);
@@ -259,7 +259,7 @@ TEST_F (EnumerationTest, NoPassOnceQuitting)
     mBackend->addForeignDevice (makeInfo ("Corvane Orlo", "1"));
     model();
     gQuitRequested = true;
-    Win32USBList::runFreshPass();
+    DeviceEnumerator::runFreshPass();
     gQuitRequested = false;
     EXPECT_TRUE (model().getDevices().empty());
 }

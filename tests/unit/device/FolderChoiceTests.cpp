@@ -9,8 +9,8 @@ protected:
     void SetUp() override
     {
         CentralModelFixture::SetUp();
-        MainTraitement::setFolderChooser ([this] (const juce::String& title, const juce::File& current)
-                                          {
+        CentralModel::setFolderChooser ([this] (const juce::String& title, const juce::File& current)
+                                        {
                                               mTitles.add (title);
                                               mStartFolders.push_back (current);
                                               return mAnswer; });
@@ -18,7 +18,7 @@ protected:
 
     void TearDown() override
     {
-        MainTraitement::setFolderChooser (nullptr);
+        CentralModel::setFolderChooser (nullptr);
         CentralModelFixture::TearDown();
     }
 
@@ -40,15 +40,15 @@ TEST_F (FolderChoiceTest, EachChoiceAsksWithItsTitleAndSavesThePickedFolder)
     struct Case
     {
         FolderChoice mChoice;
-        juce::File MainTraitement::*mFolder;
+        juce::File CentralModel::*mFolder;
         const char* mTag;
         const char* mTitle;
     };
 
     const Case cases[] = {
-        { FolderChoice::FactoryImpulses, &MainTraitement::mFactoryImpulseFolder, "FactoryImpulses", "Select factory impulses directory" },
-        { FolderChoice::UserImpulses, &MainTraitement::mUserImpulseFolder, "UserImpulses", "Select the folder" },
-        { FolderChoice::Presets, &MainTraitement::mPresetFolder, "PresetFolder", "Select the folder" },
+        { FolderChoice::FactoryImpulses, &CentralModel::mFactoryImpulseFolder, "FactoryImpulses", "Select factory impulses directory" },
+        { FolderChoice::UserImpulses, &CentralModel::mUserImpulseFolder, "UserImpulses", "Select the folder" },
+        { FolderChoice::Presets, &CentralModel::mPresetFolder, "PresetFolder", "Select the folder" },
     };
 
     auto& central = model();

@@ -25,20 +25,20 @@ TEST_F (ReaderHR310, EveryReportHasItsEffect)
     const auto name = withBytes (deviceReport (3, { 12 }), 3, textBytes ("ABCDEFGHIJKLMNOP"));
 
     const std::vector<ReaderCase> cases {
-        { "a wire number of 128 and above is the row minus 77", { deviceReport (1, { 130, 5 }) }, true, [] (MainTraitement& central)
+        { "a wire number of 128 and above is the row minus 77", { deviceReport (1, { 130, 5 }) }, true, [] (CentralModel& central)
           {
               EXPECT_EQ (getRawParameter (53), 5);
               EXPECT_EQ (getRawParameter (130), -1);
               EXPECT_TRUE (central.mParametersChanged);
           } },
-        { "an inverted switch", { deviceReport (1, { 19, 0 }) }, true, [] (MainTraitement&)
+        { "an inverted switch", { deviceReport (1, { 19, 0 }) }, true, [] (CentralModel&)
           { EXPECT_EQ (getRawParameter (19), 1); } },
-        { "a split value", { deviceReport (1, { 13, 5 }) }, true, [] (MainTraitement&)
+        { "a split value", { deviceReport (1, { 13, 5 }) }, true, [] (CentralModel&)
           {
               EXPECT_EQ (getRawParameter (13), 4);
               EXPECT_EQ (getRawParameter (50), 1);
           } },
-        { "edit-buffer block, first part", { blockReport (100, 0, 61, 0) }, true, [this] (MainTraitement& central)
+        { "edit-buffer block, first part", { blockReport (100, 0, 61, 0) }, true, [this] (CentralModel& central)
           {
               EXPECT_EQ (central.mDeviceMode, DeviceMode::Normal);
               EXPECT_EQ (getRawParameter (8), 33); // position 33 is Selvo
@@ -48,68 +48,68 @@ TEST_F (ReaderHR310, EveryReportHasItsEffect)
               EXPECT_FALSE (mReader.mBlockReceived);
               EXPECT_FALSE (central.mParametersChanged);
           } },
-        { "second part ends the block", { blockReport (100, 1, 9, 1) }, true, [this] (MainTraitement& central)
+        { "second part ends the block", { blockReport (100, 1, 9, 1) }, true, [this] (CentralModel& central)
           {
               EXPECT_TRUE (mReader.mBlockReceived);
               EXPECT_TRUE (central.mParametersChanged);
               EXPECT_EQ (mReader.getBlockValues()[8], 9);
               EXPECT_EQ (getRawParameter (0), 9);
           } },
-        { "a stored preset goes to the preset store", { blockReport (5, 0, 61, 0) }, true, [] (MainTraitement&)
+        { "a stored preset goes to the preset store", { blockReport (5, 0, 61, 0) }, true, [] (CentralModel&)
           {
               EXPECT_EQ (getRawPresetParameter (8), 33);
               EXPECT_EQ (getRawParameter (8), -1);
           } },
-        { "a block part other than 0 or 1 is dropped", { blockReport (100, 2, 9, 1) }, true, [this] (MainTraitement& central)
+        { "a block part other than 0 or 1 is dropped", { blockReport (100, 2, 9, 1) }, true, [this] (CentralModel& central)
           {
               EXPECT_EQ (central.mDeviceMode, DeviceMode::Update);
               EXPECT_EQ (getRawParameter (0), -1);
               EXPECT_FALSE (mReader.mBlockReceived);
           } },
-        { "preset name cut to 13 bytes", { name }, true, [this] (MainTraitement& central)
+        { "preset name cut to 13 bytes", { name }, true, [this] (CentralModel& central)
           {
               EXPECT_EQ (central.getPresetName (12), "ABCDEFGHIJKLM");
               EXPECT_EQ (mReader.getLastName(), "ABCDEFGHIJKLM");
           } },
-        { "preset selected", { deviceReport (4, { 101, 7 }) }, true, [] (MainTraitement& central)
+        { "preset selected", { deviceReport (4, { 101, 7 }) }, true, [] (CentralModel& central)
           {
               EXPECT_EQ (getRawParameter (64), 7);
               EXPECT_TRUE (central.mParametersChanged);
           } },
-        { "compare state", { deviceReport (4, { 116, 1 }) }, true, [] (MainTraitement& central)
+        { "compare state", { deviceReport (4, { 116, 1 }) }, true, [] (CentralModel& central)
           {
               EXPECT_EQ (getRawParameter (67), 1);
               EXPECT_FALSE (central.mParametersChanged);
           } },
-        { "solo means nothing on the HR-310", { deviceReport (4, { 119, 2 }) }, true, [] (MainTraitement& central)
+        { "solo means nothing on the HR-310", { deviceReport (4, { 119, 2 }) }, true, [] (CentralModel& central)
           { EXPECT_EQ (central.mSoloState, 0); } },
-        { "transfer finished means nothing on the HR-310", { deviceReport (4, { 13 }) }, true, [this] (MainTraitement&)
+        { "transfer finished means nothing on the HR-310", { deviceReport (4, { 13 }) }, true, [this] (CentralModel&)
           { EXPECT_FALSE (mReader.mOperationDone); } },
-        { "progress {1, 3} ends an operation", { deviceReport (8, { 1, 3 }) }, true, [this] (MainTraitement&)
+        { "progress {1, 3} ends an operation", { deviceReport (8, { 1, 3 }) }, true, [this] (CentralModel&)
           { EXPECT_TRUE (mReader.mOperationDone); } },
-        { "so does progress {1, 4}", { deviceReport (8, { 1, 4 }) }, true, [this] (MainTraitement&)
+        { "so does progress {1, 4}", { deviceReport (8, { 1, 4 }) }, true, [this] (CentralModel&)
           { EXPECT_TRUE (mReader.mOperationDone); } },
-        { "other progress does not", { deviceReport (8, { 2, 3 }), deviceReport (8, { 1, 5, 1, 2 }) }, true, [this] (MainTraitement&)
+        { "other progress does not", { deviceReport (8, { 2, 3 }), deviceReport (8, { 1, 5, 1, 2 }) }, true, [this] (CentralModel&)
           {
               EXPECT_FALSE (mReader.mOperationDone);
               EXPECT_FLOAT_EQ (mReader.mProgress, 0.0f);
           } },
-        { "device information with the manager-mode flag", { withBytes (deviceReport (11, { 2, 1, 0, 2, 3, 1 }), 16, { 1 }) }, true, [] (MainTraitement& central)
+        { "device information with the manager-mode flag", { withBytes (deviceReport (11, { 2, 1, 0, 2, 3, 1 }), 16, { 1 }) }, true, [] (CentralModel& central)
           {
               EXPECT_EQ (central.mDeviceMode, DeviceMode::Normal);
               EXPECT_EQ (central.mManagerModeActive, 1);
               EXPECT_EQ (central.getFirmwareVersion(), 203);
               EXPECT_EQ (central.mDeviceModel, DeviceModel::HR310);
           } },
-        { "device information naming a Pello keeps the HR-310", { deviceReport (11, { 2, 1, 0, 2, 3, 3 }) }, true, [] (MainTraitement& central)
+        { "device information naming a Pello keeps the HR-310", { deviceReport (11, { 2, 1, 0, 2, 3, 3 }) }, true, [] (CentralModel& central)
           { EXPECT_EQ (central.mDeviceModel, DeviceModel::HR310); } },
-        { "a negative or oversized list count is ignored", { deviceReport (7, { 0xFD, 0 }), deviceReport (7, { 127, 127 }) }, true, [this] (MainTraitement&)
+        { "a negative or oversized list count is ignored", { deviceReport (7, { 0xFD, 0 }), deviceReport (7, { 127, 127 }) }, true, [this] (CentralModel&)
           {
               EXPECT_EQ (mReader.mExpectedEntries, 0);
               EXPECT_EQ (mReader.mListTimes[0], 0);
           } },
-        { "no-op", { deviceReport (127, {}) }, true, [] (MainTraitement&) {} },
-        { "unknown types are ignored", { deviceReport (10, { 1, 2 }), deviceReport (126, {}), deviceReport (255, {}) }, false, [] (MainTraitement&) {} },
+        { "no-op", { deviceReport (127, {}) }, true, [] (CentralModel&) {} },
+        { "unknown types are ignored", { deviceReport (10, { 1, 2 }), deviceReport (126, {}), deviceReport (255, {}) }, false, [] (CentralModel&) {} },
     };
 
     runCases (DeviceModel::HR310, DeviceMode::Update, cases);
@@ -120,18 +120,18 @@ TEST_F (ReaderKS640, EveryReportHasItsEffect)
     const auto name = withBytes (deviceReport (3, { 99 }), 3, textBytes ("ABCDEFGHIJKLMNOPQR"));
 
     const std::vector<ReaderCase> cases {
-        { "channel B", { deviceReport (1, { 5, 9, 1 }) }, true, [] (MainTraitement& central)
+        { "channel B", { deviceReport (1, { 5, 9, 1 }) }, true, [] (CentralModel& central)
           {
               EXPECT_EQ (getRawParameter (46), 9);
               EXPECT_EQ (getRawParameter (5), -1);
               EXPECT_TRUE (central.mParametersChanged);
           } },
-        { "channel A", { deviceReport (1, { 5, 9, 0 }) }, true, [] (MainTraitement&)
+        { "channel A", { deviceReport (1, { 5, 9, 0 }) }, true, [] (CentralModel&)
           {
               EXPECT_EQ (getRawParameter (5), 9);
               EXPECT_EQ (getRawParameter (46), -1);
           } },
-        { "any channel byte other than 0 names channel B", { deviceReport (1, { 5, 9, 2 }), deviceReport (1, { 6, 4, 0xFF }) }, true, [] (MainTraitement& central)
+        { "any channel byte other than 0 names channel B", { deviceReport (1, { 5, 9, 2 }), deviceReport (1, { 6, 4, 0xFF }) }, true, [] (CentralModel& central)
           {
               EXPECT_EQ (getRawParameter (46), 9);
               EXPECT_EQ (getRawParameter (47), 4);
@@ -139,14 +139,14 @@ TEST_F (ReaderKS640, EveryReportHasItsEffect)
               EXPECT_EQ (getRawParameter (6), -1);
               EXPECT_TRUE (central.mParametersChanged);
           } },
-        { "numbers of 128 and above ignore the channel byte", { deviceReport (1, { 136, 3, 7 }) }, true, [] (MainTraitement&)
+        { "numbers of 128 and above ignore the channel byte", { deviceReport (1, { 136, 3, 7 }) }, true, [] (CentralModel&)
           { EXPECT_EQ (getRawParameter (90), 3); } },
-        { "a split value of channel B", { deviceReport (1, { 19, 3, 1 }) }, true, [] (MainTraitement&)
+        { "a split value of channel B", { deviceReport (1, { 19, 3, 1 }) }, true, [] (CentralModel&)
           {
               EXPECT_EQ (getRawParameter (60), 2);
               EXPECT_EQ (getRawParameter (81), 1);
           } },
-        { "channel A block", { blockReport (100, 0, 49, 0) }, true, [this] (MainTraitement& central)
+        { "channel A block", { blockReport (100, 0, 49, 0) }, true, [this] (CentralModel& central)
           {
               EXPECT_EQ (central.mDeviceMode, DeviceMode::Normal);
               EXPECT_EQ (getRawParameter (7), 10); // position 10 is the cabinet
@@ -155,41 +155,41 @@ TEST_F (ReaderKS640, EveryReportHasItsEffect)
               EXPECT_EQ (getRawParameter (48), -1);
               EXPECT_FALSE (mReader.mBlockReceived);
           } },
-        { "channel B block ends the blocks", { blockReport (100, 1, 49, 0) }, true, [this] (MainTraitement& central)
+        { "channel B block ends the blocks", { blockReport (100, 1, 49, 0) }, true, [this] (CentralModel& central)
           {
               EXPECT_EQ (getRawParameter (48), 10);
               EXPECT_EQ (getRawParameter (80), 40);
               EXPECT_TRUE (mReader.mBlockReceived);
               EXPECT_TRUE (central.mParametersChanged);
           } },
-        { "a block channel other than 0 or 1 is dropped", { blockReport (100, 2, 49, 0) }, true, [this] (MainTraitement& central)
+        { "a block channel other than 0 or 1 is dropped", { blockReport (100, 2, 49, 0) }, true, [this] (CentralModel& central)
           {
               EXPECT_EQ (central.mDeviceMode, DeviceMode::Update);
               for (int row = 0; row < 256; ++row)
                   EXPECT_EQ (getRawParameter (row), -1) << row;
               EXPECT_FALSE (mReader.mBlockReceived);
           } },
-        { "preset name cut to 15 bytes, slot 99 last", { name }, true, [this] (MainTraitement& central)
+        { "preset name cut to 15 bytes, slot 99 last", { name }, true, [this] (CentralModel& central)
           {
               EXPECT_EQ (central.getPresetName (99), "ABCDEFGHIJKLMNO");
               EXPECT_TRUE (mReader.mNamesComplete);
           } },
-        { "preset selected", { deviceReport (4, { 101, 12 }) }, true, [] (MainTraitement& central)
+        { "preset selected", { deviceReport (4, { 101, 12 }) }, true, [] (CentralModel& central)
           {
               EXPECT_EQ (getRawParameter (94), 12);
               EXPECT_TRUE (central.mParametersChanged);
           } },
-        { "compare state", { deviceReport (4, { 116, 1 }) }, true, [] (MainTraitement&)
+        { "compare state", { deviceReport (4, { 116, 1 }) }, true, [] (CentralModel&)
           { EXPECT_EQ (getRawParameter (97), 1); } },
-        { "solo state", { deviceReport (4, { 119, 2 }) }, true, [] (MainTraitement& central)
+        { "solo state", { deviceReport (4, { 119, 2 }) }, true, [] (CentralModel& central)
           { EXPECT_EQ (central.mSoloState, 2); } },
-        { "a solo state above 2 is dropped", { deviceReport (4, { 119, 3 }), deviceReport (4, { 119, 0xFF }) }, true, [] (MainTraitement& central)
+        { "a solo state above 2 is dropped", { deviceReport (4, { 119, 3 }), deviceReport (4, { 119, 0xFF }) }, true, [] (CentralModel& central)
           { EXPECT_EQ (central.mSoloState, 0); } },
-        { "progress {1, 3} ends an operation", { deviceReport (8, { 1, 3 }) }, true, [this] (MainTraitement&)
+        { "progress {1, 3} ends an operation", { deviceReport (8, { 1, 3 }) }, true, [this] (CentralModel&)
           { EXPECT_TRUE (mReader.mOperationDone); } },
-        { "progress {1, 4} does not on the KS-640", { deviceReport (8, { 1, 4 }) }, true, [this] (MainTraitement&)
+        { "progress {1, 4} does not on the KS-640", { deviceReport (8, { 1, 4 }) }, true, [this] (CentralModel&)
           { EXPECT_FALSE (mReader.mOperationDone); } },
-        { "transfer reset leaves the writer busy", { deviceReport (4, { 113 }) }, false, [this] (MainTraitement&)
+        { "transfer reset leaves the writer busy", { deviceReport (4, { 113 }) }, false, [this] (CentralModel&)
           {
               EXPECT_TRUE (mWriter.mTransferBusy);
               EXPECT_FALSE (mWriter.mAwaitingAck);

@@ -15,18 +15,18 @@ TEST_F (ReaderPello, EveryReportHasItsEffect)
     auto block = withBytes (deviceReport (2, { 99 }), 3, blockBytes);
 
     const std::vector<ReaderCase> cases {
-        { "parameter change, signed value", { deviceReport (1, { 5, 0xF4 }) }, true, [] (MainTraitement& central)
+        { "parameter change, signed value", { deviceReport (1, { 5, 0xF4 }) }, true, [] (CentralModel& central)
           {
               EXPECT_EQ (getRawParameter (5), -12);
               EXPECT_TRUE (central.mParametersChanged);
               EXPECT_FALSE (central.mPresetSelectionChanged);
           } },
-        { "parameter change of the selected preset", { deviceReport (1, { 28, 4 }) }, true, [] (MainTraitement& central)
+        { "parameter change of the selected preset", { deviceReport (1, { 28, 4 }) }, true, [] (CentralModel& central)
           {
               EXPECT_EQ (getRawParameter (28), 4);
               EXPECT_TRUE (central.mPresetSelectionChanged);
           } },
-        { "stored preset block is kept, not stored", { block }, true, [this] (MainTraitement& central)
+        { "stored preset block is kept, not stored", { block }, true, [this] (CentralModel& central)
           {
               const auto values = mReader.getBlockValues();
               for (int i = 0; i < 25; ++i)
@@ -36,28 +36,28 @@ TEST_F (ReaderPello, EveryReportHasItsEffect)
               EXPECT_EQ (getRawPresetParameter (0), -1);
               EXPECT_FALSE (central.mParametersChanged);
           } },
-        { "preset name cut to 12 bytes", { nameReport }, true, [this] (MainTraitement& central)
+        { "preset name cut to 12 bytes", { nameReport }, true, [this] (CentralModel& central)
           {
               EXPECT_EQ (central.getPresetName (7), "ABCDEFGHIJKL");
               EXPECT_EQ (mReader.getLastName(), "ABCDEFGHIJKL");
               EXPECT_TRUE (central.mNamesChanged);
               EXPECT_FALSE (mReader.mNamesComplete);
           } },
-        { "name of slot 99 completes the names", { withBytes (deviceReport (3, { 99 }), 3, textBytes ("LAST")) }, true, [this] (MainTraitement& central)
+        { "name of slot 99 completes the names", { withBytes (deviceReport (3, { 99 }), 3, textBytes ("LAST")) }, true, [this] (CentralModel& central)
           {
               EXPECT_EQ (central.getPresetName (99), "LAST");
               EXPECT_TRUE (mReader.mNamesComplete);
           } },
-        { "name of a slot outside the names is dropped", { withBytes (deviceReport (3, { 0xFF }), 3, textBytes ("BAD")), withBytes (deviceReport (3, { 101 }), 3, textBytes ("BAD")) }, true, [this] (MainTraitement& central)
+        { "name of a slot outside the names is dropped", { withBytes (deviceReport (3, { 0xFF }), 3, textBytes ("BAD")), withBytes (deviceReport (3, { 101 }), 3, textBytes ("BAD")) }, true, [this] (CentralModel& central)
           {
               for (const auto& name : central.getPresetNames())
                   EXPECT_TRUE (name.isEmpty());
               EXPECT_NE (mReader.getLastName(), "BAD");
               EXPECT_FALSE (central.mNamesChanged);
           } },
-        { "impulse name reply", { impulseName }, true, [this] (MainTraitement&)
+        { "impulse name reply", { impulseName }, true, [this] (CentralModel&)
           { EXPECT_EQ (mReader.getImpulseName(), juce::String::repeatedString ("x", 58)); } },
-        { "status values 0..3", { deviceReport (5, { 1, 0xFE, 3, 127 }) }, true, [] (MainTraitement&)
+        { "status values 0..3", { deviceReport (5, { 1, 0xFE, 3, 127 }) }, true, [] (CentralModel&)
           {
               EXPECT_EQ (getStatusValue (0), 1);
               EXPECT_EQ (getStatusValue (1), -2);
@@ -65,16 +65,16 @@ TEST_F (ReaderPello, EveryReportHasItsEffect)
               EXPECT_EQ (getStatusValue (3), 127);
               EXPECT_EQ (getStatusValue (4), -1);
           } },
-        { "list count", { deviceReport (7, { 100, 20 }) }, true, [this] (MainTraitement&)
+        { "list count", { deviceReport (7, { 100, 20 }) }, true, [this] (CentralModel&)
           {
               EXPECT_EQ (mReader.mExpectedEntries, 120);
               EXPECT_EQ (mReader.mReceivedEntries, 0);
           } },
-        { "firmware progress", { deviceReport (8, { 1, 5, 3, 4 }) }, true, [this] (MainTraitement&)
+        { "firmware progress", { deviceReport (8, { 1, 5, 3, 4 }) }, true, [this] (CentralModel&)
           { EXPECT_FLOAT_EQ (mReader.mProgress, 0.75f); } },
-        { "progress with a total of 0 changes nothing", { deviceReport (8, { 1, 5, 3, 0 }) }, true, [this] (MainTraitement&)
+        { "progress with a total of 0 changes nothing", { deviceReport (8, { 1, 5, 3, 0 }) }, true, [this] (CentralModel&)
           { EXPECT_FLOAT_EQ (mReader.mProgress, 0.0f); } },
-        { "device information in normal mode starts the queries", { deviceReport (11, { 2, 1, 0, 2, 7, 4 }) }, true, [] (MainTraitement& central)
+        { "device information in normal mode starts the queries", { deviceReport (11, { 2, 1, 0, 2, 7, 4 }) }, true, [] (CentralModel& central)
           {
               EXPECT_EQ (central.mDeviceMode, DeviceMode::Normal);
               EXPECT_EQ (central.mDeviceModel, DeviceModel::Orlo);
@@ -83,15 +83,15 @@ TEST_F (ReaderPello, EveryReportHasItsEffect)
               EXPECT_EQ (central.getFirmwareVersion(), 207);
           },
           CommandList { { 8, 7 }, { 9 }, { 10 }, { 11 } } },
-        { "device information in update mode asks for nothing", { deviceReport (11, { 1, 1, 0, 2, 7, 3 }) }, true, [] (MainTraitement& central)
+        { "device information in update mode asks for nothing", { deviceReport (11, { 1, 1, 0, 2, 7, 3 }) }, true, [] (CentralModel& central)
           { EXPECT_EQ (central.mDeviceMode, DeviceMode::Update); } },
-        { "device information never switches the protocol family", { deviceReport (11, { 2, 1, 0, 2, 7, 1 }) }, true, [] (MainTraitement& central)
+        { "device information never switches the protocol family", { deviceReport (11, { 2, 1, 0, 2, 7, 1 }) }, true, [] (CentralModel& central)
           { EXPECT_EQ (central.mDeviceModel, DeviceModel::Pello); },
           CommandList { { 8, 7 }, { 9 }, { 10 }, { 11 } } },
-        { "unknown mode byte is ignored", { deviceReport (11, { 9, 1, 0, 2, 7, 3 }) }, true, [] (MainTraitement& central)
+        { "unknown mode byte is ignored", { deviceReport (11, { 9, 1, 0, 2, 7, 3 }) }, true, [] (CentralModel& central)
           { EXPECT_EQ (central.mDeviceMode, DeviceMode::Normal); } },
-        { "no-op", { deviceReport (127, {}) }, true, [] (MainTraitement&) {} },
-        { "unknown types are ignored", { deviceReport (9, { 1, 2 }), deviceReport (12, {}), deviceReport (0, {}), deviceReport (200, { 5 }) }, false, [] (MainTraitement& central)
+        { "no-op", { deviceReport (127, {}) }, true, [] (CentralModel&) {} },
+        { "unknown types are ignored", { deviceReport (9, { 1, 2 }), deviceReport (12, {}), deviceReport (0, {}), deviceReport (200, { 5 }) }, false, [] (CentralModel& central)
           {
               EXPECT_EQ (getRawParameter (1), -1);
               EXPECT_EQ (getStatusValue (0), -1);

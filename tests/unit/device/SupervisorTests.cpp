@@ -1,9 +1,9 @@
 #include "device/Clock.h"
 #include "device/ConnectionSupervisor.h"
+#include "device/DeviceEnumerator.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "device/QuitFlag.h"
-#include "device/Win32USBList.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
@@ -78,7 +78,7 @@ public:
         {
             // As the reader does on opening.
             mOpen = true;
-            MainTraitement::getInstance()->mLastReportTime = mClock;
+            CentralModel::getInstance()->mLastReportTime = mClock;
         }
     }
 
@@ -87,13 +87,13 @@ public:
     {
         mOpen = false;
         mEnabled = false;
-        if (auto* model = MainTraitement::getInstance())
+        if (auto* model = CentralModel::getInstance())
             model->mReconnectRequested = true;
     }
 
     bool isSelectedDevicePlugged()
     {
-        auto* model = MainTraitement::getInstance();
+        auto* model = CentralModel::getInstance();
         if (model == nullptr || model->getSerial().isEmpty())
             return false;
 
@@ -131,7 +131,7 @@ protected:
     void TearDown() override
     {
         ConnectionSupervisor::resetForTests();
-        Win32USBList::deleteInstance();
+        DeviceEnumerator::deleteInstance();
         HidBackend::install (nullptr);
         CentralModelFixture::TearDown();
     }
@@ -408,7 +408,7 @@ TEST_F (SupervisorTest, RetryWithoutSelectionTakesTheFirstDevice)
 {
     auto first = plug (DeviceModel::Orlo);
     plug (DeviceModel::HR310, 1);
-    Win32USBList::runFreshPass();
+    DeviceEnumerator::runFreshPass();
     model().mLastOkTime = mNow - 3000;
 
     tick (ConnectionSupervisor::SupervisorTimerId);
@@ -438,7 +438,7 @@ TEST_F (SupervisorTest, ConnectedWithAnEmptyTableFillsItWithoutReselecting)
     mThreads->mOpen = true;
 
     tick (ConnectionSupervisor::EnumerationTimerId);
-    Win32USBList::getInstance()->waitForPass();
+    DeviceEnumerator::getInstance()->waitForPass();
 
     EXPECT_EQ (model().mDeviceCount.load(), 2);
     EXPECT_EQ (model().getSerial(), other->getInfo().mSerial);
@@ -446,7 +446,7 @@ TEST_F (SupervisorTest, ConnectedWithAnEmptyTableFillsItWithoutReselecting)
 
     // With a table, a standing connection needs no enumeration.
     tick (ConnectionSupervisor::EnumerationTimerId);
-    Win32USBList::getInstance()->waitForPass();
+    DeviceEnumerator::getInstance()->waitForPass();
     EXPECT_EQ (mBackend->mEnumerations.load(), 1);
 }
 
@@ -527,10 +527,10 @@ TEST_F (SupervisorTest, QuitStopsTheTimerAndClosesTheThreads)
 namespace
 {
 /** The writer that a reader's acknowledgements and commands reach, if any. */
-USBThread* writerReachedBy (const USBThreadR& reader)
+DeviceWriter* writerReachedBy (const DeviceReader& reader)
 {
-    USBThread* reached = nullptr;
-    ConnectionSupervisor::useWriterFor (reader, [&reached] (USBThread& writer)
+    DeviceWriter* reached = nullptr;
+    ConnectionSupervisor::useWriterFor (reader, [&reached] (DeviceWriter& writer)
                                         { reached = &writer; });
     return reached;
 }
@@ -539,8 +539,8 @@ USBThread* writerReachedBy (const USBThreadR& reader)
 TEST_F (SupervisorTest, ReplacedThreadsCannotReachTheNewConnection)
 {
     auto& central = model();
-    Win32USBThreadR reader;
-    Win32USBThread writer;
+    DeviceReaderThread reader;
+    DeviceWriterThread writer;
 
     ConnectionSupervisor::requestReconnect (reader);
     EXPECT_TRUE (central.mReconnectRequested);
@@ -548,7 +548,7 @@ TEST_F (SupervisorTest, ReplacedThreadsCannotReachTheNewConnection)
     ConnectionSupervisor::requestReconnect (writer);
     EXPECT_TRUE (central.mReconnectRequested);
     central.mReconnectRequested = false;
-    auto* current = Win32USBThread::getInstance (false);
+    auto* current = DeviceWriterThread::getInstance (false);
     EXPECT_EQ (writerReachedBy (reader), current);
 
     // Told to leave: a late "device gone" or failed write asks for nothing, and the reader no
@@ -560,5 +560,5 @@ TEST_F (SupervisorTest, ReplacedThreadsCannotReachTheNewConnection)
     EXPECT_FALSE (central.mReconnectRequested);
     EXPECT_EQ (writerReachedBy (reader), nullptr);
 
-    Win32USBThread::releaseAll (2000);
+    DeviceWriterThread::releaseAll (2000);
 }

@@ -3,7 +3,7 @@
 TEST_F (CentralModelFixture, UpdateServerIsASettingWithAnHttpsDefault)
 {
     EXPECT_TRUE (model().mUpdateServer.startsWith ("https://"));
-    MainTraitement::resetForTests();
+    CentralModel::resetForTests();
 
     const auto config = baseFolder().getChildFile ("Telvo.cfg");
     ASSERT_TRUE (config.loadFileAsString().contains ("<UpdateServer"));
@@ -11,6 +11,6 @@ TEST_F (CentralModelFixture, UpdateServerIsASettingWithAnHttpsDefault)
 
     EXPECT_EQ (model().mUpdateServer, "http://127.0.0.1:8");
     model().saveConfig();
-    MainTraitement::resetForTests();
+    CentralModel::resetForTests();
     EXPECT_EQ (model().mUpdateServer, "http://127.0.0.1:8");
 }

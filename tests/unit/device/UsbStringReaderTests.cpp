@@ -1,4 +1,4 @@
-#include "device/Win32USBList.h"
+#include "device/DeviceEnumerator.h"
 #include "device/hid/UsbStringReader.h"
 #include "support/CentralModelFixture.h"
 #include <gtest/gtest.h>
@@ -98,7 +98,7 @@ TEST (UsbStringReader, ANameThatCannotBeReadFallsBackToTheSerial)
     info.mName = reader.read (info.mPath, 4);
     EXPECT_EQ (info.mName, "");
 
-    const auto table = Win32USBList::makeDeviceTable ({ info });
+    const auto table = DeviceEnumerator::makeDeviceTable ({ info });
     ASSERT_EQ (table.size(), 1u);
     EXPECT_EQ (table[0].mName, "HR3101001");
 }

@@ -1,8 +1,8 @@
 // One scan of the writer at a time, on a device opened without its thread.
 #include "WriterTestSupport.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
+#include "device/DeviceWriterThread.h"
 #include "device/ParameterStores.h"
-#include "device/Win32USBThread.h"
 #include <gmock/gmock.h>
 
 namespace
@@ -36,7 +36,7 @@ protected:
     void open (DeviceModel deviceModel)
     {
         selectDevice (deviceModel);
-        mWriter = std::make_unique<Win32USBThread>();
+        mWriter = std::make_unique<DeviceWriterThread>();
         ASSERT_TRUE (mWriter->openDevice());
         mDevice->clearHostLog();
     }
@@ -70,7 +70,7 @@ protected:
         return scan();
     }
 
-    std::unique_ptr<Win32USBThread> mWriter;
+    std::unique_ptr<DeviceWriterThread> mWriter;
 };
 
 std::array<int, 70> countingValues()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/USBThread.h"
+#include "device/DeviceWriter.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"

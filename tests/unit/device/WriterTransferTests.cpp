@@ -3,11 +3,11 @@
 #include "WriterTestSupport.h"
 #include "data/Impulse96kImage.h"
 #include "data/RawImpulse.h"
-#include "device/MainTraitement.h"
+#include "device/CentralModel.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "device/ParameterStores.h"
 #include "device/QuitFlag.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
 #include "device/protocol/DeviceProtocol.h"
 #include "support/DeviceThreadsFixture.h"
 #include "support/SyntheticCabinet.h"
@@ -55,8 +55,8 @@ protected:
     {
         // Quitting first keeps either thread from making a new partner while they stop.
         gQuitRequested = true;
-        Win32USBThread::releaseAll (ThreadWaitMs);
-        Win32USBThreadR::releaseAll (ThreadWaitMs);
+        DeviceWriterThread::releaseAll (ThreadWaitMs);
+        DeviceReaderThread::releaseAll (ThreadWaitMs);
         WriterDeviceFixture::TearDown();
     }
 
@@ -64,8 +64,8 @@ protected:
     void connect (DeviceModel deviceModel)
     {
         selectDevice (deviceModel);
-        auto* reader = Win32USBThreadR::getInstance (false);
-        mWriter = Win32USBThread::getInstance (false);
+        auto* reader = DeviceReaderThread::getInstance (false);
+        mWriter = DeviceWriterThread::getInstance (false);
         reader->mEnabled = true;
         mWriter->mEnabled = true;
         ASSERT_TRUE (waitUntil ([&]
@@ -123,7 +123,7 @@ protected:
         }
     }
 
-    Win32USBThread* mWriter = nullptr;
+    DeviceWriterThread* mWriter = nullptr;
 };
 } // namespace
 

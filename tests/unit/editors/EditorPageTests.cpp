@@ -95,9 +95,9 @@ protected:
 
     std::unique_ptr<TestEditorPage> makePage (EditorPage::PresetTriggers triggers = EditorPage::PresetTriggers::SelectionGate)
     {
-        PageContext context { model(), [this]() -> USBThread*
+        PageContext context { model(), [this]() -> DeviceWriter*
                               { return &mWriter; },
-                              []() -> USBThreadR*
+                              []() -> DeviceReader*
                               { return nullptr; },
                               mMessages };
         return std::make_unique<TestEditorPage> (context, triggers);

@@ -101,9 +101,9 @@ protected:
 
     std::unique_ptr<HRComponent> makePage()
     {
-        PageContext context { model(), [this]() -> USBThread*
+        PageContext context { model(), [this]() -> DeviceWriter*
                               { return &mWriter; },
-                              []() -> USBThreadR*
+                              []() -> DeviceReader*
                               { return nullptr; },
                               mMessages };
         return std::make_unique<HRComponent> (context);

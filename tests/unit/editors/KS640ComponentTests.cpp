@@ -25,9 +25,9 @@ protected:
         clearStores();
         storeParameter (1, 84, DeviceModel::KS640); // second output in dB
         mWriter.clearPendingParameters();
-        PageContext context { model(), [this]() -> USBThread*
+        PageContext context { model(), [this]() -> DeviceWriter*
                               { return &mWriter; },
-                              []() -> USBThreadR*
+                              []() -> DeviceReader*
                               { return nullptr; },
                               mMessages };
         mPage = std::make_unique<KS640Component> (context);

@@ -93,9 +93,9 @@ protected:
 
     std::unique_ptr<PelloComponent> makePage()
     {
-        PageContext context { model(), [this]() -> USBThread*
+        PageContext context { model(), [this]() -> DeviceWriter*
                               { return &mWriter; },
-                              []() -> USBThreadR*
+                              []() -> DeviceReader*
                               { return nullptr; },
                               mMessages };
         return std::make_unique<PelloComponent> (context);

@@ -1,9 +1,9 @@
 // The save-preset dialog: what it preselects, what it queues for the device, the file it
 // writes, and how it goes away.
 #include "controls/PageContext.h"
+#include "device/DeviceWriter.h"
 #include "device/ParameterBlockMap.h"
 #include "device/ParameterStores.h"
-#include "device/USBThread.h"
 #include "editors/SavePreset.h"
 #include "support/CentralModelFixture.h"
 #include "support/MailboxWriter.h"
@@ -32,9 +32,9 @@ protected:
 
     PageContext context()
     {
-        return { model(), [this]() -> USBThread*
+        return { model(), [this]() -> DeviceWriter*
                  { return &mWriter; },
-                 []() -> USBThreadR*
+                 []() -> DeviceReader*
                  { return nullptr; },
                  mMessages };
     }

@@ -1,6 +1,6 @@
 #include "app/PageRequests.h"
+#include "device/DeviceWriterThread.h"
 #include "device/ParameterStores.h"
-#include "device/Win32USBThread.h"
 #include "editors/SetupComponent.h"
 #include "support/CentralModelFixture.h"
 #include "support/RecordingMessageService.h"
@@ -113,10 +113,10 @@ protected:
         central.mDeviceVersion = DeviceVersion {}.withFirmware (major, minor);
         clearParameterStoresForOpening (deviceModel);
         mPage = nullptr;
-        mWriter = std::make_unique<Win32USBThread>();
-        PageContext context { central, [this]() -> USBThread*
+        mWriter = std::make_unique<DeviceWriterThread>();
+        PageContext context { central, [this]() -> DeviceWriter*
                               { return mWriter.get(); },
-                              []() -> USBThreadR*
+                              []() -> DeviceReader*
                               { return nullptr; },
                               mMessages };
         mPage = std::make_unique<SetupComponent> (context);
@@ -128,7 +128,7 @@ protected:
     int pending (DeviceModel deviceModel, int row) const { return mWriter->mPendingParameters[pendingSlot (deviceModel, row)]; }
 
     RecordingMessageService mMessages;
-    std::unique_ptr<Win32USBThread> mWriter;
+    std::unique_ptr<DeviceWriterThread> mWriter;
     std::unique_ptr<SetupComponent> mPage;
 };
 } // namespace

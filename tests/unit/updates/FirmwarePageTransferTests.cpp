@@ -1,5 +1,5 @@
-#include "device/USBThread.h"
-#include "device/USBThreadR.h"
+#include "device/DeviceReader.h"
+#include "device/DeviceWriter.h"
 #include "support/CentralModelFixture.h"
 #include "support/RecordingMessageService.h"
 #include "updates/CorvaneUpdateComponent.h"
@@ -7,12 +7,12 @@
 namespace
 {
 /** A writer whose transfer state the test sets by hand: its thread never runs. */
-struct HandDrivenWriter : public USBThread
+struct HandDrivenWriter : public DeviceWriter
 {
     void run() override {}
 };
 
-struct HandDrivenReader : public USBThreadR
+struct HandDrivenReader : public DeviceReader
 {
     void run() override {}
 };

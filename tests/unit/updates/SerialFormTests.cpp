@@ -1,7 +1,7 @@
 #include "device/Clock.h"
+#include "device/DeviceReaderThread.h"
 #include "device/DeviceRecords.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceWriterThread.h"
 #include "support/CentralModelFixture.h"
 #include "support/RecordingMessageService.h"
 #include "updates/UpdateSerialComponent.h"
@@ -48,9 +48,9 @@ protected:
     {
         if (mForm == nullptr)
             mForm = std::make_unique<UpdateSerialComponent> (PageContext (
-                model(), [this]() -> USBThread*
+                model(), [this]() -> DeviceWriter*
                 { return &mWriter; },
-                [this]() -> USBThreadR*
+                [this]() -> DeviceReader*
                 { return &mReader; },
                 mMessages));
         return *mForm;
@@ -86,8 +86,8 @@ protected:
     juce::int64 mNowMs = 100000;
     juce::Time mToday;
     RecordingMessageService mMessages;
-    Win32USBThread mWriter;
-    Win32USBThreadR mReader;
+    DeviceWriterThread mWriter;
+    DeviceReaderThread mReader;
     std::unique_ptr<UpdateSerialComponent> mForm;
 };
 } // namespace

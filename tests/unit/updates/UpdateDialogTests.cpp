@@ -1,8 +1,8 @@
 #include "app/PageRequests.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "device/Clock.h"
-#include "device/Win32USBThread.h"
-#include "device/Win32USBThreadR.h"
+#include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
 #include "support/DownloadFixture.h"
 #include "support/RecordingMessageService.h"
 #include "updates/UpdateDialogComponent.h"
@@ -48,9 +48,9 @@ protected:
         { ++mQuits; };
 
         mDialog = std::make_unique<UpdateDialogComponent> (PageContext (
-                                                               model(), [this]() -> USBThread*
+                                                               model(), [this]() -> DeviceWriter*
                                                                { return &mWriter; },
-                                                               [this]() -> USBThreadR*
+                                                               [this]() -> DeviceReader*
                                                                { return &mReader; },
                                                                mMessages),
                                                            *mDownload,
@@ -99,8 +99,8 @@ protected:
 
     juce::int64 mNowMs = 500000;
     RecordingMessageService mMessages;
-    Win32USBThread mWriter;
-    Win32USBThreadR mReader;
+    DeviceWriterThread mWriter;
+    DeviceReaderThread mReader;
     std::unique_ptr<UpdateDialogComponent> mDialog;
     juce::Array<juce::File> mStarted;
     InstallerStart::Result mStartResult = InstallerStart::Result::Started;

@@ -1,8 +1,8 @@
-#include "Win32USBThreadR.h"
+#include "DeviceReaderThread.h"
+#include "CentralModel.h"
 #include "Clock.h"
 #include "ConnectionSupervisor.h"
 #include "DeviceThreadRegistry.h"
-#include "MainTraitement.h"
 #include "ModelProfile.h"
 #include "QuitFlag.h"
 #include "protocol/DeviceProtocol.h"
@@ -15,45 +15,45 @@ constexpr int IdleRetrySleepMs = 100;
 constexpr int LinkLostSleepMs = 10;
 constexpr int ReadSliceMs = 100;
 
-DeviceThreadRegistry<Win32USBThreadR> gReaders;
+DeviceThreadRegistry<DeviceReaderThread> gReaders;
 } // namespace
 
-Win32USBThreadR::Win32USBThreadR() = default;
+DeviceReaderThread::DeviceReaderThread() = default;
 
-Win32USBThreadR::~Win32USBThreadR()
+DeviceReaderThread::~DeviceReaderThread()
 {
     closeDevice();
 }
 
-Win32USBThreadR* Win32USBThreadR::getInstance (bool restart)
+DeviceReaderThread* DeviceReaderThread::getInstance (bool restart)
 {
     return gReaders.getInstance (restart);
 }
 
-void Win32USBThreadR::releaseAll (int timeoutMs)
+void DeviceReaderThread::releaseAll (int timeoutMs)
 {
     gReaders.releaseAll (timeoutMs);
 }
 
-bool Win32USBThreadR::isCurrentDeviceOpen()
+bool DeviceReaderThread::isCurrentDeviceOpen()
 {
     bool open = false;
-    gReaders.useCurrent ([&open] (const Win32USBThreadR& reader)
+    gReaders.useCurrent ([&open] (const DeviceReaderThread& reader)
                          { open = reader.mDeviceOpen; });
     return open;
 }
 
-juce::int64 Win32USBThreadR::getCreatedCount()
+juce::int64 DeviceReaderThread::getCreatedCount()
 {
     return gReaders.getCreatedCount();
 }
 
-bool Win32USBThreadR::shouldStopReading() const
+bool DeviceReaderThread::shouldStopReading() const
 {
     return mExitRequested || mCloseRequested || threadShouldExit() || gQuitRequested;
 }
 
-void Win32USBThreadR::run()
+void DeviceReaderThread::run()
 {
     if (gQuitRequested)
         return;
@@ -71,11 +71,11 @@ void Win32USBThreadR::run()
     }
 }
 
-void Win32USBThreadR::runIdlePass()
+void DeviceReaderThread::runIdlePass()
 {
     mCloseRequested = false;
 
-    auto* main = MainTraitement::getInstance();
+    auto* main = CentralModel::getInstance();
     if (main == nullptr)
         return;
 
@@ -107,7 +107,7 @@ void Win32USBThreadR::runIdlePass()
     closeDevice();
 }
 
-void Win32USBThreadR::startConnection (MainTraitement& main)
+void DeviceReaderThread::startConnection (CentralModel& main)
 {
     resetWriterHandshake();
     mCloseRequested = false;
@@ -124,11 +124,11 @@ void Win32USBThreadR::startConnection (MainTraitement& main)
     main.mLastReportTime = Clock::nowMs();
 }
 
-bool Win32USBThreadR::openDevice()
+bool DeviceReaderThread::openDevice()
 {
     closeDevice();
 
-    auto* main = MainTraitement::getInstance();
+    auto* main = CentralModel::getInstance();
     if (main == nullptr)
         return false;
 
@@ -143,14 +143,14 @@ bool Win32USBThreadR::openDevice()
     return true;
 }
 
-void Win32USBThreadR::closeDevice()
+void DeviceReaderThread::closeDevice()
 {
     if (mHandle != nullptr)
         mHandle->close();
     mHandle.reset();
 }
 
-bool Win32USBThreadR::readReport()
+bool DeviceReaderThread::readReport()
 {
     switch (mOpenModel.load())
     {
@@ -169,22 +169,22 @@ bool Win32USBThreadR::readReport()
     return false;
 }
 
-bool Win32USBThreadR::readPelloReport()
+bool DeviceReaderThread::readPelloReport()
 {
-    return readAndHandle (getModelProfile (DeviceModel::Pello).mReadTimeoutMs, &Win32USBThreadR::handlePelloReport);
+    return readAndHandle (getModelProfile (DeviceModel::Pello).mReadTimeoutMs, &DeviceReaderThread::handlePelloReport);
 }
 
-bool Win32USBThreadR::readHR310Report()
+bool DeviceReaderThread::readHR310Report()
 {
-    return readAndHandle (getModelProfile (DeviceModel::HR310).mReadTimeoutMs, &Win32USBThreadR::handleHR310Report);
+    return readAndHandle (getModelProfile (DeviceModel::HR310).mReadTimeoutMs, &DeviceReaderThread::handleHR310Report);
 }
 
-bool Win32USBThreadR::readKS640Report()
+bool DeviceReaderThread::readKS640Report()
 {
-    return readAndHandle (getModelProfile (DeviceModel::KS640).mReadTimeoutMs, &Win32USBThreadR::handleKS640Report);
+    return readAndHandle (getModelProfile (DeviceModel::KS640).mReadTimeoutMs, &DeviceReaderThread::handleKS640Report);
 }
 
-Win32USBThreadR::ReadOutcome Win32USBThreadR::readWithin (juce::uint8* buffer, int timeoutMs)
+DeviceReaderThread::ReadOutcome DeviceReaderThread::readWithin (juce::uint8* buffer, int timeoutMs)
 {
     if (mHandle == nullptr)
         return ReadOutcome::Gone;
@@ -215,10 +215,10 @@ Win32USBThreadR::ReadOutcome Win32USBThreadR::readWithin (juce::uint8* buffer, i
     }
 }
 
-bool Win32USBThreadR::readAndHandle (int timeoutMs, void (Win32USBThreadR::*handler) (MainTraitement&, const HidReport&))
+bool DeviceReaderThread::readAndHandle (int timeoutMs, void (DeviceReaderThread::*handler) (CentralModel&, const HidReport&))
 {
     HidReport buffer {};
-    auto* main = MainTraitement::getInstance();
+    auto* main = CentralModel::getInstance();
     if (main == nullptr)
         return false;
 
@@ -252,7 +252,7 @@ bool Win32USBThreadR::readAndHandle (int timeoutMs, void (Win32USBThreadR::*hand
     return true;
 }
 
-bool Win32USBThreadR::handleTimeout (MainTraitement& main)
+bool DeviceReaderThread::handleTimeout (CentralModel& main)
 {
     const auto mode = main.mDeviceMode.load();
 
@@ -278,7 +278,7 @@ bool Win32USBThreadR::handleTimeout (MainTraitement& main)
     return false;
 }
 
-void Win32USBThreadR::noteReportArrived (MainTraitement& main)
+void DeviceReaderThread::noteReportArrived (CentralModel& main)
 {
     const auto now = juce::jmax<juce::int64> (1, Clock::nowMs());
     main.mDataReceived = true;

@@ -1,12 +1,12 @@
 // How the reader applies each device report to the central model, the stores and the writer.
+#include "CentralModel.h"
 #include "Clock.h"
 #include "ConnectionSupervisor.h"
-#include "MainTraitement.h"
+#include "DeviceReaderThread.h"
+#include "DeviceWriter.h"
 #include "ModelProfile.h"
 #include "ParameterBlockMap.h"
 #include "ParameterStores.h"
-#include "USBThread.h"
-#include "Win32USBThreadR.h"
 #include "protocol/DeviceReports.h"
 #include "protocol/WireNumbers.h"
 #include <cstring>
@@ -30,7 +30,7 @@ juce::int64 now() { return Clock::nowMs(); }
 } // namespace
 
 //==============================================================================
-void Win32USBThreadR::withWriter (const std::function<void (USBThread&)>& use) const
+void DeviceReaderThread::withWriter (const std::function<void (DeviceWriter&)>& use) const
 {
     if (auto* writer = mWriterOverride.load())
         use (*writer);
@@ -38,28 +38,28 @@ void Win32USBThreadR::withWriter (const std::function<void (USBThread&)>& use) c
         ConnectionSupervisor::useWriterFor (*this, use);
 }
 
-void Win32USBThreadR::resetWriterHandshake()
+void DeviceReaderThread::resetWriterHandshake()
 {
-    withWriter ([] (USBThread& writer)
+    withWriter ([] (DeviceWriter& writer)
                 {
                     writer.mAwaitingAck = false;
                     writer.mAckReceived = false; });
 }
 
-void Win32USBThreadR::requestAcknowledge()
+void DeviceReaderThread::requestAcknowledge()
 {
-    withWriter ([] (USBThread& writer)
+    withWriter ([] (DeviceWriter& writer)
                 { writer.requestAcknowledge(); });
 }
 
-void Win32USBThreadR::queueWriterCommand (std::initializer_list<int> bytes)
+void DeviceReaderThread::queueWriterCommand (std::initializer_list<int> bytes)
 {
-    withWriter ([bytes] (USBThread& writer)
+    withWriter ([bytes] (DeviceWriter& writer)
                 { writer.queueCommand (bytes); });
 }
 
 //==============================================================================
-void Win32USBThreadR::handlePelloReport (MainTraitement& main, const HidReport& report)
+void DeviceReaderThread::handlePelloReport (CentralModel& main, const HidReport& report)
 {
     constexpr auto model = DeviceModel::Pello;
     const auto type = getInReportType (report);
@@ -95,7 +95,7 @@ void Win32USBThreadR::handlePelloReport (MainTraitement& main, const HidReport& 
 
             if (reply.mCode == (int) ReplyCode::TransferFinished)
             {
-                withWriter ([] (USBThread& writer)
+                withWriter ([] (DeviceWriter& writer)
                             { writer.transferFinished(); });
                 mOperationDone = true;
                 requestAcknowledge();
@@ -151,17 +151,17 @@ void Win32USBThreadR::handlePelloReport (MainTraitement& main, const HidReport& 
     }
 }
 
-void Win32USBThreadR::handleHR310Report (MainTraitement& main, const HidReport& report)
+void DeviceReaderThread::handleHR310Report (CentralModel& main, const HidReport& report)
 {
     handleHRFamilyReport (main, DeviceModel::HR310, report);
 }
 
-void Win32USBThreadR::handleKS640Report (MainTraitement& main, const HidReport& report)
+void DeviceReaderThread::handleKS640Report (CentralModel& main, const HidReport& report)
 {
     handleHRFamilyReport (main, DeviceModel::KS640, report);
 }
 
-void Win32USBThreadR::handleHRFamilyReport (MainTraitement& main, DeviceModel model, const HidReport& report)
+void DeviceReaderThread::handleHRFamilyReport (CentralModel& main, DeviceModel model, const HidReport& report)
 {
     const auto type = getInReportType (report);
     if (! type.has_value())
@@ -258,7 +258,7 @@ void Win32USBThreadR::handleHRFamilyReport (MainTraitement& main, DeviceModel mo
 }
 
 //==============================================================================
-void Win32USBThreadR::handleSharedReport (MainTraitement& main, DeviceModel model, InReport type, const HidReport& report)
+void DeviceReaderThread::handleSharedReport (CentralModel& main, DeviceModel model, InReport type, const HidReport& report)
 {
     switch (type)
     {
@@ -283,16 +283,16 @@ void Win32USBThreadR::handleSharedReport (MainTraitement& main, DeviceModel mode
     }
 }
 
-void Win32USBThreadR::handleCommonReply (DeviceModel model, int code)
+void DeviceReaderThread::handleCommonReply (DeviceModel model, int code)
 {
     if (code == (int) ReplyCode::TransferAck)
     {
-        withWriter ([] (USBThread& writer)
+        withWriter ([] (DeviceWriter& writer)
                     { writer.transferAcknowledged(); });
     }
     else if (code == (int) ReplyCode::TransferReset)
     {
-        withWriter ([model] (USBThread& writer)
+        withWriter ([model] (DeviceWriter& writer)
                     { writer.transferReset (isPelloFamily (model)); });
     }
     else if (code != (int) ReplyCode::Ignored)
@@ -301,7 +301,7 @@ void Win32USBThreadR::handleCommonReply (DeviceModel model, int code)
     }
 }
 
-void Win32USBThreadR::handlePresetName (MainTraitement& main, DeviceModel model, const HidReport& report)
+void DeviceReaderThread::handlePresetName (CentralModel& main, DeviceModel model, const HidReport& report)
 {
     const auto name = *parseDevicePresetName (model, report);
     const bool known = name.mSlot >= 0 && name.mSlot < PresetNameCount;
@@ -322,7 +322,7 @@ void Win32USBThreadR::handlePresetName (MainTraitement& main, DeviceModel model,
     }
 }
 
-void Win32USBThreadR::handleStatus (MainTraitement& main, DeviceModel model, const HidReport& report)
+void DeviceReaderThread::handleStatus (CentralModel& main, DeviceModel model, const HidReport& report)
 {
     const auto status = *parseStatus (model, report);
 
@@ -350,7 +350,7 @@ void Win32USBThreadR::handleStatus (MainTraitement& main, DeviceModel model, con
     requestAcknowledge();
 }
 
-void Win32USBThreadR::handleDeviceInfo (MainTraitement& main, DeviceModel model, const HidReport& report)
+void DeviceReaderThread::handleDeviceInfo (CentralModel& main, DeviceModel model, const HidReport& report)
 {
     const auto info = *parseDeviceInfo (model, report);
 
@@ -380,7 +380,7 @@ void Win32USBThreadR::handleDeviceInfo (MainTraitement& main, DeviceModel model,
 }
 
 //==============================================================================
-void Win32USBThreadR::handlePelloListEntry (MainTraitement& main, const HidReport& report)
+void DeviceReaderThread::handlePelloListEntry (CentralModel& main, const HidReport& report)
 {
     const auto entry = *parsePelloListEntry (report);
     const bool present = entry.mBytes[0] != 0;
@@ -427,7 +427,7 @@ void Win32USBThreadR::handlePelloListEntry (MainTraitement& main, const HidRepor
     }
 }
 
-void Win32USBThreadR::handlePelloListReady (MainTraitement& main, int bank)
+void DeviceReaderThread::handlePelloListReady (CentralModel& main, int bank)
 {
     if (bank < 0)
         return;
@@ -442,7 +442,7 @@ void Win32USBThreadR::handlePelloListReady (MainTraitement& main, int bank)
     }
 }
 
-void Win32USBThreadR::handleHRListEntry (MainTraitement& main, const HidReport& report)
+void DeviceReaderThread::handleHRListEntry (CentralModel& main, const HidReport& report)
 {
     const auto entry = *parseHRListEntry (report);
 
@@ -472,7 +472,7 @@ void Win32USBThreadR::handleHRListEntry (MainTraitement& main, const HidReport& 
         completeHRList (main);
 }
 
-void Win32USBThreadR::handleHRListCount (MainTraitement& main, const HidReport& report)
+void DeviceReaderThread::handleHRListCount (CentralModel& main, const HidReport& report)
 {
     const int count = *parseListCount (report);
 
@@ -494,7 +494,7 @@ void Win32USBThreadR::handleHRListCount (MainTraitement& main, const HidReport& 
     requestAcknowledge();
 }
 
-void Win32USBThreadR::completeHRList (MainTraitement& main)
+void DeviceReaderThread::completeHRList (CentralModel& main)
 {
     mReceivedEntries = 0;
 

@@ -1,15 +1,15 @@
 // The central model's preset transfers: the byte work lives in data/, this feeds it the
 // stores and lists and queues the results.
-#include "MainTraitement.h"
+#include "CentralModel.h"
+#include "DeviceWriter.h"
 #include "ParameterStores.h"
-#include "USBThread.h"
 
 namespace
 {
 constexpr int KS640RoutingRow = 84;
 }
 
-DeviceMemoryLists MainTraitement::getDeviceMemoryLists() const
+DeviceMemoryLists CentralModel::getDeviceMemoryLists() const
 {
     DeviceMemoryLists lists;
     std::lock_guard<std::mutex> lock (mLock);
@@ -18,30 +18,30 @@ DeviceMemoryLists MainTraitement::getDeviceMemoryLists() const
     return lists;
 }
 
-void MainTraitement::fillPresetFrom (const std::atomic<int>* store, PresetBlock& block) const
+void CentralModel::fillPresetFrom (const std::atomic<int>* store, PresetBlock& block) const
 {
     const auto version = mDeviceVersion.load();
     fillPresetBlock (block, { store, mDeviceModel.load() }, getDeviceMemoryLists(), version.getFirmwareMajor(), version.getFirmwareMinor());
 }
 
-void MainTraitement::fillPresetFromCurrentParameters (PresetBlock& block) const
+void CentralModel::fillPresetFromCurrentParameters (PresetBlock& block) const
 {
     fillPresetFrom (getParameterArray(), block);
 }
 
-void MainTraitement::fillPresetFromReceivedParameters (PresetBlock& block) const
+void CentralModel::fillPresetFromReceivedParameters (PresetBlock& block) const
 {
     fillPresetFrom (getPresetParameterArray(), block);
 }
 
-void MainTraitement::sendPresetToHR310 (const PresetBlock& block, const juce::String& presetName, int slot, USBThread& writer) const
+void CentralModel::sendPresetToHR310 (const PresetBlock& block, const juce::String& presetName, int slot, DeviceWriter& writer) const
 {
     const auto image = buildHR310Image (block);
     writer.queuePresetName (slot, presetName);
     writer.queueParameterBlock (slot, image.data());
 }
 
-void MainTraitement::sendPresetToKS640 (const PresetBlock& block, const juce::String& presetName, int slot, USBThread& writer) const
+void CentralModel::sendPresetToKS640 (const PresetBlock& block, const juce::String& presetName, int slot, DeviceWriter& writer) const
 {
     const auto images = buildKS640Images (block);
     writer.queueParameter (KS640RoutingRow, getKS640Routing (block));
@@ -49,13 +49,13 @@ void MainTraitement::sendPresetToKS640 (const PresetBlock& block, const juce::St
     writer.queueKS640Blocks (slot, images.mChannelA.data(), images.mChannelB.data());
 }
 
-bool MainTraitement::saveCurrentPresetFile (const juce::File& file)
+bool CentralModel::saveCurrentPresetFile (const juce::File& file)
 {
     fillPresetFromCurrentParameters (mPresetBlock);
     return mPresetBlock.saveFile (file);
 }
 
-bool MainTraitement::saveReceivedPresetFile (const juce::File& file)
+bool CentralModel::saveReceivedPresetFile (const juce::File& file)
 {
     fillPresetFromReceivedParameters (mPresetBlock);
     return mPresetBlock.saveFile (file);

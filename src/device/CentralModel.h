@@ -13,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-class USBThread;
+class DeviceWriter;
 
 /** The impulse lists refreshList brings up to date: the device's cabinet list and user banks
     (the HR-310 and KS-640 have only the first), and the two local folders. */
@@ -30,7 +30,7 @@ enum class ImpulseList : int
 
 /** How the central model is set up: the base folder of the configuration and folders, and
     whether the supervisor timers run (tests drive the callbacks themselves). */
-struct MainTraitementOptions
+struct CentralModelOptions
 {
     juce::File mBaseFolder; // empty: the user's application data folder
     bool mStartTimers = true;
@@ -39,18 +39,18 @@ struct MainTraitementOptions
 /** The one object that holds what the program knows about the connected device and its
     surroundings. It is shared by the message thread and the device threads: flags, counters
     and times are atomics, strings and lists are guarded and handed out as copies. */
-class MainTraitement : public juce::MultiTimer
+class CentralModel : public juce::MultiTimer
 {
 public:
     /** The object, created on the first call; null once gQuitRequested is set. */
-    static MainTraitement* getInstance();
+    static CentralModel* getInstance();
 
     /** The model whose transforms the parameter stores apply: the selected device's model, or
         None when no central model exists. Never creates the object. */
     static DeviceModel getCurrentDeviceModel();
 
     /** Set before the first getInstance. */
-    static void setOptions (const MainTraitementOptions& options);
+    static void setOptions (const CentralModelOptions& options);
 
     /** The dialog chooseFolder asks; without one (a model with no user interface, or after
         nullptr) the folders stay as they are. */
@@ -62,7 +62,7 @@ public:
     /** Tests only: forgets the object and clears the quit flag. */
     static void resetForTests();
 
-    ~MainTraitement() override;
+    ~CentralModel() override;
 
     void timerCallback (int timerId) override;
 
@@ -125,9 +125,9 @@ public:
     void fillPresetFromCurrentParameters (PresetBlock& block) const;
     void fillPresetFromReceivedParameters (PresetBlock& block) const;
     /** Queues the preset name, then the block's images, for a device slot (100: edit buffer). */
-    void sendPresetToHR310 (const PresetBlock& block, const juce::String& presetName, int slot, USBThread& writer) const;
+    void sendPresetToHR310 (const PresetBlock& block, const juce::String& presetName, int slot, DeviceWriter& writer) const;
     /** Queues the routing, the preset name, then both channel images. */
-    void sendPresetToKS640 (const PresetBlock& block, const juce::String& presetName, int slot, USBThread& writer) const;
+    void sendPresetToKS640 (const PresetBlock& block, const juce::String& presetName, int slot, DeviceWriter& writer) const;
     /** Fills mPresetBlock and writes it as a preset file; false when the file was not written. */
     bool saveCurrentPresetFile (const juce::File& file);
     bool saveReceivedPresetFile (const juce::File& file);
@@ -218,7 +218,7 @@ public:
     std::array<std::vector<float>, SpectrumBlockCount> mFftBuffers;
 
     /** Builds an object that no getInstance returns: for tests of the model alone. */
-    explicit MainTraitement (const MainTraitementOptions& options);
+    explicit CentralModel (const CentralModelOptions& options);
 
 private:
     void fillPresetFrom (const std::atomic<int>* store, PresetBlock& block) const;
@@ -249,5 +249,5 @@ private:
     juce::File mPreviewFileToSend;
     std::array<juce::String, 3> mCabinetSelections;
 
-    JUCE_DECLARE_NON_COPYABLE (MainTraitement)
+    JUCE_DECLARE_NON_COPYABLE (CentralModel)
 };

@@ -1,4 +1,4 @@
-#include "MainTraitement.h"
+#include "CentralModel.h"
 #include "Clock.h"
 #include "ConnectionSupervisor.h"
 #include "ModelProfile.h"
@@ -8,8 +8,8 @@
 namespace
 {
 std::mutex gInstanceLock;
-std::atomic<MainTraitement*> gInstance { nullptr };
-MainTraitementOptions gOptions;
+std::atomic<CentralModel*> gInstance { nullptr };
+CentralModelOptions gOptions;
 FolderChooser gFolderChooser;
 
 constexpr int SupervisorTimerId = ConnectionSupervisor::SupervisorTimerId;
@@ -28,7 +28,7 @@ ImpulseRecord emptyReceiveRecord()
 }
 } // namespace
 
-MainTraitement* MainTraitement::getInstance()
+CentralModel* CentralModel::getInstance()
 {
     if (gQuitRequested)
         return nullptr;
@@ -38,12 +38,12 @@ MainTraitement* MainTraitement::getInstance()
 
     std::lock_guard<std::mutex> lock (gInstanceLock);
     if (gInstance.load() == nullptr)
-        gInstance = new MainTraitement (gOptions);
+        gInstance = new CentralModel (gOptions);
 
     return gInstance.load();
 }
 
-DeviceModel MainTraitement::getCurrentDeviceModel()
+DeviceModel CentralModel::getCurrentDeviceModel()
 {
     if (auto* instance = gInstance.load())
         return instance->mDeviceModel.load();
@@ -51,37 +51,37 @@ DeviceModel MainTraitement::getCurrentDeviceModel()
     return DeviceModel::None;
 }
 
-void MainTraitement::setOptions (const MainTraitementOptions& options)
+void CentralModel::setOptions (const CentralModelOptions& options)
 {
     std::lock_guard<std::mutex> lock (gInstanceLock);
     gOptions = options;
 }
 
-void MainTraitement::setFolderChooser (FolderChooser chooser)
+void CentralModel::setFolderChooser (FolderChooser chooser)
 {
     std::lock_guard<std::mutex> lock (gInstanceLock);
     gFolderChooser = std::move (chooser);
 }
 
-FolderChooser MainTraitement::getFolderChooser()
+FolderChooser CentralModel::getFolderChooser()
 {
     std::lock_guard<std::mutex> lock (gInstanceLock);
     return gFolderChooser;
 }
 
-void MainTraitement::destroyInstance()
+void CentralModel::destroyInstance()
 {
     std::lock_guard<std::mutex> lock (gInstanceLock);
     delete gInstance.exchange (nullptr);
 }
 
-void MainTraitement::resetForTests()
+void CentralModel::resetForTests()
 {
     destroyInstance();
     gQuitRequested = false;
 }
 
-MainTraitement::MainTraitement (const MainTraitementOptions& options)
+CentralModel::CentralModel (const CentralModelOptions& options)
 {
     for (auto& block : mSpectrumBlocks)
         block.clear();
@@ -116,7 +116,7 @@ MainTraitement::MainTraitement (const MainTraitementOptions& options)
     }
 }
 
-MainTraitement::~MainTraitement()
+CentralModel::~CentralModel()
 {
     stopTimer (SupervisorTimerId);
     stopTimer (EnumerationTimerId);
@@ -124,12 +124,12 @@ MainTraitement::~MainTraitement()
     gQuitRequested = true;
 }
 
-void MainTraitement::timerCallback (int timerId)
+void CentralModel::timerCallback (int timerId)
 {
     ConnectionSupervisor::handleTimer (*this, timerId);
 }
 
-void MainTraitement::resetDeviceState()
+void CentralModel::resetDeviceState()
 {
     mFirmwareCheckDone = false;
     mSoloState = 0;
@@ -177,7 +177,7 @@ void MainTraitement::resetDeviceState()
     mManagerModeActive = 0;
 }
 
-void MainTraitement::resetAndSelect (const DeviceEntry& device)
+void CentralModel::resetAndSelect (const DeviceEntry& device)
 {
     resetDeviceState();
     setSerial (device.mSerial);
@@ -185,7 +185,7 @@ void MainTraitement::resetAndSelect (const DeviceEntry& device)
     setDeviceName (device.mName);
 }
 
-void MainTraitement::refreshList (ImpulseList list)
+void CentralModel::refreshList (ImpulseList list)
 {
     const auto& profile = getModelProfile (mDeviceModel.load());
     const int which = (int) list;
@@ -222,7 +222,7 @@ void MainTraitement::refreshList (ImpulseList list)
     }
 }
 
-void MainTraitement::scanUserImpulseFolder()
+void CentralModel::scanUserImpulseFolder()
 {
     juce::StringArray names;
 
@@ -242,7 +242,7 @@ void MainTraitement::scanUserImpulseFolder()
     mUserImpulseFileCount = names.size();
 }
 
-void MainTraitement::scanFactoryImpulseFolder()
+void CentralModel::scanFactoryImpulseFolder()
 {
     std::vector<ImpulseRecord> records;
 
@@ -276,37 +276,37 @@ void MainTraitement::scanFactoryImpulseFolder()
     mLocalImpulseCount = (int) mLocalImpulses.size();
 }
 
-juce::String MainTraitement::getSerial() const
+juce::String CentralModel::getSerial() const
 {
     std::lock_guard<std::mutex> lock (mLock);
     return mSerial;
 }
 
-void MainTraitement::setSerial (const juce::String& serial)
+void CentralModel::setSerial (const juce::String& serial)
 {
     std::lock_guard<std::mutex> lock (mLock);
     mSerial = serial;
 }
 
-juce::String MainTraitement::getDeviceName() const
+juce::String CentralModel::getDeviceName() const
 {
     std::lock_guard<std::mutex> lock (mLock);
     return mDeviceName;
 }
 
-void MainTraitement::setDeviceName (const juce::String& name)
+void CentralModel::setDeviceName (const juce::String& name)
 {
     std::lock_guard<std::mutex> lock (mLock);
     mDeviceName = name;
 }
 
-std::vector<DeviceEntry> MainTraitement::getDevices() const
+std::vector<DeviceEntry> CentralModel::getDevices() const
 {
     std::lock_guard<std::mutex> lock (mLock);
     return mDevices;
 }
 
-void MainTraitement::setDevices (std::vector<DeviceEntry> devices)
+void CentralModel::setDevices (std::vector<DeviceEntry> devices)
 {
     if ((int) devices.size() > MaxDevices)
         devices.resize ((size_t) MaxDevices);
@@ -316,7 +316,7 @@ void MainTraitement::setDevices (std::vector<DeviceEntry> devices)
     mDeviceCount = (int) mDevices.size();
 }
 
-juce::String MainTraitement::getPresetName (int slot) const
+juce::String CentralModel::getPresetName (int slot) const
 {
     if (slot < 0 || slot >= PresetNameCount)
         return {};
@@ -325,7 +325,7 @@ juce::String MainTraitement::getPresetName (int slot) const
     return mPresetNames[(size_t) slot];
 }
 
-void MainTraitement::setPresetName (int slot, const juce::String& name)
+void CentralModel::setPresetName (int slot, const juce::String& name)
 {
     if (slot < 0 || slot >= PresetNameCount)
         return;
@@ -334,19 +334,19 @@ void MainTraitement::setPresetName (int slot, const juce::String& name)
     mPresetNames[(size_t) slot] = name;
 }
 
-std::array<juce::String, PresetNameCount> MainTraitement::getPresetNames() const
+std::array<juce::String, PresetNameCount> CentralModel::getPresetNames() const
 {
     std::lock_guard<std::mutex> lock (mLock);
     return mPresetNames;
 }
 
-std::array<ImpulseRecord, CabinetSlotCount> MainTraitement::getImpulseSlots() const
+std::array<ImpulseRecord, CabinetSlotCount> CentralModel::getImpulseSlots() const
 {
     std::lock_guard<std::mutex> lock (mLock);
     return mImpulseSlots;
 }
 
-std::array<UserImpulseRecord, UserBankSize> MainTraitement::getUserBank (int bank) const
+std::array<UserImpulseRecord, UserBankSize> CentralModel::getUserBank (int bank) const
 {
     if (bank < 1 || bank > UserBankCount)
         return {};
@@ -355,7 +355,7 @@ std::array<UserImpulseRecord, UserBankSize> MainTraitement::getUserBank (int ban
     return mUserBanks[(size_t) bank - 1];
 }
 
-void MainTraitement::setReceivedImpulseSlot (int slot, const ImpulseRecord& record)
+void CentralModel::setReceivedImpulseSlot (int slot, const ImpulseRecord& record)
 {
     if (slot < 0 || slot >= CabinetSlotCount)
         return;
@@ -364,7 +364,7 @@ void MainTraitement::setReceivedImpulseSlot (int slot, const ImpulseRecord& reco
     mReceivedImpulseSlots[(size_t) slot] = record;
 }
 
-void MainTraitement::setReceivedUserRecord (int bank, int slot, const UserImpulseRecord& record)
+void CentralModel::setReceivedUserRecord (int bank, int slot, const UserImpulseRecord& record)
 {
     if (bank < 1 || bank > UserBankCount || slot < 0 || slot >= UserBankSize)
         return;
@@ -373,7 +373,7 @@ void MainTraitement::setReceivedUserRecord (int bank, int slot, const UserImpuls
     mReceivedUserBanks[(size_t) bank - 1][(size_t) slot] = record;
 }
 
-ImpulseRecord MainTraitement::getReceivedImpulseSlot (int slot) const
+ImpulseRecord CentralModel::getReceivedImpulseSlot (int slot) const
 {
     if (slot < 0 || slot >= CabinetSlotCount)
         return {};
@@ -382,7 +382,7 @@ ImpulseRecord MainTraitement::getReceivedImpulseSlot (int slot) const
     return mReceivedImpulseSlots[(size_t) slot];
 }
 
-UserImpulseRecord MainTraitement::getReceivedUserRecord (int bank, int slot) const
+UserImpulseRecord CentralModel::getReceivedUserRecord (int bank, int slot) const
 {
     if (bank < 1 || bank > UserBankCount || slot < 0 || slot >= UserBankSize)
         return {};
@@ -391,31 +391,31 @@ UserImpulseRecord MainTraitement::getReceivedUserRecord (int bank, int slot) con
     return mReceivedUserBanks[(size_t) bank - 1][(size_t) slot];
 }
 
-std::vector<ImpulseRecord> MainTraitement::getLocalImpulses() const
+std::vector<ImpulseRecord> CentralModel::getLocalImpulses() const
 {
     std::lock_guard<std::mutex> lock (mLock);
     return mLocalImpulses;
 }
 
-juce::StringArray MainTraitement::getUserImpulseFiles() const
+juce::StringArray CentralModel::getUserImpulseFiles() const
 {
     std::lock_guard<std::mutex> lock (mLock);
     return mUserImpulseFiles;
 }
 
-juce::File MainTraitement::getPreviewFileToSend() const
+juce::File CentralModel::getPreviewFileToSend() const
 {
     std::lock_guard<std::mutex> lock (mLock);
     return mPreviewFileToSend;
 }
 
-void MainTraitement::setPreviewFileToSend (const juce::File& file)
+void CentralModel::setPreviewFileToSend (const juce::File& file)
 {
     std::lock_guard<std::mutex> lock (mLock);
     mPreviewFileToSend = file;
 }
 
-juce::String MainTraitement::getCabinetSelection (int index) const
+juce::String CentralModel::getCabinetSelection (int index) const
 {
     if (index < 0 || index >= (int) mCabinetSelections.size())
         return {};
@@ -424,7 +424,7 @@ juce::String MainTraitement::getCabinetSelection (int index) const
     return mCabinetSelections[(size_t) index];
 }
 
-void MainTraitement::setCabinetSelection (int index, const juce::String& item)
+void CentralModel::setCabinetSelection (int index, const juce::String& item)
 {
     if (index < 0 || index >= (int) mCabinetSelections.size())
         return;
@@ -433,7 +433,7 @@ void MainTraitement::setCabinetSelection (int index, const juce::String& item)
     mCabinetSelections[(size_t) index] = item;
 }
 
-int MainTraitement::getFirmwareVersion() const
+int CentralModel::getFirmwareVersion() const
 {
     const auto version = mDeviceVersion.load();
     const int major = version.getFirmwareMajor();

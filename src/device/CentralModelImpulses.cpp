@@ -1,8 +1,8 @@
 // Impulse files and device impulse images: thin file and transfer wrappers around the image
 // builders of src/data.
-#include "MainTraitement.h"
-#include "Win32USBThread.h"
-#include "Win32USBThreadR.h"
+#include "CentralModel.h"
+#include "DeviceReaderThread.h"
+#include "DeviceWriterThread.h"
 #include "data/AtomicFile.h"
 #include "data/Cabinet48Images.h"
 
@@ -54,31 +54,31 @@ int writeImageSums (const juce::File& source, int size, bool (*writeSums) (juce:
 }
 } // namespace
 
-int MainTraitement::convertCabinetFileTo48k (const juce::File& source)
+int CentralModel::convertCabinetFileTo48k (const juce::File& source)
 {
     return writeImage (source, [] (const CabinetFile& cabinet)
                        { return Cabinet48File::build (cabinet); });
 }
 
-int MainTraitement::writeCabinet48Checksums (const juce::File& source)
+int CentralModel::writeCabinet48Checksums (const juce::File& source)
 {
     return writeImageSums (source, Cabinet48File::Size, Cabinet48File::writeSums);
 }
 
-int MainTraitement::extractSingleImpulse48k (const juce::File& source, int microphone, int side)
+int CentralModel::extractSingleImpulse48k (const juce::File& source, int microphone, int side)
 {
     return writeImage (source, [=] (const CabinetFile& cabinet)
                        { return SingleImpulse48File::build (cabinet, microphone, side); });
 }
 
-int MainTraitement::writeSingleImpulse48Checksums (const juce::File& source)
+int CentralModel::writeSingleImpulse48Checksums (const juce::File& source)
 {
     return writeImageSums (source, SingleImpulse48File::Size, SingleImpulse48File::writeSums);
 }
 
-void MainTraitement::sendCabinetImpulse (const juce::File& source, int microphone, int side)
+void CentralModel::sendCabinetImpulse (const juce::File& source, int microphone, int side)
 {
-    auto* writer = Win32USBThread::getInstance (false);
+    auto* writer = DeviceWriterThread::getInstance (false);
     if (writer == nullptr)
         return;
 
@@ -98,7 +98,7 @@ void MainTraitement::sendCabinetImpulse (const juce::File& source, int microphon
 
     if (writeSingleImpulse48Checksums (source) == 0 && readFileStart (imageFile, SingleImpulse48File::Size, true, *image))
     {
-        if (auto* reader = Win32USBThreadR::getInstance (false))
+        if (auto* reader = DeviceReaderThread::getInstance (false))
             reader->mOperationDone = false;
 
         writer->startTransfer (TransferKind::PelloCabinet, (int) image->getSize(), ShortCabinetHeaderArg, source.getFileNameWithoutExtension(), 0, image);

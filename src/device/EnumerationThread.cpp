@@ -1,16 +1,16 @@
-#include "USBList.h"
+#include "EnumerationThread.h"
 
-USBList::USBList() : juce::Thread ("USB List")
+EnumerationThread::EnumerationThread() : juce::Thread ("USB List")
 {
 }
 
-USBList::~USBList()
+EnumerationThread::~EnumerationThread()
 {
     // Subclasses wait for their pass before this runs; a pass never checks for an exit request.
     waitForPass();
 }
 
-bool USBList::startPass()
+bool EnumerationThread::startPass()
 {
     if (isThreadRunning())
         return false;
@@ -18,7 +18,7 @@ bool USBList::startPass()
     return startThread();
 }
 
-void USBList::waitForPass()
+void EnumerationThread::waitForPass()
 {
     waitForThreadToExit (-1);
 }

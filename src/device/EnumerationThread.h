@@ -4,11 +4,11 @@
 
 /** The thread that runs one enumeration pass per start and then ends; it can be started
     again once it has ended. */
-class USBList : public juce::Thread
+class EnumerationThread : public juce::Thread
 {
 public:
-    USBList();
-    ~USBList() override;
+    EnumerationThread();
+    ~EnumerationThread() override;
 
     /** Finds the present devices and publishes the device table of the central model. */
     virtual void enumerateDevices() = 0;
@@ -20,5 +20,5 @@ public:
     void waitForPass();
 
 private:
-    JUCE_DECLARE_NON_COPYABLE (USBList)
+    JUCE_DECLARE_NON_COPYABLE (EnumerationThread)
 };

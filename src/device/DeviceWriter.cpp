@@ -1,5 +1,5 @@
-#include "USBThread.h"
-#include "MainTraitement.h"
+#include "DeviceWriter.h"
+#include "CentralModel.h"
 #include "ParameterBlockMap.h"
 #include "ParameterStores.h"
 #include "protocol/HostReports.h"
@@ -14,22 +14,22 @@ constexpr int BlockRecordCount = 2;
 bool fitsByte (int value) { return value >= 0 && value <= 255; }
 } // namespace
 
-USBThread::USBThread()
+DeviceWriter::DeviceWriter()
     : juce::Thread ("USB Thread")
 {
     for (auto& value : mPendingParameters)
         value = NoPendingValue;
 }
 
-USBThread::~USBThread() = default;
+DeviceWriter::~DeviceWriter() = default;
 
-DeviceModel USBThread::currentModel()
+DeviceModel DeviceWriter::currentModel()
 {
-    return MainTraitement::getCurrentDeviceModel();
+    return CentralModel::getCurrentDeviceModel();
 }
 
 //==============================================================================
-void USBThread::queueParameter (int index, int value)
+void DeviceWriter::queueParameter (int index, int value)
 {
     if (mCloseRequested)
         return;
@@ -45,7 +45,7 @@ void USBThread::queueParameter (int index, int value)
     notify();
 }
 
-void USBThread::queueCommand (const juce::uint8* bytes, int length)
+void DeviceWriter::queueCommand (const juce::uint8* bytes, int length)
 {
     if (mCloseRequested || bytes == nullptr || length < 1 || length > MaxCommandLength)
         return;
@@ -62,7 +62,7 @@ void USBThread::queueCommand (const juce::uint8* bytes, int length)
     notify();
 }
 
-void USBThread::queueCommand (std::initializer_list<int> bytes)
+void DeviceWriter::queueCommand (std::initializer_list<int> bytes)
 {
     std::array<juce::uint8, MaxCommandLength> buffer {};
     int length = 0;
@@ -76,17 +76,17 @@ void USBThread::queueCommand (std::initializer_list<int> bytes)
     queueCommand (buffer.data(), length);
 }
 
-void USBThread::queuePresetReset (int slot)
+void DeviceWriter::queuePresetReset (int slot)
 {
     queueCommand ({ (int) DeviceCommand::ResetPreset, slot });
 }
 
-void USBThread::queueImpulseErase (int slot, int bank)
+void DeviceWriter::queueImpulseErase (int slot, int bank)
 {
     queueCommand ({ (int) DeviceCommand::EraseImpulse, slot, bank });
 }
 
-void USBThread::fillRequest (int code, int from, int to, const int* bank)
+void DeviceWriter::fillRequest (int code, int from, int to, const int* bank)
 {
     if (mCloseRequested || ! fitsByte (from) || ! fitsByte (to) || (bank != nullptr && ! fitsByte (*bank)))
         return;
@@ -104,22 +104,22 @@ void USBThread::fillRequest (int code, int from, int to, const int* bank)
     notify();
 }
 
-void USBThread::requestPresetCopy (int from, int to)
+void DeviceWriter::requestPresetCopy (int from, int to)
 {
     fillRequest ((int) DeviceCommand::CopyPreset, from, to, nullptr);
 }
 
-void USBThread::requestPresetMove (int from, int to)
+void DeviceWriter::requestPresetMove (int from, int to)
 {
     fillRequest ((int) DeviceCommand::MovePreset, from, to, nullptr);
 }
 
-void USBThread::requestImpulseMove (int from, int to, int bank)
+void DeviceWriter::requestImpulseMove (int from, int to, int bank)
 {
     fillRequest ((int) DeviceCommand::MoveImpulse, from, to, &bank);
 }
 
-void USBThread::queueParameterBlock (int target, const int* values)
+void DeviceWriter::queueParameterBlock (int target, const int* values)
 {
     if (mCloseRequested || values == nullptr || ! fitsByte (target))
         return;
@@ -141,7 +141,7 @@ void USBThread::queueParameterBlock (int target, const int* values)
     notify();
 }
 
-void USBThread::queueKS640Blocks (int target, const int* channelA, const int* channelB)
+void DeviceWriter::queueKS640Blocks (int target, const int* channelA, const int* channelB)
 {
     if (mCloseRequested || channelA == nullptr || channelB == nullptr || ! fitsByte (target))
         return;
@@ -164,7 +164,7 @@ void USBThread::queueKS640Blocks (int target, const int* channelA, const int* ch
     notify();
 }
 
-void USBThread::queuePresetName (int slot, const juce::String& name)
+void DeviceWriter::queuePresetName (int slot, const juce::String& name)
 {
     if (mCloseRequested || ! fitsByte (slot))
         return;
@@ -179,7 +179,7 @@ void USBThread::queuePresetName (int slot, const juce::String& name)
     notify();
 }
 
-void USBThread::queueSerialNumber (const juce::String& serial)
+void DeviceWriter::queueSerialNumber (const juce::String& serial)
 {
     if (mCloseRequested)
         return;
@@ -193,12 +193,12 @@ void USBThread::queueSerialNumber (const juce::String& serial)
     notify();
 }
 
-bool USBThread::startTransfer (TransferKind kind,
-                               int size,
-                               int arg,
-                               const juce::String& name,
-                               int slot,
-                               std::shared_ptr<const juce::MemoryBlock> data)
+bool DeviceWriter::startTransfer (TransferKind kind,
+                                  int size,
+                                  int arg,
+                                  const juce::String& name,
+                                  int slot,
+                                  std::shared_ptr<const juce::MemoryBlock> data)
 {
     if (slot == -1)
         slot = 0;
@@ -230,14 +230,14 @@ bool USBThread::startTransfer (TransferKind kind,
 }
 
 //==============================================================================
-void USBThread::requestAcknowledge()
+void DeviceWriter::requestAcknowledge()
 {
     mPendingParameters[AcknowledgeNumber] = AcknowledgeValue;
     mParametersPending = true;
     notify();
 }
 
-void USBThread::transferAcknowledged()
+void DeviceWriter::transferAcknowledged()
 {
     if (mAwaitingAck.exchange (false))
     {
@@ -246,7 +246,7 @@ void USBThread::transferAcknowledged()
     }
 }
 
-void USBThread::transferFinished()
+void DeviceWriter::transferFinished()
 {
     mAwaitingAck = false;
     mAckReceived = false;
@@ -254,7 +254,7 @@ void USBThread::transferFinished()
     mTransferBusy = false;
 }
 
-void USBThread::transferReset (bool clearBusy)
+void DeviceWriter::transferReset (bool clearBusy)
 {
     mAwaitingAck = false;
     mAckReceived = false;
@@ -264,33 +264,33 @@ void USBThread::transferReset (bool clearBusy)
     mTransferAbandoned = true;
 }
 
-void USBThread::requestClose()
+void DeviceWriter::requestClose()
 {
     mCloseRequested = true;
     notify();
 }
 
 //==============================================================================
-juce::String USBThread::getSerial() const
+juce::String DeviceWriter::getSerial() const
 {
     std::lock_guard<std::mutex> lock (mMailboxLock);
     return mSerial;
 }
 
-juce::String USBThread::getName() const
+juce::String DeviceWriter::getName() const
 {
     std::lock_guard<std::mutex> lock (mMailboxLock);
     return mName;
 }
 
-void USBThread::setDeviceStrings (const juce::String& serial, const juce::String& name)
+void DeviceWriter::setDeviceStrings (const juce::String& serial, const juce::String& name)
 {
     std::lock_guard<std::mutex> lock (mMailboxLock);
     mSerial = serial;
     mName = name;
 }
 
-void USBThread::resetMailboxes()
+void DeviceWriter::resetMailboxes()
 {
     mCommandsPending = false;
     mParametersPending = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "USBThread.h"
+#include "DeviceWriter.h"
 #include "device/hid/HidBackend.h"
 #include <functional>
 #include <memory>
@@ -8,16 +8,16 @@
 /** The writer thread ("USB Thread"): opens the selected device once the reader has it open,
     resets its state, sends the model's first command, then scans its mailboxes whenever it is
     woken and sends what was queued. */
-class Win32USBThread : public USBThread
+class DeviceWriterThread : public DeviceWriter
 {
 public:
-    Win32USBThread();
-    ~Win32USBThread() override;
+    DeviceWriterThread();
+    ~DeviceWriterThread() override;
 
     /** The writer, created and started when none exists or its thread is not running. With
         restart the current writer is told to leave (it is deleted once its thread has ended)
         and a new one is created and started. Null once gQuitRequested is set. */
-    static Win32USBThread* getInstance (bool restart);
+    static DeviceWriterThread* getInstance (bool restart);
 
     /** Tells every writer to leave, waits up to timeoutMs for their threads and deletes the
         ones that ended. Used by the shut-down and by tests. */
@@ -25,11 +25,11 @@ public:
 
     /** Calls use with the current writer under the registry's lock, creating nothing. For the
         reader thread, which must not keep a pointer to a writer. */
-    static void useCurrent (const std::function<void (USBThread&)>& use);
+    static void useCurrent (const std::function<void (DeviceWriter&)>& use);
 
     void run() override;
 
-    /** Opens the device whose serial is MainTraitement's. */
+    /** Opens the device whose serial is CentralModel's. */
     bool openDevice();
     void closeDevice();
 
@@ -85,5 +85,5 @@ private:
     int mChunkIndex = 0;
     int mChunkCount = 0;
 
-    JUCE_DECLARE_NON_COPYABLE (Win32USBThread)
+    JUCE_DECLARE_NON_COPYABLE (DeviceWriterThread)
 };

@@ -15,11 +15,11 @@ constexpr int BlockValueCount = 128;
 /** The reader's state: the flags and values that the supervisor, the writer and the pages
     poll, and the strings it hands over. Flags, counters, times and the progress are atomics;
     the strings and the last block are guarded and handed out as copies. */
-class USBThreadR : public juce::Thread
+class DeviceReader : public juce::Thread
 {
 public:
-    USBThreadR();
-    ~USBThreadR() override;
+    DeviceReader();
+    ~DeviceReader() override;
 
     void setDeviceOpen (bool open) { mDeviceOpen = open; }
     void setProgress (float progress) { mProgress = progress; }
@@ -59,8 +59,8 @@ private:
     juce::String mLastName, mImpulseName, mSerial, mName;
     std::array<int, BlockValueCount> mBlockValues {};
 
-    JUCE_DECLARE_NON_COPYABLE (USBThreadR)
+    JUCE_DECLARE_NON_COPYABLE (DeviceReader)
 };
 
-// The thread itself, reached through Win32USBThreadR::getInstance.
-#include "Win32USBThreadR.h"
+// The thread itself, reached through DeviceReaderThread::getInstance.
+#include "DeviceReaderThread.h"

@@ -1,12 +1,12 @@
-#include "Win32USBList.h"
-#include "MainTraitement.h"
+#include "DeviceEnumerator.h"
+#include "CentralModel.h"
 #include "QuitFlag.h"
 #include <mutex>
 
 namespace
 {
 std::mutex gInstanceLock;
-std::unique_ptr<Win32USBList> gInstance;
+std::unique_ptr<DeviceEnumerator> gInstance;
 
 // Held for a whole pass, so two passes never interleave their publications.
 std::mutex gPassLock;
@@ -39,12 +39,12 @@ bool isOurManufacturer (const juce::String& manufacturer)
 }
 } // namespace
 
-Win32USBList::~Win32USBList()
+DeviceEnumerator::~DeviceEnumerator()
 {
     waitForPass();
 }
 
-Win32USBList* Win32USBList::getInstance()
+DeviceEnumerator* DeviceEnumerator::getInstance()
 {
     std::lock_guard<std::mutex> lock (gInstanceLock);
     if (gInstance == nullptr)
@@ -53,28 +53,28 @@ Win32USBList* Win32USBList::getInstance()
     return gInstance.get();
 }
 
-void Win32USBList::deleteInstance()
+void DeviceEnumerator::deleteInstance()
 {
-    std::unique_ptr<Win32USBList> instance;
+    std::unique_ptr<DeviceEnumerator> instance;
     {
         std::lock_guard<std::mutex> lock (gInstanceLock);
         instance = std::move (gInstance);
     }
 }
 
-std::unique_ptr<Win32USBList> Win32USBList::create()
+std::unique_ptr<DeviceEnumerator> DeviceEnumerator::create()
 {
-    return std::make_unique<Win32USBList>();
+    return std::make_unique<DeviceEnumerator>();
 }
 
-void Win32USBList::runFreshPass()
+void DeviceEnumerator::runFreshPass()
 {
     auto list = create();
     if (list->startPass())
         list->waitForPass();
 }
 
-DeviceModel Win32USBList::modelFromProduct (const juce::String& product)
+DeviceModel DeviceEnumerator::modelFromProduct (const juce::String& product)
 {
     for (const auto& prefix : ProductPrefixes)
         if (product.startsWith (prefix.mPrefix))
@@ -83,7 +83,7 @@ DeviceModel Win32USBList::modelFromProduct (const juce::String& product)
     return DeviceModel::None;
 }
 
-std::vector<DeviceEntry> Win32USBList::makeDeviceTable (const std::vector<HidDeviceInfo>& devices)
+std::vector<DeviceEntry> DeviceEnumerator::makeDeviceTable (const std::vector<HidDeviceInfo>& devices)
 {
     std::vector<DeviceEntry> table;
 
@@ -116,18 +116,18 @@ std::vector<DeviceEntry> Win32USBList::makeDeviceTable (const std::vector<HidDev
     return table;
 }
 
-void Win32USBList::run()
+void DeviceEnumerator::run()
 {
     if (! gQuitRequested)
         enumerateDevices();
 }
 
-void Win32USBList::enumerateDevices()
+void DeviceEnumerator::enumerateDevices()
 {
     std::lock_guard<std::mutex> pass (gPassLock);
 
     auto table = makeDeviceTable (HidBackend::get()->enumerate());
 
-    if (auto* model = MainTraitement::getInstance())
+    if (auto* model = CentralModel::getInstance())
         model->setDevices (std::move (table));
 }

@@ -1,7 +1,7 @@
 // Recordings and user impulse files on their way to a device: file and transfer wrappers around
 // the conversions of src/data.
-#include "MainTraitement.h"
-#include "Win32USBThread.h"
+#include "CentralModel.h"
+#include "DeviceWriterThread.h"
 #include "data/RawImpulse.h"
 #include "data/RecordingImpulse.h"
 #include "data/UserImpulseFile.h"
@@ -13,7 +13,7 @@ constexpr int PelloRate = 48000;
 /** Hands an impulse to the writer, named after its source file. */
 bool startImpulseTransfer (TransferKind kind, const juce::uint8* bytes, size_t size, const juce::File& source, int bank, int slot)
 {
-    auto* writer = Win32USBThread::getInstance (false);
+    auto* writer = DeviceWriterThread::getInstance (false);
     if (writer == nullptr)
         return false;
 
@@ -27,12 +27,12 @@ bool sendRawImpulse (const RawImpulse& impulse, const juce::File& source, int ba
 }
 } // namespace
 
-bool MainTraitement::readAudioFileImpulse (const juce::File& file, float* buffer, int rate)
+bool CentralModel::readAudioFileImpulse (const juce::File& file, float* buffer, int rate)
 {
     return RecordingImpulse::readSamples (file, rate, buffer);
 }
 
-bool MainTraitement::sendAudioFileAsImpulse (const juce::File& file, int bank, int slot)
+bool CentralModel::sendAudioFileAsImpulse (const juce::File& file, int bank, int slot)
 {
     if (! file.existsAsFile())
         return false;
@@ -47,7 +47,7 @@ bool MainTraitement::sendAudioFileAsImpulse (const juce::File& file, int bank, i
     return sendRawImpulse (RawImpulse::fromSamples (mConversionBuffer.data()), file, bank, slot);
 }
 
-bool MainTraitement::sendAudioFileAsImage96k (const juce::File& file, int bank, int slot)
+bool CentralModel::sendAudioFileAsImage96k (const juce::File& file, int bank, int slot)
 {
     if (! file.existsAsFile())
         return false;
@@ -56,7 +56,7 @@ bool MainTraitement::sendAudioFileAsImage96k (const juce::File& file, int bank, 
     return image && startImpulseTransfer (TransferKind::HRImpulse, image->mBytes.data(), image->mBytes.size(), file, bank, slot);
 }
 
-int MainTraitement::readUserImpulseFile (const juce::File& file)
+int CentralModel::readUserImpulseFile (const juce::File& file)
 {
     juce::FileInputStream in (file);
     if (! in.openedOk())
@@ -72,7 +72,7 @@ int MainTraitement::readUserImpulseFile (const juce::File& file)
     return impulse->synthesise (mSpectrumBlocks[0], mFft, mFftBuffers[0].data(), mConversionBuffer.data()) ? 0 : 1;
 }
 
-bool MainTraitement::sendUserImpulseFile (const juce::File& file, int bank, int slot)
+bool CentralModel::sendUserImpulseFile (const juce::File& file, int bank, int slot)
 {
     if (! file.existsAsFile())
         return false;

@@ -1,5 +1,5 @@
 // Telvo.cfg and the folders of the central model.
-#include "MainTraitement.h"
+#include "CentralModel.h"
 #include "data/AtomicFile.h"
 #include "data/XmlReader.h"
 
@@ -60,12 +60,12 @@ bool isUsableElementName (const juce::String& key)
 }
 } // namespace
 
-juce::File MainTraitement::getConfigFile() const
+juce::File CentralModel::getConfigFile() const
 {
     return mConfigFolder.getChildFile (ConfigFileName);
 }
 
-void MainTraitement::loadConfig()
+void CentralModel::loadConfig()
 {
     mUpdateAlert = true;
     mUpdateServer = DefaultUpdateServer;
@@ -111,7 +111,7 @@ void MainTraitement::loadConfig()
             mUpdateServer = address;
 }
 
-std::unique_ptr<juce::XmlElement> MainTraitement::readConfigOrSetAside()
+std::unique_ptr<juce::XmlElement> CentralModel::readConfigOrSetAside()
 {
     const auto file = getConfigFile();
     if (! file.existsAsFile())
@@ -141,7 +141,7 @@ std::unique_ptr<juce::XmlElement> MainTraitement::readConfigOrSetAside()
     return nullptr;
 }
 
-bool MainTraitement::saveConfig()
+bool CentralModel::saveConfig()
 {
     if (mConfigFileKept)
         return false;
@@ -176,7 +176,7 @@ bool MainTraitement::saveConfig()
     return writeConfig (*xml);
 }
 
-bool MainTraitement::writeConfig (const juce::XmlElement& xml)
+bool CentralModel::writeConfig (const juce::XmlElement& xml)
 {
     if (AtomicFile::writeText (getConfigFile(), xml.toString()))
         return true;
@@ -192,19 +192,19 @@ bool MainTraitement::writeConfig (const juce::XmlElement& xml)
     return false;
 }
 
-void MainTraitement::addConfigNotice (const juce::String& text)
+void CentralModel::addConfigNotice (const juce::String& text)
 {
     std::lock_guard<std::mutex> lock (mLock);
     mConfigNotice << (mConfigNotice.isEmpty() ? "" : "\n\n") << text;
 }
 
-juce::String MainTraitement::takeConfigNotice()
+juce::String CentralModel::takeConfigNotice()
 {
     std::lock_guard<std::mutex> lock (mLock);
     return std::exchange (mConfigNotice, {});
 }
 
-void MainTraitement::chooseFolder (FolderChoice which)
+void CentralModel::chooseFolder (FolderChoice which)
 {
     juce::File* folder = &mPresetFolder;
     juce::String title = "Select the folder";
@@ -226,7 +226,7 @@ void MainTraitement::chooseFolder (FolderChoice which)
     saveConfig();
 }
 
-void MainTraitement::setConfigFlag (const juce::String& key)
+void CentralModel::setConfigFlag (const juce::String& key)
 {
     saveConfig();
 
@@ -241,7 +241,7 @@ void MainTraitement::setConfigFlag (const juce::String& key)
     writeConfig (*xml);
 }
 
-int MainTraitement::getConfigFlag (const juce::String& key) const
+int CentralModel::getConfigFlag (const juce::String& key) const
 {
     if (! isUsableElementName (key))
         return 0;

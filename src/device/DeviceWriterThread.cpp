@@ -1,11 +1,11 @@
-#include "Win32USBThread.h"
+#include "DeviceWriterThread.h"
+#include "CentralModel.h"
 #include "ConnectionSupervisor.h"
+#include "DeviceReaderThread.h"
 #include "DeviceThreadRegistry.h"
-#include "MainTraitement.h"
 #include "ModelProfile.h"
 #include "ParameterStores.h"
 #include "QuitFlag.h"
-#include "Win32USBThreadR.h"
 #include "protocol/HostReports.h"
 #include "protocol/TransferFraming.h"
 #include "protocol/WireNumbers.h"
@@ -26,7 +26,7 @@ constexpr int AfterTransferEndMs = 100;
 constexpr int SleepSliceMs = 10;
 constexpr int DestructorWaitMs = 2000;
 
-DeviceThreadRegistry<Win32USBThread> gWriters;
+DeviceThreadRegistry<DeviceWriterThread> gWriters;
 
 bool isCommandNumber (int number)
 {
@@ -34,9 +34,9 @@ bool isCommandNumber (int number)
 }
 } // namespace
 
-Win32USBThread::Win32USBThread() = default;
+DeviceWriterThread::DeviceWriterThread() = default;
 
-Win32USBThread::~Win32USBThread()
+DeviceWriterThread::~DeviceWriterThread()
 {
     mExitRequested = true;
     stopThread (DestructorWaitMs);
@@ -44,38 +44,38 @@ Win32USBThread::~Win32USBThread()
 }
 
 //==============================================================================
-Win32USBThread* Win32USBThread::getInstance (bool restart)
+DeviceWriterThread* DeviceWriterThread::getInstance (bool restart)
 {
     return gWriters.getInstance (restart);
 }
 
-void Win32USBThread::releaseAll (int timeoutMs)
+void DeviceWriterThread::releaseAll (int timeoutMs)
 {
     gWriters.releaseAll (timeoutMs);
 }
 
-void Win32USBThread::useCurrent (const std::function<void (USBThread&)>& use)
+void DeviceWriterThread::useCurrent (const std::function<void (DeviceWriter&)>& use)
 {
     gWriters.useCurrent (use);
 }
 
-bool Win32USBThread::shouldStop() const
+bool DeviceWriterThread::shouldStop() const
 {
     return mCloseRequested || mExitRequested || threadShouldExit() || gQuitRequested;
 }
 
-bool Win32USBThread::isLeaving() const
+bool DeviceWriterThread::isLeaving() const
 {
     return mExitRequested || threadShouldExit() || gQuitRequested;
 }
 
-void Win32USBThread::sleepMs (int milliseconds)
+void DeviceWriterThread::sleepMs (int milliseconds)
 {
     waitUnless (milliseconds, [this]
                 { return isLeaving(); });
 }
 
-void Win32USBThread::waitUnless (int milliseconds, const std::function<bool()>& done)
+void DeviceWriterThread::waitUnless (int milliseconds, const std::function<bool()>& done)
 {
     // The time is real and runs out however often the writer is woken meanwhile; the slices
     // notice a quit flag that nobody signalled.
@@ -85,7 +85,7 @@ void Win32USBThread::waitUnless (int milliseconds, const std::function<bool()>& 
 }
 
 //==============================================================================
-void Win32USBThread::run()
+void DeviceWriterThread::run()
 {
     if (gQuitRequested)
         return;
@@ -95,7 +95,7 @@ void Win32USBThread::run()
     for (;;)
     {
         mCloseRequested = false;
-        auto* main = MainTraitement::getInstance();
+        auto* main = CentralModel::getInstance();
 
         if (main == nullptr)
             return;
@@ -108,7 +108,7 @@ void Win32USBThread::run()
         {
             sleepMs (IdleRetrySleepMs);
         }
-        else if (! Win32USBThreadR::isCurrentDeviceOpen())
+        else if (! DeviceReaderThread::isCurrentDeviceOpen())
         {
             sleepMs (ReaderWaitSleepMs);
         }
@@ -136,11 +136,11 @@ void Win32USBThread::run()
     }
 }
 
-bool Win32USBThread::openDevice()
+bool DeviceWriterThread::openDevice()
 {
     closeDevice();
 
-    auto* main = MainTraitement::getInstance();
+    auto* main = CentralModel::getInstance();
     if (main == nullptr)
         return false;
 
@@ -155,14 +155,14 @@ bool Win32USBThread::openDevice()
     return true;
 }
 
-void Win32USBThread::closeDevice()
+void DeviceWriterThread::closeDevice()
 {
     if (mWriteHandle != nullptr)
         mWriteHandle->close();
     mWriteHandle.reset();
 }
 
-void Win32USBThread::prepareOpenedDevice (DeviceModel model)
+void DeviceWriterThread::prepareOpenedDevice (DeviceModel model)
 {
     mAwaitingAck = false;
     mAckReceived = false;
@@ -174,7 +174,7 @@ void Win32USBThread::prepareOpenedDevice (DeviceModel model)
     mChunkIndex = 0;
     mChunkCount = 0;
 
-    if (auto* main = MainTraitement::getInstance())
+    if (auto* main = CentralModel::getInstance())
         for (int slot = 0; slot < PresetNameCount; ++slot)
             main->setPresetName (slot, {});
 
@@ -189,7 +189,7 @@ void Win32USBThread::prepareOpenedDevice (DeviceModel model)
     mDeviceOpen = true;
 }
 
-void Win32USBThread::runScan (DeviceModel model)
+void DeviceWriterThread::runScan (DeviceModel model)
 {
     if (isPelloFamily (model))
         sendPelloReports();
@@ -199,13 +199,13 @@ void Win32USBThread::runScan (DeviceModel model)
         sendKS640Reports();
 }
 
-bool Win32USBThread::hasQueuedWork() const
+bool DeviceWriterThread::hasQueuedWork() const
 {
     return mCommandsPending || mParametersPending || mBlockPending || mPresetNamePending || mSerialPending
            || mRequestPending || mTransferStart || mAckReceived;
 }
 
-void Win32USBThread::waitForWork()
+void DeviceWriterThread::waitForWork()
 {
     // Work raised during the scan, or whose wake-up a wait inside the scan took: scan again.
     if (hasQueuedWork() || shouldStop())
@@ -217,24 +217,24 @@ void Win32USBThread::waitForWork()
 }
 
 //==============================================================================
-bool Win32USBThread::writeReport (const HidReport& report)
+bool DeviceWriterThread::writeReport (const HidReport& report)
 {
     pauseForDevice();
     return checkWrite (mWriteHandle != nullptr && mWriteHandle->write (report.data()));
 }
 
-double Win32USBThread::realTimeMs()
+double DeviceWriterThread::realTimeMs()
 {
     // The device's pace is real time, whatever clock a test installed.
     return juce::Time::getMillisecondCounterHiRes();
 }
 
-void Win32USBThread::keepQuietFor (int milliseconds)
+void DeviceWriterThread::keepQuietFor (int milliseconds)
 {
     mQuietUntilMs = realTimeMs() + milliseconds;
 }
 
-void Win32USBThread::pauseForDevice()
+void DeviceWriterThread::pauseForDevice()
 {
     const auto left = mQuietUntilMs - realTimeMs();
     mQuietUntilMs = 0.0;
@@ -244,7 +244,7 @@ void Win32USBThread::pauseForDevice()
         juce::Thread::sleep ((int) std::ceil (left));
 }
 
-bool Win32USBThread::checkWrite (bool written)
+bool DeviceWriterThread::checkWrite (bool written)
 {
     if (! written)
     {
@@ -256,22 +256,22 @@ bool Win32USBThread::checkWrite (bool written)
 }
 
 //==============================================================================
-void Win32USBThread::sendPelloReports()
+void DeviceWriterThread::sendPelloReports()
 {
     sendReports (mOpenModel == DeviceModel::Orlo ? DeviceModel::Orlo : DeviceModel::Pello);
 }
 
-void Win32USBThread::sendHR310Reports()
+void DeviceWriterThread::sendHR310Reports()
 {
     sendReports (DeviceModel::HR310);
 }
 
-void Win32USBThread::sendKS640Reports()
+void DeviceWriterThread::sendKS640Reports()
 {
     sendReports (DeviceModel::KS640);
 }
 
-void Win32USBThread::sendReports (DeviceModel model)
+void DeviceWriterThread::sendReports (DeviceModel model)
 {
     if (! sendCommands())
         return;
@@ -288,7 +288,7 @@ void Win32USBThread::sendReports (DeviceModel model)
         sendHRTransferStep();
 }
 
-bool Win32USBThread::sendCommands()
+bool DeviceWriterThread::sendCommands()
 {
     if (! mCommandsPending.exchange (false))
         return true;
@@ -318,7 +318,7 @@ bool Win32USBThread::sendCommands()
     return true;
 }
 
-void Win32USBThread::sendParameters (DeviceModel model)
+void DeviceWriterThread::sendParameters (DeviceModel model)
 {
     if (! mParametersPending.exchange (false))
         return;
@@ -347,7 +347,7 @@ void Win32USBThread::sendParameters (DeviceModel model)
     }
 }
 
-void Win32USBThread::sendParameterBlock (DeviceModel model)
+void DeviceWriterThread::sendParameterBlock (DeviceModel model)
 {
     if (! mBlockPending.exchange (false))
         return;
@@ -376,7 +376,7 @@ void Win32USBThread::sendParameterBlock (DeviceModel model)
     mBlockPending = true;
 }
 
-void Win32USBThread::sendPresetName()
+void DeviceWriterThread::sendPresetName()
 {
     if (! mPresetNamePending.exchange (false))
         return;
@@ -392,7 +392,7 @@ void Win32USBThread::sendPresetName()
     writeReport (buildHostPresetName (slot, characters));
 }
 
-void Win32USBThread::sendSerial()
+void DeviceWriterThread::sendSerial()
 {
     if (! mSerialPending.exchange (false))
         return;
@@ -406,7 +406,7 @@ void Win32USBThread::sendSerial()
     writeReport (buildSerialCommand (characters));
 }
 
-void Win32USBThread::sendRequest (DeviceModel model)
+void DeviceWriterThread::sendRequest (DeviceModel model)
 {
     if (! mRequestPending.exchange (false))
         return;
@@ -423,7 +423,7 @@ void Win32USBThread::sendRequest (DeviceModel model)
 }
 
 //==============================================================================
-void Win32USBThread::sendPelloTransferStep()
+void DeviceWriterThread::sendPelloTransferStep()
 {
     if (mTransferStart.exchange (false))
     {
@@ -515,7 +515,7 @@ void Win32USBThread::sendPelloTransferStep()
     pauseAfterTransferEnd();
 }
 
-void Win32USBThread::sendHRTransferStep()
+void DeviceWriterThread::sendHRTransferStep()
 {
     if (mTransferStart.exchange (false))
     {
@@ -555,14 +555,14 @@ void Win32USBThread::sendHRTransferStep()
         finishHRTransfer();
 }
 
-void Win32USBThread::finishHRTransfer()
+void DeviceWriterThread::finishHRTransfer()
 {
     sleepMs (EndReportDelayMs);
     writeReport (buildTransferEnd());
     pauseAfterTransferEnd();
 }
 
-void Win32USBThread::pauseAfterTransferEnd()
+void DeviceWriterThread::pauseAfterTransferEnd()
 {
     // Cut short by a new transfer, whose start wakes the writer.
     waitUnless (AfterTransferEndMs, [this]

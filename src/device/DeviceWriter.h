@@ -20,14 +20,14 @@ constexpr int NoPendingValue = std::numeric_limits<int>::min();
 
     Every other part of the program talks to the device through these calls: they fill
     mailboxes, raise a flag, wake the writer and return at once; the writer thread
-    (Win32USBThread) turns them into output reports on its next scan. A mailbox keeps only the latest unsent request of its
+    (DeviceWriterThread) turns them into output reports on its next scan. A mailbox keeps only the latest unsent request of its
     kind. Flags shared with other threads are atomics; the mailbox contents are guarded by one
     lock that is never held during a write.
 */
-class USBThread : public juce::Thread
+class DeviceWriter : public juce::Thread
 {
 public:
-    ~USBThread() override;
+    ~DeviceWriter() override;
 
     //==============================================================================
     // Queue operations: all return at once and do nothing while mCloseRequested is set.
@@ -114,7 +114,7 @@ public:
     std::atomic<float> mProgress { 0.0f };
 
 protected:
-    USBThread();
+    DeviceWriter();
 
     struct CommandSlot
     {
@@ -164,8 +164,8 @@ private:
 
     juce::String mSerial, mName; // under mMailboxLock
 
-    JUCE_DECLARE_NON_COPYABLE (USBThread)
+    JUCE_DECLARE_NON_COPYABLE (DeviceWriter)
 };
 
-// The thread itself, reached through Win32USBThread::getInstance.
-#include "Win32USBThread.h"
+// The thread itself, reached through DeviceWriterThread::getInstance.
+#include "DeviceWriterThread.h"
