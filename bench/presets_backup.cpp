@@ -3,8 +3,8 @@
 // against a simulated Pello whose every answer comes 1 ms late. The reference is the USB limit
 // for the same reports: one report per millisecond, in either direction.
 
-#include "app/PageRequests.h"
 #include "controls/PageContext.h"
+#include "controls/PageRequests.h"
 #include "data/PresetBlock.h"
 #include "device/CentralModel.h"
 #include "device/sim/SimulatedDevice.h"
@@ -62,14 +62,14 @@ public:
 
         auto& model = *CentralModel::getInstance();
         model.mInstallFactoryPresets = true;
-        gShowPresetsManager = true;
+        PageRequests::get().request (RequestedPage::Presets);
         auto& device = mLink.getDevice();
         device.clearHostLog();
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
         PresetsManager page (PageContext::forProgram (model));
         if (! runLoopUntil ([]
-                            { return ! gShowPresetsManager; },
+                            { return ! PageRequests::get().isRequested (RequestedPage::Presets); },
                             RunWaitMs))
             return 0.0;
         const double seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;

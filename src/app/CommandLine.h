@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceModel.h"
+#include "data/DeviceModel.h"
 #include <juce_core/juce_core.h>
 #include <vector>
 

@@ -3,12 +3,14 @@
 #include "DeviceNames.h"
 #include "DeviceSelection.h"
 #include "PageFactory.h"
-#include "PageRequests.h"
 #include "controls/EmbeddedImageLoading.h"
+#include "controls/PageRequests.h"
 #include "device/CentralModel.h"
 #include "device/Clock.h"
 #include "device/DeviceReader.h"
 #include "device/DeviceWriter.h"
+
+MainPage gCurrentPage = MainPage::None;
 
 namespace
 {
@@ -60,7 +62,7 @@ MainComponent::MainComponent (std::function<void()> quitProgram, UpdateDialogCom
     addAndMakeVisible (mStatusLabel);
 
     mTitle = "Corvane Telvo v2";
-    clearPageRequests();
+    PageRequests::get().clear();
     gCurrentPage = MainPage::None;
 
     setWantsKeyboardFocus (true);
@@ -202,9 +204,9 @@ PageChoiceInput MainComponent::gatherConnectionState (CentralModel& model) const
     const auto version = model.mDeviceVersion.load();
     input.mFirmwareMajor = version.getFirmwareMajor();
     input.mFirmwareMinor = version.getFirmwareMinor();
-    input.mMemoryRequested = gShowMemoryManager;
-    input.mPresetsRequested = gShowPresetsManager;
-    input.mSetupRequested = gShowSetupManager;
+    input.mMemoryRequested = PageRequests::get().isRequested (RequestedPage::Memory);
+    input.mPresetsRequested = PageRequests::get().isRequested (RequestedPage::Presets);
+    input.mSetupRequested = PageRequests::get().isRequested (RequestedPage::Setup);
     input.mCurrentPage = gCurrentPage;
 
     // The reader is asked only once a connection stands, as the page choice needs it then.

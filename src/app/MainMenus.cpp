@@ -2,9 +2,9 @@
 #include "AppInfo.h"
 #include "DeviceNames.h"
 #include "DeviceSelection.h"
-#include "PageRequests.h"
 #include "controls/DesktopOpener.h"
 #include "controls/MessageService.h"
+#include "controls/PageRequests.h"
 #include "device/CentralModel.h"
 #include "device/DeviceWriterThread.h"
 
@@ -191,14 +191,14 @@ void MainMenus::selectDeviceFromMenu (int itemIndex)
 
 void MainMenus::handleViewItem (int itemId)
 {
-    clearPageRequests();
+    PageRequests::get().clear();
 
     if (itemId == PresetsManagerItem)
-        gShowPresetsManager = true;
+        PageRequests::get().request (RequestedPage::Presets);
     else if (itemId == MemoryManagerItem)
-        gShowMemoryManager = true;
+        PageRequests::get().request (RequestedPage::Memory);
     else if (itemId == SetupManagerItem)
-        gShowSetupManager = true;
+        PageRequests::get().request (RequestedPage::Setup);
 }
 
 void MainMenus::handleFoldersItem (int itemId)

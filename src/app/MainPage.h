@@ -27,3 +27,6 @@ inline bool needsDeviceInfoFirst (MainPage page)
     return page == MainPage::HR310Impulses || page == MainPage::HR310Presets
            || page == MainPage::KS640Impulses || page == MainPage::KS640Presets;
 }
+
+/** The page the main component shows (or would show, once that page exists). */
+extern MainPage gCurrentPage;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MainPage.h"
-#include "device/DeviceModel.h"
+#include "data/DeviceModel.h"
 #include <juce_core/juce_core.h>
 
 /** What the main component's status label says, when a rule sets it. */

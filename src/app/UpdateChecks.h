@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceModel.h"
+#include "data/DeviceModel.h"
 #include "updates/UpdateDialogComponent.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>

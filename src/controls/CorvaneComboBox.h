@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceModel.h"
+#include "data/DeviceModel.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The program's combo box: the mouse wheel steps through its items, wrapping at both ends, and

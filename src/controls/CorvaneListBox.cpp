@@ -1,6 +1,6 @@
 #include "CorvaneListBox.h"
+#include "data/ModelProfile.h"
 #include "device/DeviceRecords.h"
-#include "device/ModelProfile.h"
 
 namespace
 {

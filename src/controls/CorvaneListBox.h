@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LibraryItem.h"
-#include "device/DeviceModel.h"
+#include "data/DeviceModel.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A librarian list: its own row model, the description of a drag of its selected rows, and

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CorvaneEditorComponent.h"
-#include "device/DeviceModel.h"
+#include "data/DeviceModel.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class CorvaneSliderLabel;

@@ -3,11 +3,12 @@
 #include "device/DeviceReaderThread.h"
 #include "device/DeviceWriterThread.h"
 
-PageContext::PageContext (CentralModel& model, WriterAccess writer, ReaderAccess reader, MessageService& messages)
+PageContext::PageContext (CentralModel& model, WriterAccess writer, ReaderAccess reader, MessageService& messages, PageRequests& requests)
     : mModel (&model),
       mWriter (std::move (writer)),
       mReader (std::move (reader)),
-      mMessages (&messages)
+      mMessages (&messages),
+      mRequests (&requests)
 {
 }
 

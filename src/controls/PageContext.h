@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageRequests.h"
 #include <functional>
 
 class CentralModel;
@@ -7,8 +8,8 @@ class MessageService;
 class DeviceWriter;
 class DeviceReader;
 
-/** What a page gets when it is built: the central model, the writer and the reader, and the
-    message service. The writer and reader are fetched again at each use, since the device link
+/** What a page gets when it is built, its one door to the rest of the program: the central
+    model, the writer and the reader, the message service and the page requests. The writer and reader are fetched again at each use, since the device link
     can be restarted under a page that stands; either is null while no link runs. */
 class PageContext
 {
@@ -16,19 +17,27 @@ public:
     using WriterAccess = std::function<DeviceWriter*()>;
     using ReaderAccess = std::function<DeviceReader*()>;
 
-    PageContext (CentralModel& model, WriterAccess writer, ReaderAccess reader, MessageService& messages);
+    PageContext (CentralModel& model,
+                 WriterAccess writer,
+                 ReaderAccess reader,
+                 MessageService& messages,
+                 PageRequests& requests = PageRequests::get());
 
-    /** The program's own: its running writer and reader and the message service in use. */
+    /** The program's own: its running writer and reader, the message service in use and the
+        program's page requests. */
     static PageContext forProgram (CentralModel& model);
 
     CentralModel& getModel() const { return *mModel; }
     DeviceWriter* getWriter() const { return mWriter(); }
     DeviceReader* getReader() const { return mReader(); }
     MessageService& getMessages() const { return *mMessages; }
+    /** How a page asks for another page, or leaves its own. */
+    PageRequests& getPageRequests() const { return *mRequests; }
 
 private:
     CentralModel* mModel;
     WriterAccess mWriter;
     ReaderAccess mReader;
     MessageService* mMessages;
+    PageRequests* mRequests;
 };

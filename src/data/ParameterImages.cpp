@@ -1,7 +1,7 @@
 #include "ParameterImages.h"
+#include "ParameterBlockMap.h"
+#include "ParameterTransforms.h"
 #include "PresetIdMaps.h"
-#include "device/ParameterBlockMap.h"
-#include "device/ParameterStores.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "DeviceMemory.h"
 #include "PresetBlock.h"
-#include "device/DeviceRecords.h"
 #include <array>
 #include <atomic>
 

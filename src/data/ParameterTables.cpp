@@ -1,5 +1,5 @@
 #include "ParameterTables.h"
-#include "device/ParameterBlockMap.h"
+#include "ParameterBlockMap.h"
 
 namespace
 {

@@ -1,6 +1,5 @@
 #include "PelloPresetImage.h"
 #include "PresetIdMaps.h"
-#include "device/protocol/DeviceProtocol.h"
 
 namespace
 {
@@ -23,24 +22,22 @@ std::array<int, PelloPresetImage::BlockLength> PelloPresetImage::buildValues (co
     return values;
 }
 
-std::array<juce::uint8, PelloPresetImage::CommandLength + 1> PelloPresetImage::buildImpulseNameCommand (const PresetBlock& block)
+std::array<juce::uint8, PelloPresetImage::LongNameLength> PelloPresetImage::buildImpulseName (const PresetBlock& block)
 {
     int mode = 0;
     const auto name = block.getInstanceName (0, mode);
     const int simulationMode = (int) block.getValue (0, PelloPresetIdMap[SimulationModeValue]);
     const int length = simulationMode != 0 ? LongNameLength : ShortNameLength;
 
-    std::array<juce::uint8, CommandLength + 1> command {};
-    command[0] = (juce::uint8) DeviceCommand::PresetImpulseName;
+    std::array<juce::uint8, LongNameLength> bytes {};
     // A block without this instance holds 0xFF (no value) where the name would be.
     for (int i = 0; i < length && i < name.length() && name[i] != NoValueCharacter; ++i)
-        command[(size_t) i + 1] = (juce::uint8) name[i];
-    return command;
+        bytes[(size_t) i] = (juce::uint8) name[i];
+    return bytes;
 }
 
 void PelloPresetImage::fillFromDevice (PresetBlock& block, const int* values, const juce::String& impulseName)
 {
-    block.reset();
     block.setNormalisedValue (PresetId::InstanceCount, 1.0f);
     for (int i = 0; i < ValueCount; ++i)
         if (i != UnsavedValue)

@@ -11,8 +11,6 @@ namespace PelloPresetImage
 constexpr int ValueCount = 25;
 /** The writer's parameter block takes this many values; the device reads the first 25. */
 constexpr int BlockLength = 70;
-/** The impulse-name command sends this many bytes: the code and 58 name bytes. */
-constexpr int CommandLength = 59;
 constexpr int LongNameLength = 58; // with a user impulse (simulation mode not 0)
 constexpr int ShortNameLength = 10; // with a cabinet
 constexpr int SimulationModeValue = 7;
@@ -22,11 +20,11 @@ constexpr int FrontBackValue = 16;
     round, the rest 0. */
 std::array<int, BlockLength> buildValues (const PresetBlock& block);
 
-/** The impulse-name command: code 15, then 58 or 10 name bytes by the simulation mode, zero
-    padded (one spare zero byte past the sent length). */
-std::array<juce::uint8, CommandLength + 1> buildImpulseNameCommand (const PresetBlock& block);
+/** The name the impulse-name command carries: 58 or 10 bytes by the simulation mode, zero
+    padded to 58. */
+std::array<juce::uint8, LongNameLength> buildImpulseName (const PresetBlock& block);
 
-/** Fills the block with the preset the device sent: its values (8 left out), one instance, and
-    the impulse name with the simulation mode of value 7. */
+/** Fills a block, reset for the device, with the preset the device sent: its values (8 left
+    out), one instance, and the impulse name with the simulation mode of value 7. */
 void fillFromDevice (PresetBlock& block, const int* values, const juce::String& impulseName);
 } // namespace PelloPresetImage

@@ -1,6 +1,5 @@
 #include "PresetBlock.h"
-#include "device/CentralModel.h"
-#include "device/ModelProfile.h"
+#include "ModelProfile.h"
 
 namespace
 {
@@ -40,25 +39,6 @@ PresetBlock::PresetBlock()
         instance.mBytes.fill (NoValue);
 
     mHeader[PresetId::Version + CurrentHeaderOffset] = PresetCurrentLayout;
-}
-
-void PresetBlock::reset()
-{
-    // The model is read without creating the central model; a model implies that it exists.
-    const auto model = CentralModel::getCurrentDeviceModel();
-    int major = NotReported, minor = NotReported;
-
-    if (model != DeviceModel::None)
-    {
-        if (auto* central = CentralModel::getInstance())
-        {
-            const auto version = central->mDeviceVersion.load();
-            major = version.getFirmwareMajor();
-            minor = version.getFirmwareMinor();
-        }
-    }
-
-    reset (model, major, minor);
 }
 
 void PresetBlock::reset (DeviceModel model, int firmwareMajor, int firmwareMinor)

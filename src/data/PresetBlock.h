@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceModel.h"
+#include "DeviceModel.h"
 #include <array>
 #include <juce_core/juce_core.h>
 
@@ -122,9 +122,8 @@ class PresetBlock
 public:
     PresetBlock();
 
-    /** Every byte 0xFF, then product, layout and version bytes from the connected device. */
-    void reset();
-    /** The same for a given model and firmware version (255: not reported). */
+    /** Every byte 0xFF, then product, layout and version bytes for a model and its firmware
+        version (255: not reported). */
     void reset (DeviceModel model, int firmwareMajor, int firmwareMinor);
 
     static int getMaximum (int id);

@@ -1,7 +1,7 @@
 #include "PresetFill.h"
+#include "ModelProfile.h"
+#include "ParameterBlockMap.h"
 #include "PresetIdMaps.h"
-#include "device/ModelProfile.h"
-#include "device/ParameterBlockMap.h"
 #include <algorithm>
 
 namespace

@@ -1,9 +1,9 @@
 #include "CentralModel.h"
 #include "Clock.h"
 #include "ConnectionSupervisor.h"
-#include "ModelProfile.h"
 #include "ParameterStores.h"
 #include "QuitFlag.h"
+#include "data/ModelProfile.h"
 
 namespace
 {

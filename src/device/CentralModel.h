@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceModel.h"
 #include "DeviceRecords.h"
 #include "FolderChoice.h"
+#include "data/DeviceModel.h"
 #include "data/Fix_2048_FFT.h"
 #include "data/PresetFill.h"
 #include "data/SpectrumWorkBlock.h"
@@ -128,6 +128,10 @@ public:
     void sendPresetToHR310 (const PresetBlock& block, const juce::String& presetName, int slot, DeviceWriter& writer) const;
     /** Queues the routing, the preset name, then both channel images. */
     void sendPresetToKS640 (const PresetBlock& block, const juce::String& presetName, int slot, DeviceWriter& writer) const;
+    /** Queues the command that names a Pello/Orlo preset's impulse, ahead of its block. */
+    void sendPelloImpulseName (const PresetBlock& block, DeviceWriter& writer) const;
+    /** Resets a block for the selected device: its product, layout and firmware version. */
+    void resetPresetBlock (PresetBlock& block) const;
     /** Fills mPresetBlock and writes it as a preset file; false when the file was not written. */
     bool saveCurrentPresetFile (const juce::File& file);
     bool saveReceivedPresetFile (const juce::File& file);

@@ -3,6 +3,8 @@
 #include "CentralModel.h"
 #include "DeviceWriter.h"
 #include "ParameterStores.h"
+#include "data/PelloPresetImage.h"
+#include "protocol/DeviceProtocol.h"
 
 namespace
 {
@@ -47,6 +49,24 @@ void CentralModel::sendPresetToKS640 (const PresetBlock& block, const juce::Stri
     writer.queueParameter (KS640RoutingRow, getKS640Routing (block));
     writer.queuePresetName (slot, presetName);
     writer.queueKS640Blocks (slot, images.mChannelA.data(), images.mChannelB.data());
+}
+
+void CentralModel::sendPelloImpulseName (const PresetBlock& block, DeviceWriter& writer) const
+{
+    const auto name = PelloPresetImage::buildImpulseName (block);
+    std::array<juce::uint8, 1 + PelloPresetImage::LongNameLength> command { (juce::uint8) DeviceCommand::PresetImpulseName };
+    std::copy (name.begin(), name.end(), command.begin() + 1);
+    writer.queueCommand (command.data(), (int) command.size());
+}
+
+void CentralModel::resetPresetBlock (PresetBlock& block) const
+{
+    const auto model = mDeviceModel.load();
+    const auto version = mDeviceVersion.load();
+    // A block for no device keeps the version bytes unreported.
+    block.reset (model,
+                 model != DeviceModel::None ? version.getFirmwareMajor() : DeviceVersion::NotReported,
+                 model != DeviceModel::None ? version.getFirmwareMinor() : DeviceVersion::NotReported);
 }
 
 bool CentralModel::saveCurrentPresetFile (const juce::File& file)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceModel.h"
+#include "data/DeviceModel.h"
 #include <array>
 #include <atomic>
 #include <juce_core/juce_core.h>

@@ -3,8 +3,9 @@
 #include "Clock.h"
 #include "ConnectionSupervisor.h"
 #include "DeviceThreadRegistry.h"
-#include "ModelProfile.h"
 #include "QuitFlag.h"
+#include "SelectedDeviceOpening.h"
+#include "data/ModelProfile.h"
 #include "protocol/DeviceProtocol.h"
 
 namespace
@@ -128,18 +129,13 @@ bool DeviceReaderThread::openDevice()
 {
     closeDevice();
 
-    auto* main = CentralModel::getInstance();
-    if (main == nullptr)
+    auto opened = openSelectedDevice();
+    if (opened.mHandle == nullptr)
         return false;
 
-    HidDeviceInfo info;
-    auto handle = HidBackend::get()->openBySerial (main->getSerial(), info);
-    if (handle == nullptr)
-        return false;
-
-    mHandle = std::move (handle);
-    mOpenModel = main->mDeviceModel.load();
-    setDeviceStrings (info.mSerial, info.mName.isNotEmpty() ? info.mName : info.mSerial);
+    mHandle = std::move (opened.mHandle);
+    mOpenModel = opened.mModel;
+    setDeviceStrings (opened.mSerial, opened.mName);
     return true;
 }
 

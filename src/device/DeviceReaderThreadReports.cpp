@@ -4,9 +4,9 @@
 #include "ConnectionSupervisor.h"
 #include "DeviceReaderThread.h"
 #include "DeviceWriter.h"
-#include "ModelProfile.h"
-#include "ParameterBlockMap.h"
 #include "ParameterStores.h"
+#include "data/ModelProfile.h"
+#include "data/ParameterBlockMap.h"
 #include "protocol/DeviceReports.h"
 #include "protocol/WireNumbers.h"
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "DeviceWriter.h"
 #include "CentralModel.h"
-#include "ParameterBlockMap.h"
 #include "ParameterStores.h"
+#include "data/ParameterBlockMap.h"
 #include "protocol/HostReports.h"
 #include "protocol/TransferFraming.h"
 #include "protocol/WireNumbers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceModel.h"
+#include "data/DeviceModel.h"
 #include "protocol/DeviceProtocol.h"
 #include <array>
 #include <atomic>

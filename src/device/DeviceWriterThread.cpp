@@ -3,9 +3,10 @@
 #include "ConnectionSupervisor.h"
 #include "DeviceReaderThread.h"
 #include "DeviceThreadRegistry.h"
-#include "ModelProfile.h"
 #include "ParameterStores.h"
 #include "QuitFlag.h"
+#include "SelectedDeviceOpening.h"
+#include "data/ModelProfile.h"
 #include "protocol/HostReports.h"
 #include "protocol/TransferFraming.h"
 #include "protocol/WireNumbers.h"
@@ -140,18 +141,13 @@ bool DeviceWriterThread::openDevice()
 {
     closeDevice();
 
-    auto* main = CentralModel::getInstance();
-    if (main == nullptr)
+    auto opened = openSelectedDevice();
+    if (opened.mHandle == nullptr)
         return false;
 
-    HidDeviceInfo info;
-    auto handle = HidBackend::get()->openBySerial (main->getSerial(), info);
-    if (handle == nullptr)
-        return false;
-
-    mWriteHandle = std::move (handle);
-    mOpenModel = main->mDeviceModel;
-    setDeviceStrings (info.mSerial, info.mName.isNotEmpty() ? info.mName : info.mSerial);
+    mWriteHandle = std::move (opened.mHandle);
+    mOpenModel = opened.mModel;
+    setDeviceStrings (opened.mSerial, opened.mName);
     return true;
 }
 

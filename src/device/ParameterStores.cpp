@@ -1,5 +1,6 @@
 #include "ParameterStores.h"
-#include "ModelProfile.h"
+#include "data/ModelProfile.h"
+#include "data/ParameterBlockMap.h"
 
 std::atomic<int> gParameters[ParameterStoreSize];
 std::atomic<int> gPresetParameters[ParameterStoreSize];
@@ -9,58 +10,6 @@ namespace
 {
 bool isValidIndex (int index) { return index >= 0 && index < ParameterStoreSize; }
 } // namespace
-
-void ParameterTransforms::store (std::atomic<int>* store, DeviceModel model, int value, int index)
-{
-    if (! isValidIndex (index))
-        return;
-
-    const auto& profile = getModelProfile (model);
-
-    if (profile.isInvertedRow (index))
-    {
-        store[index] = (value == 0) ? 1 : 0;
-        return;
-    }
-
-    if (auto* split = profile.findSplitValueRow (index))
-    {
-        if (value == 0)
-        {
-            store[split->mSwitchRow] = 0;
-            store[split->mValueRow] = 0;
-        }
-        else if (value > 0)
-        {
-            store[split->mSwitchRow] = 1;
-            store[split->mValueRow] = value - 1;
-        }
-        else
-        {
-            store[split->mValueRow] = value;
-        }
-        return;
-    }
-
-    store[index] = value;
-}
-
-int ParameterTransforms::toDeviceForm (const std::atomic<int>* store, DeviceModel model, int index)
-{
-    if (! isValidIndex (index))
-        return -1;
-
-    const auto& profile = getModelProfile (model);
-
-    if (profile.isInvertedRow (index))
-        return store[index] == 0 ? 1 : 0;
-
-    // Split rows never compare equal, so a queued value for them is always sent.
-    if (profile.isSplitRow (index))
-        return -1;
-
-    return store[index];
-}
 
 void storeParameter (int value, int index, DeviceModel model)
 {
@@ -126,3 +75,24 @@ const bool gStoresStartEmpty = []
     return true;
 }();
 } // namespace
+
+void applyParameterBlock (DeviceModel model, int part, const int* values, int target)
+{
+    auto* store = target == EditBufferBlockTarget ? gParameters : gPresetParameters;
+    const auto& profile = getModelProfile (model);
+    // Only HR-310 and KS-640 blocks map onto rows; a KS-640 part names one of its channels.
+    const bool mapped = isHRFamily (model) && (profile.mChannelCount == 1 || (part >= 0 && part < profile.mChannelCount));
+    const int count = mapped ? profile.blockPartValues (part) : 0;
+
+    for (int k = 0; k < count; ++k)
+    {
+        int row = 0;
+
+        if (model == DeviceModel::HR310)
+            row = mapHR310BlockPosition (part == 0 ? k : HR310BlockFirstPartSize + k);
+        else
+            row = part * profile.mChannelRows + mapKS640BlockPosition (k);
+
+        ParameterTransforms::store (store, model, values[k], row);
+    }
+}

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "DeviceModel.h"
+#include "data/ParameterTransforms.h"
 #include <atomic>
-
-/** Number of entries of each parameter store. */
-constexpr int ParameterStoreSize = 256;
 
 /** The edit buffer of the connected device, by parameter-table row; -1 = no value. */
 extern std::atomic<int> gParameters[ParameterStoreSize];
@@ -38,9 +35,7 @@ std::atomic<int>* getStatusArray();
     store transform, as the writer does when it opens a device: an inverted row then holds 0. */
 void clearParameterStoresForOpening (DeviceModel model);
 
-/** The model's transforms on any store. */
-namespace ParameterTransforms
-{
-void store (std::atomic<int>* store, DeviceModel model, int value, int index);
-int toDeviceForm (const std::atomic<int>* store, DeviceModel model, int index);
-} // namespace ParameterTransforms
+/** Stores a received HR-310 or KS-640 block part into the edit buffer (target 100) or the
+    preset store (any other target), with the store transforms. The KS-640 part is its channel,
+    0 or 1; another part is ignored. */
+void applyParameterBlock (DeviceModel model, int part, const int* values, int target);

@@ -1,7 +1,6 @@
 #include "EditorPage.h"
 #include "SavePreset.h"
 #include "StoredValue.h"
-#include "app/PageRequests.h"
 #include "controls/CorvaneLookAndFeel.h"
 #include "controls/MessageService.h"
 #include "data/PresetBlock.h"
@@ -325,11 +324,11 @@ bool EditorPage::handleCommonButton (juce::Button& button)
     else if (get (button, SavePresetFile) == 1)
         SavePreset::openOn (*this, mContext);
     else if (get (button, MemoryButton) == 1)
-        gShowMemoryManager = true;
+        mContext.getPageRequests().request (RequestedPage::Memory);
     else if (get (button, MemoryPresetsButton) == 1)
-        gShowPresetsManager = true;
+        mContext.getPageRequests().request (RequestedPage::Presets);
     else if (get (button, SetupButton) == 1)
-        gShowSetupManager = true;
+        mContext.getPageRequests().request (RequestedPage::Setup);
     else if (get (button, PresetFolderButton) == 1)
         mContext.getModel().chooseFolder (FolderChoice::Presets);
     else if (get (button, UserFolderButton) == 1)
@@ -465,7 +464,7 @@ void EditorPage::refreshPresetList()
 
 bool EditorPage::loadPresetFile (PresetBlock& block, const juce::File& file)
 {
-    block.reset();
+    mContext.getModel().resetPresetBlock (block);
     const auto result = block.loadFile (file);
     if (! result && result.mError.isNotEmpty())
         mContext.getMessages().showMessage (PresetMessageTitle, result.mError);

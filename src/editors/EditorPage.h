@@ -7,8 +7,8 @@
 #include "controls/CorvaneToggleButton.h"
 #include "controls/PageContext.h"
 #include "controls/PresetListRefresher.h"
+#include "data/ModelProfile.h"
 #include "data/ParameterTables.h"
-#include "device/ModelProfile.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 #include <vector>

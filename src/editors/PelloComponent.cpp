@@ -1,6 +1,5 @@
 #include "PelloComponent.h"
 #include "PelloLayout.h"
-#include "app/PageRequests.h"
 #include "controls/CorvaneMenuComponent.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "data/ModelTables.h"
@@ -893,7 +892,7 @@ void PelloComponent::otherButtonClicked (juce::Button& button)
     if (EditorProperty::get (button, EditorProperty::PreviewSendButton) == 1)
     {
         mContext.getModel().setPreviewFileToSend (mPreviewFile);
-        gShowMemoryManager = true;
+        mContext.getPageRequests().request (RequestedPage::Memory);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "SavePreset.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "controls/MessageService.h"
+#include "data/ModelProfile.h"
 #include "data/ParameterImages.h"
 #include "device/CentralModel.h"
 #include "device/DeviceWriter.h"
-#include "device/ModelProfile.h"
 #include "device/ParameterStores.h"
 #include "device/protocol/DeviceProtocol.h"
 

@@ -1,11 +1,10 @@
 #include "SetupComponent.h"
 #include "StoredValue.h"
-#include "app/PageRequests.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "data/FirmwareFiles.h"
+#include "data/ModelProfile.h"
 #include "device/CentralModel.h"
 #include "device/DeviceWriter.h"
-#include "device/ModelProfile.h"
 #include "device/ParameterStores.h"
 
 namespace
@@ -330,5 +329,5 @@ void SetupComponent::sliderValueChanged (juce::Slider* slider)
 void SetupComponent::buttonClicked (juce::Button* button)
 {
     if (button == &mQuitButton)
-        gShowSetupManager = false;
+        mContext.getPageRequests().withdraw (RequestedPage::Setup);
 }

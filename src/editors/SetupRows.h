@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RoutingPictures.h"
-#include "device/DeviceModel.h"
+#include "data/DeviceModel.h"
 #include <juce_graphics/juce_graphics.h>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceModel.h"
+#include "data/DeviceModel.h"
 #include <array>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "SidedTransforms.h"
+#include "data/ModelProfile.h"
 #include "data/ValueTables.h"
-#include "device/ModelProfile.h"
 #include "device/protocol/DeviceProtocol.h"
 
 DeviceWrite SidedTransforms::toDevice (int row, float value, int side, bool routed) const

@@ -1,5 +1,4 @@
 #include "ImpulsesPageBase.h"
-#include "app/PageRequests.h"
 #include "data/CabinetFile.h"
 #include "data/FolderListing.h"
 #include "data/ModelCatalogue.h"
@@ -303,7 +302,7 @@ bool ImpulsesPageBase::isCorruptedSlot (int slot)
 
 void ImpulsesPageBase::closePage()
 {
-    gShowMemoryManager = false;
+    mContext.getPageRequests().withdraw (RequestedPage::Memory);
 }
 
 void ImpulsesPageBase::clearOperationDone()

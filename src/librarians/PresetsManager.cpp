@@ -75,10 +75,9 @@ bool PresetsManager::sendPresetFile (int slot, const juce::String& presetName)
         return false;
 
     const auto values = PelloPresetImage::buildValues (mPresetBlock);
-    const auto command = PelloPresetImage::buildImpulseNameCommand (mPresetBlock);
 
     writer->queuePresetName (slot, presetName);
-    writer->queueCommand (command.data(), PelloPresetImage::CommandLength);
+    mContext.getModel().sendPelloImpulseName (mPresetBlock, *writer);
     // The writer sends commands before blocks in one scan: the name must be out first.
     juce::Thread::sleep (ImpulseNameLeadMs);
     writer->queueParameterBlock (slot, values.data());
@@ -109,6 +108,7 @@ bool PresetsManager::saveReceivedPreset()
     }
 
     const auto values = reader->getBlockValues();
+    model.resetPresetBlock (mPresetBlock);
     PelloPresetImage::fillFromDevice (mPresetBlock, values.data(), reader->getImpulseName());
     if (! mPresetBlock.saveFile (file))
     {

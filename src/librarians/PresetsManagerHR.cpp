@@ -24,7 +24,7 @@ LibrarianSteps::Outcome PresetsManagerHR::loadPreset (TransferOperation& step)
     auto* writer = mContext.getWriter();
 
     // Each load reads its own file: one that cannot be read is reported and the others go on.
-    mPresetBlock.reset();
+    model.resetPresetBlock (mPresetBlock);
     const auto result = mPresetBlock.loadFile (step.mFile);
     if (! result)
     {

@@ -1,6 +1,5 @@
 #include "PresetsPage.h"
 #include "PresetSteps.h"
-#include "app/PageRequests.h"
 #include "data/FolderListing.h"
 #include "data/PresetFileNames.h"
 #include "device/CentralModel.h"
@@ -147,7 +146,7 @@ void PresetsPage::queueDeviceErase (const juce::Array<LibraryItem>& rows)
 
 void PresetsPage::closePage()
 {
-    gShowPresetsManager = false;
+    mContext.getPageRequests().withdraw (RequestedPage::Presets);
 }
 
 bool PresetsPage::isStepAnswered (DeviceReader& reader)

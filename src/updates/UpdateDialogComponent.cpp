@@ -1,6 +1,5 @@
 #include "UpdateDialogComponent.h"
 #include "DownloadUpdate.h"
-#include "app/PageRequests.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "controls/MessageService.h"
 #include "device/CentralModel.h"
@@ -178,8 +177,7 @@ void UpdateDialogComponent::buttonClicked (juce::Button* button)
         if (mFactoryPresetsMode)
         {
             model.mInstallFactoryPresets = true;
-            clearPageRequests();
-            gShowPresetsManager = true;
+            mContext.getPageRequests().requestOnly (RequestedPage::Presets);
             recordFactoryPresetsAnswer();
             close (1);
         }

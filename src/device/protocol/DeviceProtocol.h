@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/DeviceModel.h"
-#include "device/ModelProfile.h"
+#include "data/DeviceModel.h"
+#include "data/ModelProfile.h"
 #include "device/hid/HidBackend.h"
 #include <array>
 #include <juce_core/juce_core.h>

@@ -1,6 +1,6 @@
 #include "DeviceReports.h"
 #include "ProtocolText.h"
-#include "device/ModelProfile.h"
+#include "data/ModelProfile.h"
 
 namespace
 {

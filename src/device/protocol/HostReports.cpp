@@ -1,7 +1,7 @@
 #include "HostReports.h"
 #include "ProtocolText.h"
 #include "WireNumbers.h"
-#include "device/ModelProfile.h"
+#include "data/ModelProfile.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "WireNumbers.h"
-#include "device/ModelProfile.h"
+#include "data/ModelProfile.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceModel.h"
+#include "data/DeviceModel.h"
 
 /** The numbering of parameters on the wire.
 

@@ -1,7 +1,7 @@
 #include "SimulatedAnswers.h"
 #include "SimulatedDeviceReports.h"
-#include "device/ModelProfile.h"
-#include "device/ParameterBlockMap.h"
+#include "data/ModelProfile.h"
+#include "data/ParameterBlockMap.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
 

@@ -3,7 +3,7 @@
 #include "SimulatedDevice.h"
 #include "SimulatedDeviceReports.h"
 #include "data/Cabinet48Images.h"
-#include "device/ParameterBlockMap.h"
+#include "data/ParameterBlockMap.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
 #include "device/protocol/WireNumbers.h"

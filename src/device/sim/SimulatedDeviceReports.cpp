@@ -1,6 +1,6 @@
 #include "SimulatedDeviceReports.h"
-#include "device/ModelProfile.h"
-#include "device/ParameterBlockMap.h"
+#include "data/ModelProfile.h"
+#include "data/ParameterBlockMap.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/WireNumbers.h"
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SimulatedPreviewPlace.h"
-#include "device/DeviceModel.h"
+#include "data/DeviceModel.h"
 #include "device/DeviceRecords.h"
 #include <array>
 #include <juce_core/juce_core.h>

@@ -1,8 +1,8 @@
 // A preset block sent to a device slot and read back, with the real reader and writer threads
 // against the simulated HR-310 and KS-640.
+#include "data/ModelProfile.h"
 #include "data/PresetIdMaps.h"
 #include "device/DeviceReader.h"
-#include "device/ModelProfile.h"
 #include "device/ParameterStores.h"
 #include "device/protocol/WireNumbers.h"
 #include "device/sim/SimulatedDeviceReports.h"

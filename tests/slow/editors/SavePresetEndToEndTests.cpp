@@ -1,9 +1,9 @@
 // One device save through the save-preset dialog per model, with the real reader and writer
 // threads against a simulated device.
 #include "controls/PageContext.h"
+#include "data/ModelProfile.h"
 #include "device/DeviceReaderThread.h"
 #include "device/DeviceWriterThread.h"
-#include "device/ModelProfile.h"
 #include "device/sim/SimulatedDeviceReports.h"
 #include "editors/SavePreset.h"
 #include "support/DeviceThreadsFixture.h"

@@ -1,4 +1,4 @@
-#include "app/PageRequests.h"
+#include "controls/PageRequests.h"
 #include "device/ParameterStores.h"
 #include "editors/SetupComponent.h"
 #include "support/LiveConnectionFixture.h"
@@ -28,7 +28,7 @@ protected:
     void TearDown() override
     {
         mPage = nullptr;
-        clearPageRequests();
+        PageRequests::get().clear();
         LiveConnectionFixture::TearDown();
     }
 

@@ -1,6 +1,6 @@
 // The impulse memory pages against simulated devices through the program's own supervisor,
 // reader and writer, in real time: what reaches the device and what its memory holds after.
-#include "app/PageRequests.h"
+#include "controls/PageRequests.h"
 #include "device/DeviceReader.h"
 #include "device/DeviceReaderThread.h"
 #include "device/protocol/HostReports.h"
@@ -259,11 +259,11 @@ TEST_F (ImpulsesManagerEndToEnd, ThePreviewIsWrittenIntoTheFirstFreeSlotAndThePa
     refreshPelloLists();
     const auto preview = SyntheticCabinet::writeFile (model().mFactoryImpulseFolder, "Preview.spk");
     model().setPreviewFileToSend (preview);
-    gShowMemoryManager = true;
+    PageRequests::get().request (RequestedPage::Memory);
 
     openPello();
     ASSERT_TRUE (runUntil ([]
-                           { return ! gShowMemoryManager; },
+                           { return ! PageRequests::get().isRequested (RequestedPage::Memory); },
                            RunMs));
     EXPECT_EQ (deviceCabinets(), juce::StringArray ({ "Slot 0", "Slot 1", "Slot 2", "Slot 3", "Preview" }));
     EXPECT_TRUE (mMessages.getCalls().empty());

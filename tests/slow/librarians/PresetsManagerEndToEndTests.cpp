@@ -1,8 +1,8 @@
 // The preset managers against simulated devices through the program's own supervisor, reader
 // and writer, in real time: what reaches the device, what is written on the computer, and how
 // a run ends, is abandoned and recovers.
-#include "app/PageRequests.h"
 #include "controls/PageContext.h"
+#include "controls/PageRequests.h"
 #include "data/PresetBlock.h"
 #include "data/PresetIdMaps.h"
 #include "device/DeviceReaderThread.h"
@@ -74,14 +74,14 @@ protected:
     void SetUp() override
     {
         LiveConnectionFixture::SetUp();
-        gShowPresetsManager = true;
+        PageRequests::get().request (RequestedPage::Presets);
     }
 
     void TearDown() override
     {
         mPage.reset();
         LiveConnectionFixture::TearDown();
-        gShowPresetsManager = false;
+        PageRequests::get().withdraw (RequestedPage::Presets);
     }
 
     /** Plugs the model, waits for its names and opens its preset page. */
@@ -335,7 +335,7 @@ TEST_F (PresetsManagerEndToEnd, PelloBackupRunSavesAllInstallsTheFactoryPresetsA
     openPage();
     EXPECT_FALSE (model().mInstallFactoryPresets);
     ASSERT_TRUE (runUntil ([]
-                           { return ! gShowPresetsManager; },
+                           { return ! PageRequests::get().isRequested (RequestedPage::Presets); },
                            60000));
 
     const auto backup = model().mPresetFolder.getChildFile ("Backup(2)");

@@ -1,6 +1,6 @@
 #include "app/ConfigNotice.h"
 #include "app/MainComponent.h"
-#include "app/PageRequests.h"
+#include "controls/PageRequests.h"
 #include "device/DeviceEnumerator.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceReader.h"
@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         CentralModelFixture::SetUp();
-        clearPageRequests();
+        PageRequests::get().clear();
         HidBackend::install (mBackend);
     }
 
@@ -65,7 +65,7 @@ protected:
         mComponent = nullptr;
         releaseDeviceLink (2000);
         HidBackend::install (nullptr);
-        clearPageRequests();
+        PageRequests::get().clear();
         CentralModelFixture::TearDown();
     }
 
@@ -282,7 +282,7 @@ TEST_F (MainComponentTest, SetupRequestShowsTheSetupPageUntilItsCloseButton)
         // Its close button ends the request, and the next tick deletes it.
         juce::Component::SafePointer<juce::Component> page (setup);
         setup->buttonClicked (&setup->getQuitButton());
-        EXPECT_FALSE (gShowSetupManager);
+        EXPECT_FALSE (PageRequests::get().isRequested (RequestedPage::Setup));
         main.timerCallback();
         EXPECT_EQ (page.getComponent(), nullptr);
         EXPECT_NE (main.getShownPage(), MainPage::Setup);
@@ -418,11 +418,12 @@ TEST_F (MainComponentTest, ViewMenuSetsOnePageRequest)
 
     for (const auto& c : cases)
     {
-        gShowMemoryManager = gShowPresetsManager = gShowSetupManager = true;
+        for (auto page : { RequestedPage::Memory, RequestedPage::Presets, RequestedPage::Setup })
+            PageRequests::get().request (page);
         choose ("View", c.mItem);
-        EXPECT_EQ (gShowMemoryManager, c.mMemory) << c.mItem;
-        EXPECT_EQ (gShowPresetsManager, c.mPresets) << c.mItem;
-        EXPECT_EQ (gShowSetupManager, c.mSetup) << c.mItem;
+        EXPECT_EQ (PageRequests::get().isRequested (RequestedPage::Memory), c.mMemory) << c.mItem;
+        EXPECT_EQ (PageRequests::get().isRequested (RequestedPage::Presets), c.mPresets) << c.mItem;
+        EXPECT_EQ (PageRequests::get().isRequested (RequestedPage::Setup), c.mSetup) << c.mItem;
     }
 }
 

@@ -62,14 +62,13 @@ TEST (PelloPresetImage, ImpulseNameCommandCarries58CharactersForAUserImpulseAnd1
         block.setInstanceName (0, mode, longName + "TAIL");
         block.setByte (PresetTest::position4 (0, simulationModeId), (juce::uint8) mode);
 
-        const auto command = PelloPresetImage::buildImpulseNameCommand (block);
+        const auto name = PelloPresetImage::buildImpulseName (block);
         const int length = mode != 0 ? 58 : 10;
-        EXPECT_EQ (PelloPresetImage::CommandLength, 59);
-        EXPECT_EQ (command[0], 15);
-        for (int i = 1; i < (int) command.size(); ++i)
+        ASSERT_EQ (name.size(), 58u);
+        for (int i = 0; i < (int) name.size(); ++i)
         {
             SCOPED_TRACE (i);
-            EXPECT_EQ (command[(size_t) i], i <= length ? (juce::uint8) longName[i - 1] : 0);
+            EXPECT_EQ (name[(size_t) i], i < length ? (juce::uint8) longName[i] : 0);
         }
     }
 }
@@ -77,10 +76,8 @@ TEST (PelloPresetImage, ImpulseNameCommandCarries58CharactersForAUserImpulseAnd1
 TEST (PelloPresetImage, ABlockWithoutAnInstanceSendsAnEmptyImpulseName)
 {
     PresetBlock block; // every byte 0xFF
-    const auto command = PelloPresetImage::buildImpulseNameCommand (block);
-    EXPECT_EQ (command[0], 15);
-    for (size_t i = 1; i < command.size(); ++i)
-        EXPECT_EQ (command[i], 0) << i;
+    for (auto byte : PelloPresetImage::buildImpulseName (block))
+        EXPECT_EQ (byte, 0);
 }
 
 TEST (PelloPresetImage, ABlockFilledFromTheDeviceSendsTheSameValuesBack)

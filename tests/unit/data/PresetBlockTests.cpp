@@ -306,7 +306,7 @@ TEST_F (PresetBlockReset, TakesTheConnectedDevice)
         PresetBlock block;
         block.setValue (7, 300, 12.0f);
         block.mLayoutVersion = 2;
-        block.reset();
+        model().resetPresetBlock (block);
 
         const juce::uint8 header[] = { 0xFF, (juce::uint8) c.mProductByte, 4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 5, 1, 14 };
         for (int i = 0; i < 13; ++i)
@@ -320,7 +320,7 @@ TEST_F (PresetBlockReset, TakesTheConnectedDevice)
 
     model().mDeviceModel = DeviceModel::None;
     PresetBlock block;
-    block.reset();
+    model().resetPresetBlock (block);
     EXPECT_EQ (block.getByte (1), 0xFF);
     EXPECT_EQ (block.mProduct, -1);
 }

@@ -1,8 +1,8 @@
 // Preset transfer byte work: filling a block from a store, and the device images built from a
 // block or from the edit buffer.
+#include "data/ModelProfile.h"
 #include "data/ParameterImages.h"
 #include "data/PresetFill.h"
-#include "device/ModelProfile.h"
 #include "device/ParameterStores.h"
 #include "support/CentralModelFixture.h"
 #include <gtest/gtest.h>

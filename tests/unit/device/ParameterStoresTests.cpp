@@ -1,4 +1,4 @@
-#include "device/ParameterBlockMap.h"
+#include "data/ParameterBlockMap.h"
 #include "device/ParameterStores.h"
 #include "support/CentralModelFixture.h"
 

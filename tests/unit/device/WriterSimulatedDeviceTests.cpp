@@ -1,5 +1,5 @@
 // What a simulated device does with the host's reports.
-#include "device/ParameterBlockMap.h"
+#include "data/ParameterBlockMap.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/protocol/HostReports.h"
 #include "device/protocol/TransferFraming.h"

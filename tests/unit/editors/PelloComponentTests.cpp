@@ -1,7 +1,7 @@
 // The Pello and Orlo editor page with the writer's mailboxes inspected: how it follows the
 // device's cabinet source, what its source buttons send, the preset file it loads into the edit
 // buffer, its preview mode, and device values outside every table.
-#include "app/PageRequests.h"
+#include "controls/PageRequests.h"
 #include "data/PresetBlock.h"
 #include "data/PresetIdMaps.h"
 #include "device/ParameterStores.h"
@@ -77,7 +77,7 @@ protected:
     void TearDown() override
     {
         clearStores();
-        clearPageRequests();
+        PageRequests::get().clear();
         CentralModelFixture::TearDown();
     }
 
@@ -317,7 +317,7 @@ TEST_F (PelloComponentTest, PreviewListsLocalFilesAndRestoresTheSourceAfterwards
     page->getPreviewSendButton().triggerClick();
     pump();
     EXPECT_EQ (model().getPreviewFileToSend(), model().mUserImpulseFolder.getChildFile (chosen));
-    EXPECT_TRUE (gShowMemoryManager);
+    EXPECT_TRUE (PageRequests::get().isRequested (RequestedPage::Memory));
 
     // Off: the source before the preview comes back.
     page->getToggle (SimuMode)->triggerClick();

@@ -1,8 +1,8 @@
 // The save-preset dialog: what it preselects, what it queues for the device, the file it
 // writes, and how it goes away.
 #include "controls/PageContext.h"
+#include "data/ParameterBlockMap.h"
 #include "device/DeviceWriter.h"
-#include "device/ParameterBlockMap.h"
 #include "device/ParameterStores.h"
 #include "editors/SavePreset.h"
 #include "support/CentralModelFixture.h"

@@ -1,4 +1,4 @@
-#include "app/PageRequests.h"
+#include "controls/PageRequests.h"
 #include "device/DeviceWriterThread.h"
 #include "device/ParameterStores.h"
 #include "editors/SetupComponent.h"
@@ -91,7 +91,7 @@ protected:
     void SetUp() override
     {
         CentralModelFixture::SetUp();
-        gShowSetupManager = true;
+        PageRequests::get().request (RequestedPage::Setup);
     }
 
     void TearDown() override
@@ -99,7 +99,7 @@ protected:
         mPage = nullptr;
         mWriter = nullptr;
         clearParameterStoresForOpening (DeviceModel::None);
-        clearPageRequests();
+        PageRequests::get().clear();
         CentralModelFixture::TearDown();
     }
 
@@ -407,5 +407,5 @@ TEST_F (SetupComponentTest, QuitEndsTheSetupRequest)
     auto& page = open (DeviceModel::Orlo);
     page.getQuitButton().triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_FALSE (gShowSetupManager);
+    EXPECT_FALSE (PageRequests::get().isRequested (RequestedPage::Setup));
 }

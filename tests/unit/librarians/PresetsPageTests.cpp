@@ -1,6 +1,6 @@
 // The preset pages' lists and gestures, without a device: what each drop, trash drop and
 // Delete key asks and queues.
-#include "app/PageRequests.h"
+#include "controls/PageRequests.h"
 #include "device/Clock.h"
 #include "librarians/PresetsManager.h"
 #include "librarians/PresetsManagerHR.h"
@@ -192,10 +192,10 @@ TEST_F (PresetsPageTest, DeviceRowsOverTheFileListShowSave)
 TEST_F (PresetsPageTest, TheCloseButtonClearsThePageRequest)
 {
     makePello();
-    gShowPresetsManager = true;
+    PageRequests::get().request (RequestedPage::Presets);
     frame().getCloseButton().triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_FALSE (gShowPresetsManager);
+    EXPECT_FALSE (PageRequests::get().isRequested (RequestedPage::Presets));
 }
 
 TEST_F (PresetsPageTest, TheHRPageEntersManagerModeUnlessActiveAndKeepsTheLinkDuringARun)

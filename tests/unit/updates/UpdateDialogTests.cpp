@@ -1,5 +1,5 @@
-#include "app/PageRequests.h"
 #include "controls/EmbeddedImageLoading.h"
+#include "controls/PageRequests.h"
 #include "device/Clock.h"
 #include "device/DeviceReaderThread.h"
 #include "device/DeviceWriterThread.h"
@@ -23,7 +23,7 @@ protected:
         Clock::setSourcesForTests ([this]
                                    { return mNowMs; },
                                    {});
-        clearPageRequests();
+        PageRequests::get().clear();
         model().setSerial (Serial);
         model().mDeviceMode = DeviceMode::Normal;
         model().mDataReceived = true;
@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         mDialog = nullptr;
-        clearPageRequests();
+        PageRequests::get().clear();
         DownloadFixture::TearDown();
     }
 
@@ -196,8 +196,8 @@ TEST_F (UpdateDialogTest, FactoryPresetsAnswerIsRecordedEitherWay)
         const auto serial = juce::String (yes ? "03000001" : "03000002");
         model().setSerial (serial);
         model().mInstallFactoryPresets = false;
-        gShowMemoryManager = true;
-        gShowPresetsManager = false;
+        PageRequests::get().request (RequestedPage::Memory);
+        PageRequests::get().withdraw (RequestedPage::Presets);
         ASSERT_EQ (model().getConfigFlag (serial), 0);
 
         auto& d = dialog (false, true, false);
@@ -207,8 +207,8 @@ TEST_F (UpdateDialogTest, FactoryPresetsAnswerIsRecordedEitherWay)
         EXPECT_EQ (model().getConfigFlag (serial), 1);
         EXPECT_EQ (model().mInstallFactoryPresets.load(), yes);
         // The preset manager is the page asked for: no other request stands before it.
-        EXPECT_EQ (gShowPresetsManager, yes);
-        EXPECT_EQ (gShowMemoryManager, ! yes);
+        EXPECT_EQ (PageRequests::get().isRequested (RequestedPage::Presets), yes);
+        EXPECT_EQ (PageRequests::get().isRequested (RequestedPage::Memory), ! yes);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "DeviceRecords.h"
+#include "DeviceMemory.h"
 
 namespace
 {

@@ -1,6 +1,4 @@
 #include "ParameterBlockMap.h"
-#include "ModelProfile.h"
-#include "ParameterStores.h"
 
 int mapHR310BlockPosition (int position)
 {
@@ -146,25 +144,4 @@ int mapKS640BlockPosition (int position)
     if (position >= 41 && position <= 46)
         return position - 40;
     return 0;
-}
-
-void applyParameterBlock (DeviceModel model, int part, const int* values, int target)
-{
-    auto* store = target == EditBufferBlockTarget ? gParameters : gPresetParameters;
-    const auto& profile = getModelProfile (model);
-    // Only HR-310 and KS-640 blocks map onto rows; a KS-640 part names one of its channels.
-    const bool mapped = isHRFamily (model) && (profile.mChannelCount == 1 || (part >= 0 && part < profile.mChannelCount));
-    const int count = mapped ? profile.blockPartValues (part) : 0;
-
-    for (int k = 0; k < count; ++k)
-    {
-        int row = 0;
-
-        if (model == DeviceModel::HR310)
-            row = mapHR310BlockPosition (part == 0 ? k : HR310BlockFirstPartSize + k);
-        else
-            row = part * profile.mChannelRows + mapKS640BlockPosition (k);
-
-        ParameterTransforms::store (store, model, values[k], row);
-    }
 }

@@ -1,6 +1,6 @@
+#include "data/ModelProfile.h"
 #include "data/ModelTables.h"
-#include "device/ModelProfile.h"
-#include "device/ParameterBlockMap.h"
+#include "data/ParameterBlockMap.h"
 #include <cstring>
 #include <gtest/gtest.h>
 

@@ -20,8 +20,3 @@ int mapHR310BlockPosition (int position);
 
 /** Position in a channel block -> channel A row of KS640Parameters; 0 where it holds nothing. */
 int mapKS640BlockPosition (int position);
-
-/** Stores a received HR-310 or KS-640 block part into the edit buffer (target 100) or the
-    preset store (any other target), with the store transforms. The KS-640 part is its channel,
-    0 or 1; another part is ignored. */
-void applyParameterBlock (DeviceModel model, int part, const int* values, int target);

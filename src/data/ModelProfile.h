@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeviceModel.h"
-#include "data/ParameterTables.h"
+#include "ParameterTables.h"
 #include <array>
 
 /** A row whose device value packs an on/off switch and a value (device 0 = off). */

@@ -1,7 +1,7 @@
 #include "ModelProfile.h"
-#include "DeviceRecords.h"
+#include "DeviceMemory.h"
 #include "ParameterBlockMap.h"
-#include "data/PresetBlock.h"
+#include "PresetBlock.h"
 #include <algorithm>
 
 namespace

@@ -1,0 +1,7 @@
+#include "PageRequests.h"
+
+PageRequests& PageRequests::get()
+{
+    static PageRequests requests;
+    return requests;
+}
