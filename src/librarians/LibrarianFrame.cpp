@@ -144,6 +144,11 @@ void LibrarianFrame::setActionText (const juce::String& text)
 
 void LibrarianFrame::setListMode (int mode)
 {
+    // The chosen slots belong to the list they were chosen in: another bank's rows at the same
+    // numbers are other impulses.
+    if (juce::jlimit (0, BankCount, mode) != mListMode)
+        mDeviceList.deselectAllRows();
+
     mListMode = juce::jlimit (0, BankCount, mode);
     updateListModeButtons();
     mLblFiles.setText (mPage.getFilesCaption (mListMode), juce::dontSendNotification);

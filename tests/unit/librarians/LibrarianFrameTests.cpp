@@ -476,7 +476,7 @@ TEST_F (LibrarianFrameTest, TheBarsFollowTheStepsAndARunCanCloseThePage)
     EXPECT_FALSE (frame().mCloseAfterRun);
 }
 
-TEST_F (LibrarianFrameTest, AFileListRebuildKeepsTheChosenFilesByName)
+TEST_F (LibrarianFrameTest, RebuiltListsKeepTheChosenFilesByNameAndNoSlotsOfAnotherBank)
 {
     const auto folder = mBench->mFolder.getFolder();
     const auto selectedNames = [&]
@@ -519,6 +519,15 @@ TEST_F (LibrarianFrameTest, AFileListRebuildKeepsTheChosenFilesByName)
         frame().refreshFileList();
         EXPECT_EQ (selectedNames(), step.mExpected);
     }
+
+    // Slots chosen in one list are not chosen in another bank's list.
+    select (deviceList(), { 2, 3 });
+    frame().setListMode (2);
+    EXPECT_TRUE (deviceList().getSelectedItems().isEmpty());
+    select (deviceList(), { 2, 3 });
+    frame().setListMode (2); // the same list rebuilt
+    EXPECT_EQ (deviceList().getSelectedItems().size(), 2);
+    deviceList().deselectAllRows();
 
     // A drag now sends the file the user chose, wherever its row went.
     deviceList().mDropPending = true;
