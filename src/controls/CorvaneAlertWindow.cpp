@@ -40,14 +40,22 @@ juce::Image loadPicture (const juce::String& name)
 
 // Only this part of the background picture is shown.
 const juce::Rectangle<int> backgroundSource { 50, 50, CorvaneAlertWindow::Width, CorvaneAlertWindow::Height };
+
+// A report: its heading over the list, whose place the report's picture has a well for.
+const juce::Rectangle<int> reportHeadingBounds { 15, 24, 320, 34 };
+const juce::Rectangle<int> reportListBounds { 15, 60, 320, 236 };
 } // namespace
 
-CorvaneAlertWindow::CorvaneAlertWindow (const juce::String& title, const juce::String& message, ButtonSet set)
+CorvaneAlertWindow::CorvaneAlertWindow (const juce::String& title,
+                                        const juce::String& message,
+                                        ButtonSet set,
+                                        const juce::Array<ReportEntry>& entries)
     : juce::TopLevelWindow (title, true),
       mButtonSet (set),
-      mBackground (loadPicture ("alert_background"))
+      mBackground (loadPicture (entries.isEmpty() ? "alert_background" : "alert_report_background"))
 {
-    setSize (Width, Height);
+    const int buttonsDown = entries.isEmpty() ? 0 : ReportHeight - Height;
+    setSize (Width, Height + buttonsDown);
 
     mMessageLabel.setText (message, juce::dontSendNotification);
     mMessageLabel.setJustificationType (juce::Justification::centred);
@@ -61,9 +69,18 @@ CorvaneAlertWindow::CorvaneAlertWindow (const juce::String& title, const juce::S
         const auto lit = loadPicture (juce::String (place.mPicture) + "_lit");
         button->setImages (false, false, true, normal, 1.0f, {}, lit, 1.0f, {}, lit, 1.0f, {});
         button->setCommandToTrigger (nullptr, place.mResult, false);
-        button->setBounds (place.mBounds);
+        button->setBounds (place.mBounds.translated (0, buttonsDown));
         button->addListener (this);
         addAndMakeVisible (button);
+    }
+
+    if (! entries.isEmpty())
+    {
+        mMessageLabel.setBounds (reportHeadingBounds);
+        mReportList = std::make_unique<ReportList> (entries);
+        mReportList->setBounds (reportListBounds);
+        addAndMakeVisible (*mReportList);
+        mTooltipWindow = std::make_unique<juce::TooltipWindow> (this);
     }
 
     mConstrainer.setMinimumOnscreenAmounts (0x10000, 0x10000, 0x10000, 0x10000);
@@ -91,14 +108,18 @@ int CorvaneAlertWindow::getResultOf (ButtonSet set, int buttonIndex)
     return places[(size_t) buttonIndex].mResult;
 }
 
-int CorvaneAlertWindow::show (const juce::String& title, const juce::String& message, ButtonSet set, juce::Component* centreOn)
+int CorvaneAlertWindow::show (const juce::String& title,
+                              const juce::String& message,
+                              ButtonSet set,
+                              juce::Component* centreOn,
+                              const juce::Array<ReportEntry>& entries)
 {
-    CorvaneAlertWindow window (title, message, set);
+    CorvaneAlertWindow window (title, message, set, entries);
 
     if (centreOn != nullptr && centreOn->isShowing())
         window.setCentrePosition (centreOn->getScreenBounds().getCentre());
     else
-        window.centreWithSize (Width, Height);
+        window.centreWithSize (window.getWidth(), window.getHeight());
 
     window.setVisible (true);
     return window.runModalLoop();
@@ -107,7 +128,10 @@ int CorvaneAlertWindow::show (const juce::String& title, const juce::String& mes
 void CorvaneAlertWindow::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::white);
-    g.drawImage (mBackground, 0, 0, Width, Height, backgroundSource.getX(), backgroundSource.getY(), Width, Height);
+    if (mReportList != nullptr)
+        g.drawImageAt (mBackground, 0, 0);
+    else
+        g.drawImage (mBackground, 0, 0, Width, Height, backgroundSource.getX(), backgroundSource.getY(), Width, Height);
 }
 
 void CorvaneAlertWindow::mouseDown (const juce::MouseEvent& e)

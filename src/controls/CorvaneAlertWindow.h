@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ReportList.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
 
 /** The librarians' own modal message window: a picture background, a centred message and one,
     two or four picture buttons. Each button ends the modal loop with its own code, which is
-    not the toolkit's: "Yes" is 0 in both question sets. Only a button ends it. */
+    not the toolkit's: "Yes" is 0 in both question sets. Only a button ends it.
+
+    Given entries, it is a report: a taller plate with the message as its heading and a list
+    of the entries under it, which the user can scroll, above the buttons. */
 class CorvaneAlertWindow : public juce::TopLevelWindow,
                            private juce::Button::Listener
 {
@@ -19,8 +23,13 @@ public:
 
     static constexpr int Width = 350;
     static constexpr int Height = 150;
+    /** The height of a report; its buttons sit as far above its bottom as an alert's do. */
+    static constexpr int ReportHeight = 340;
 
-    CorvaneAlertWindow (const juce::String& title, const juce::String& message, ButtonSet set);
+    CorvaneAlertWindow (const juce::String& title,
+                        const juce::String& message,
+                        ButtonSet set,
+                        const juce::Array<ReportEntry>& entries = {});
     ~CorvaneAlertWindow() override;
 
     /** The labels of the set's buttons, left to right. */
@@ -31,12 +40,18 @@ public:
 
     /** Makes the window, centres it on the component (or the screen without one), runs its
         modal loop and returns the clicked button's code. */
-    static int show (const juce::String& title, const juce::String& message, ButtonSet set, juce::Component* centreOn);
+    static int show (const juce::String& title,
+                     const juce::String& message,
+                     ButtonSet set,
+                     juce::Component* centreOn,
+                     const juce::Array<ReportEntry>& entries = {});
 
     ButtonSet getButtonSet() const { return mButtonSet; }
     juce::Button* getButton (int index) const { return mButtons[index]; }
     int getButtonCount() const { return mButtons.size(); }
     const juce::Label& getMessageLabel() const { return mMessageLabel; }
+    /** The report's list, or null for an alert. */
+    ReportList* getReportList() const { return mReportList.get(); }
 
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -48,6 +63,8 @@ private:
     juce::Label mMessageLabel;
     ButtonSet mButtonSet;
     juce::OwnedArray<juce::ImageButton> mButtons;
+    std::unique_ptr<ReportList> mReportList;
+    std::unique_ptr<juce::TooltipWindow> mTooltipWindow;
     juce::ComponentBoundsConstrainer mConstrainer;
     juce::ComponentDragger mDragger;
     juce::Image mBackground;

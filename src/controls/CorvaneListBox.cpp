@@ -131,7 +131,8 @@ void CorvaneListBox::paintListBoxItem (int row, juce::Graphics& g, int width, in
         g.drawVerticalLine (25, 0.0f, (float) height);
 
         g.setColour (juce::Colours::black);
-        g.drawText (juce::String (row), 3, 0, 17, height, juce::Justification::centredRight, true);
+        // Three digits in the 128-slot banks: squeezed into the column, never cut short.
+        g.drawFittedText (juce::String (row), 3, 0, 17, height, juce::Justification::centredRight, 1, 0.5f);
 
         drawRowTexts (g, item, 30, width, height);
 

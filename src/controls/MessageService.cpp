@@ -45,6 +45,14 @@ int MessageService::showAlertWindow (const juce::String& title,
     return CorvaneAlertWindow::show (title, text, buttons, centreOn);
 }
 
+void MessageService::showReport (const juce::String& title,
+                                 const juce::String& text,
+                                 const juce::Array<ReportEntry>& entries,
+                                 juce::Component* centreOn)
+{
+    CorvaneAlertWindow::show (title, text, CorvaneAlertWindow::ButtonSet::Ok, centreOn, entries);
+}
+
 MessageService& MessageService::get()
 {
     if (auto* installed = gInstalledService.load())

@@ -30,6 +30,13 @@ public:
                                  CorvaneAlertWindow::ButtonSet buttons,
                                  juce::Component* centreOn);
 
+    /** A report in the librarians' window: the text as its heading over a list of the entries
+        that the user can scroll, with the Ok button; centred on the component. */
+    virtual void showReport (const juce::String& title,
+                             const juce::String& text,
+                             const juce::Array<ReportEntry>& entries,
+                             juce::Component* centreOn);
+
     /** The service in use: the one installed by a test, else the modal alert windows. */
     static MessageService& get();
 

@@ -4,6 +4,7 @@
 #include "controls/CorvaneLookAndFeel.h"
 #include "controls/MessageService.h"
 #include "data/PresetBlock.h"
+#include "data/PresetValueCheck.h"
 #include "device/CentralModel.h"
 #include "device/DeviceWriter.h"
 #include "device/ParameterStores.h"
@@ -465,7 +466,8 @@ void EditorPage::refreshPresetList()
 bool EditorPage::loadPresetFile (PresetBlock& block, const juce::File& file)
 {
     mContext.getModel().resetPresetBlock (block);
-    const auto result = block.loadFile (file);
+    // Checked against the page's table before anything is sent.
+    const auto result = loadPresetFileFor (block, file, getPageModel());
     if (! result && result.mError.isNotEmpty())
         mContext.getMessages().showMessage (PresetMessageTitle, result.mError);
     return (bool) result;

@@ -183,7 +183,8 @@ protected:
         buffer; false when it could not be loaded (nothing is sent then). */
     virtual bool presetFileChosen (const juce::File& file) = 0;
     /** Reads the file into a cleared block (bytes the file does not name hold no stale
-        values); a file that cannot be read is reported in a message box. */
+        values); a file that cannot be read, or holds a value the page's device cannot take,
+        is reported in a message box. */
     bool loadPresetFile (PresetBlock& block, const juce::File& file);
 
     //==============================================================================

@@ -39,7 +39,8 @@ ImpulsesManager::ImpulsesManager (const PageContext& context)
 
 void ImpulsesManager::selectPreviewFile()
 {
-    if (! mPreviewPending)
+    // The file that was not written stays chosen, for a drag.
+    if (! mPreviewPending && ! mPreviewRefused)
         return;
 
     auto& files = mFrame.getFileList();
@@ -53,10 +54,18 @@ void ImpulsesManager::selectPreviewFile()
     }
 }
 
-void ImpulsesManager::freeSlotReached (int slot)
+void ImpulsesManager::freeSlotReached (int slot, const juce::Array<LibraryItem>& rows)
 {
     if (! mPreviewPending)
         return;
+
+    // As a drag of the same file: a name the device lists already is refused, nothing written.
+    if (listsFile (rows, mPreviewFile))
+    {
+        mPreviewPending = false;
+        mPreviewRefused = true;
+        return;
+    }
 
     auto& run = mFrame.getRun();
     run.clearQueue();
@@ -76,6 +85,14 @@ void ImpulsesManager::engineTick()
     auto& run = mFrame.getRun();
     if (run.isIdle())
         mClosing = Closing::NotStarted;
+
+    if (mPreviewRefused)
+    {
+        // Cleared first: a tick inside the refusal's loop must not show it again.
+        mPreviewRefused = false;
+        mFrame.refuse (alreadyPresentRefusal);
+        return;
+    }
 
     if (! mPreviewPending || run.isStepping())
         return;

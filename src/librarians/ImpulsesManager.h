@@ -30,7 +30,7 @@ protected:
     int getCapacity (int listMode) const override;
     int getNameLength (int listMode) const override;
     bool sendFile (const TransferOperation& step) override;
-    void freeSlotReached (int slot) override;
+    void freeSlotReached (int slot, const juce::Array<LibraryItem>& rows) override;
 
 private:
     /** The cabinet file as a full 48 kHz image with its sums, or nothing when it is refused. */
@@ -45,6 +45,7 @@ private:
     };
 
     bool mPreviewPending = false;
+    bool mPreviewRefused = false; // its name is on the device already: refused on the next tick
     juce::File mPreviewFile;
     Closing mClosing = Closing::NotStarted;
     juce::int64 mListTimeAtRequest = 0;

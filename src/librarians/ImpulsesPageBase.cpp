@@ -68,7 +68,7 @@ int ImpulsesPageBase::fillDeviceList (juce::Array<LibraryItem>& rows)
     const auto freeSlot = [&] (int slot)
     {
         rows.add (makeRow (LibraryItem::EmptySlotKind, slot, emptySlotText));
-        freeSlotReached (slot);
+        freeSlotReached (slot, rows);
         return capacity - slot;
     };
 
@@ -198,6 +198,15 @@ void ImpulsesPageBase::queueMoves (const LibrarianDrop& drop)
     }
 }
 
+bool ImpulsesPageBase::listsFile (const juce::Array<LibraryItem>& deviceRows, const juce::File& file, juce::Range<int> skipped) const
+{
+    const auto name = normaliseName (file.getFileNameWithoutExtension());
+    for (int j = 0; j < deviceRows.size(); ++j)
+        if (! skipped.contains (j) && deviceRows.getReference (j).mText == name)
+            return true;
+    return false;
+}
+
 juce::String ImpulsesPageBase::checkNames (const LibrarianDrop& drop)
 {
     const auto& deviceRows = mFrame.getDeviceList().mItems;
@@ -205,17 +214,16 @@ juce::String ImpulsesPageBase::checkNames (const LibrarianDrop& drop)
     const auto nameOf = [&] (int k)
     { return normaliseName (drop.mItems.getReference (k).mFile.getFileNameWithoutExtension()); };
 
+    // A replace may reuse the names of the rows it replaces.
+    const auto replaced = drop.mInsert ? juce::Range<int>() : juce::Range<int> (drop.mRow, drop.mRow + count);
+
     for (int k = count - 1; k >= 0; --k)
     {
-        const auto name = nameOf (k);
-
-        // A replace may reuse the names of the rows it replaces.
-        for (int j = 0; j < deviceRows.size(); ++j)
-            if ((drop.mInsert || j < drop.mRow || j >= drop.mRow + count) && deviceRows.getReference (j).mText == name)
-                return "Unauthorized operation. Impulse already present.";
+        if (listsFile (deviceRows, drop.mItems.getReference (k).mFile, replaced))
+            return alreadyPresentRefusal;
 
         for (int m = k - 1; m >= 0; --m)
-            if (nameOf (m) == name)
+            if (nameOf (m) == nameOf (k))
                 return "Unauthorized operation. Some impulses would have the same destination name.";
     }
     return {};

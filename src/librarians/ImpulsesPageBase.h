@@ -69,8 +69,9 @@ protected:
     virtual int getWireSlot (int position) const { return position; }
     /** Hands a step's file to the writer; false when nothing went out. */
     virtual bool sendFile (const TransferOperation& step) = 0;
-    /** The first free slot of the shown list was reached while rows were built. */
-    virtual void freeSlotReached (int) {}
+    /** The first free slot of the shown list was reached while rows were built; rows are
+        the device rows so far, the free slot's last. */
+    virtual void freeSlotReached (int /*slot*/, const juce::Array<LibraryItem>& /*rows*/) {}
     /** Something is about to be sent for a step: the page may note what its answer will be
         compared with. */
     virtual void aboutToSend() {}
@@ -79,6 +80,12 @@ protected:
     void clearOperationDone();
     /** The device row at a slot of the shown list reads "Corrupted". */
     bool isCorruptedSlot (int slot);
+    /** Whether a device row outside the skipped rows lists a file under the name the device
+        would give it in the shown list. */
+    bool listsFile (const juce::Array<LibraryItem>& deviceRows, const juce::File& file, juce::Range<int> skipped = {}) const;
+
+    /** The refusal of a file whose name the device already lists. */
+    static inline const juce::String alreadyPresentRefusal { "Unauthorized operation. Impulse already present." };
 
     PageContext mContext;
     LibrarianFrame mFrame;

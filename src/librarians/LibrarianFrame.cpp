@@ -144,6 +144,11 @@ void LibrarianFrame::setActionText (const juce::String& text)
 
 void LibrarianFrame::setListMode (int mode)
 {
+    // The chosen slots belong to the list they were chosen in: another bank's rows at the same
+    // numbers are other impulses.
+    if (juce::jlimit (0, BankCount, mode) != mListMode)
+        mDeviceList.deselectAllRows();
+
     mListMode = juce::jlimit (0, BankCount, mode);
     updateListModeButtons();
     mLblFiles.setText (mPage.getFilesCaption (mListMode), juce::dontSendNotification);
@@ -192,10 +197,22 @@ void LibrarianFrame::refreshDeviceList()
 
 void LibrarianFrame::refreshFileList()
 {
+    juce::Array<juce::File> selected;
+    for (const auto& row : mFileList.getSelectedItems())
+        selected.add (row.mFile);
+
     juce::Array<LibraryItem> rows;
     mPage.fillFileList (rows);
     mFileList.mItems = rows;
     mFileList.updateContent();
+
+    // The selection follows the files, not the row numbers: rows move when files come and go,
+    // and a drag must send the files the user chose.
+    juce::SparseSet<int> keep;
+    for (int row = 0; row < rows.size(); ++row)
+        if (selected.contains (rows.getReference (row).mFile))
+            keep.addRange ({ row, row + 1 });
+    mFileList.setSelectedRows (keep, juce::dontSendNotification);
     mFileList.repaint();
 }
 
@@ -208,29 +225,44 @@ void LibrarianFrame::setControlsEnabled (bool enabled)
         getListModeButton (mode).setEnabled (enabled);
 }
 
-bool LibrarianFrame::confirm (const juce::String& title, const juce::String& question)
+bool LibrarianFrame::whileTicksWait (const std::function<void()>& showMessage)
 {
     juce::Component::SafePointer<LibrarianFrame> alive (this);
     const bool wasBusy = mBusy;
     mBusy = true;
-    const int answer = mContext.getMessages().showAlertWindow (title, question, CorvaneAlertWindow::ButtonSet::YesNo, this);
+    showMessage();
 
     if (alive == nullptr)
         return false;
 
     mBusy = wasBusy;
-    return answer == 0;
+    return true;
+}
+
+bool LibrarianFrame::confirm (const juce::String& title, const juce::String& question)
+{
+    int answer = -1;
+    const bool alive = whileTicksWait ([&]
+                                       { answer = mContext.getMessages().showAlertWindow (title, question, CorvaneAlertWindow::ButtonSet::YesNo, this); });
+    return alive && answer == 0;
 }
 
 void LibrarianFrame::refuse (const juce::String& text)
 {
-    juce::Component::SafePointer<LibrarianFrame> alive (this);
-    const bool wasBusy = mBusy;
-    mBusy = true;
-    mContext.getMessages().showAlertWindow ("Warning", text, CorvaneAlertWindow::ButtonSet::Ok, this);
+    whileTicksWait ([&]
+                    { mContext.getMessages().showAlertWindow ("Warning", text, CorvaneAlertWindow::ButtonSet::Ok, this); });
+}
 
-    if (alive != nullptr)
-        mBusy = wasBusy;
+void LibrarianFrame::report (const juce::String& text, const juce::Array<ReportEntry>& entries)
+{
+    if (entries.isEmpty())
+    {
+        refuse (text);
+        return;
+    }
+
+    whileTicksWait ([&]
+                    { mContext.getMessages().showReport ("Warning", text, entries, this); });
 }
 
 //==============================================================================
@@ -448,20 +480,18 @@ void LibrarianFrame::endOfRun (bool linkLost)
             return;
     }
 
-    if (! failed.isEmpty())
-    {
-        juce::StringArray names;
-        for (const auto& file : failed)
-            names.add (file.getFileName());
-        refuse ("These files could not be read and were not sent:\n" + names.joinIntoString (", "));
-        if (alive == nullptr)
-            return;
-    }
+    // One report for the run: every file it could not read, send or write, by name.
+    juce::Array<ReportEntry> entries;
+    for (const auto& file : failed)
+        if (file != juce::File())
+            entries.add ({ file.getFileName(), "Not sent: missing, unreadable or refused by its conversion (" + file.getFullPathName() + ")." });
+    entries.addArray (mPage.takeRunReport());
 
-    const auto report = mPage.takeRunReport();
-    if (report.isNotEmpty())
+    if (! entries.isEmpty())
     {
-        refuse (report);
+        report (entries.size() == 1 ? juce::String ("This file was not saved or sent:")
+                                    : "These " + juce::String (entries.size()) + " files were not saved or sent:",
+                entries);
         if (alive == nullptr)
             return;
     }

@@ -73,6 +73,9 @@ public:
     bool confirm (const juce::String& title, const juce::String& question);
     /** A refusal titled "Warning" with an Ok button. */
     void refuse (const juce::String& text);
+    /** A report titled "Warning": the text over a list of the entries that the user can
+        scroll, one per file by name with its reason; a plain refusal without entries. */
+    void report (const juce::String& text, const juce::Array<ReportEntry>& entries);
 
     /** The page closes itself at the end of the run under way. */
     bool mCloseAfterRun = false;
@@ -112,6 +115,8 @@ private:
     void eraseDeviceRows();
     void eraseFiles (const juce::Array<LibraryItem>& rows);
     void updateListModeButtons();
+    /** Shows a message while the engine's ticks wait; false when the frame went meanwhile. */
+    bool whileTicksWait (const std::function<void()>& showMessage);
 
     LibrarianPage& mPage;
     PageContext mContext;

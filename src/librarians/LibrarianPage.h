@@ -2,6 +2,7 @@
 
 #include "LibrarianSteps.h"
 #include "controls/LibraryItem.h"
+#include "controls/ReportEntry.h"
 #include "device/FolderChoice.h"
 
 /** A drop on one of the frame's lists, copied before the page acts on it. */
@@ -36,9 +37,9 @@ public:
         list of the shown bank; a page that waits for other reports takes them here. */
     virtual bool takeDeviceListChange (DeviceReader&) { return false; }
 
-    /** What the page has to tell about the run that just ended (files it could not write);
-        empty for nothing. */
-    virtual juce::String takeRunReport() { return {}; }
+    /** What the page has to tell about the run that just ended: one entry per file it could
+        not write or read, by name with its reason; empty for nothing. */
+    virtual juce::Array<ReportEntry> takeRunReport() { return {}; }
 
     /** The question before device rows are erased, and the steps that erase them. */
     virtual juce::String getDeviceEraseQuestion() const = 0;

@@ -52,13 +52,10 @@ LibrarianSteps::Outcome PresetsManager::endFactoryLoads (TransferOperation& step
 
 LibrarianSteps::Outcome PresetsManager::loadPreset (TransferOperation& step)
 {
-    // Each load reads its own file: one that cannot be read is reported and the others go on.
-    const auto result = mPresetBlock.loadFile (step.mFile);
-    if (! result)
-    {
-        noteUnread (step.mFile, result.mError);
+    // Each load reads its own file: one that cannot be read or sent is reported and the
+    // others go on.
+    if (! readPresetFile (step.mFile))
         return Outcome::Complete;
-    }
 
     mCurrentSlot = step.mSlot;
     if (! sendPresetFile (step.mSlot, step.mFile.getFileNameWithoutExtension()))

@@ -23,14 +23,11 @@ LibrarianSteps::Outcome PresetsManagerHR::loadPreset (TransferOperation& step)
     auto& model = mContext.getModel();
     auto* writer = mContext.getWriter();
 
-    // Each load reads its own file: one that cannot be read is reported and the others go on.
+    // Each load reads its own file: one that cannot be read or sent is reported and the
+    // others go on.
     model.resetPresetBlock (mPresetBlock);
-    const auto result = mPresetBlock.loadFile (step.mFile);
-    if (! result)
-    {
-        noteUnread (step.mFile, result.mError);
+    if (! readPresetFile (step.mFile))
         return Outcome::Complete;
-    }
 
     mCurrentSlot = step.mSlot;
     const auto name = step.mFile.getFileNameWithoutExtension();

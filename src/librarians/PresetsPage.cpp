@@ -2,6 +2,7 @@
 #include "PresetSteps.h"
 #include "data/FolderListing.h"
 #include "data/PresetFileNames.h"
+#include "data/PresetValueCheck.h"
 #include "device/CentralModel.h"
 #include "device/DeviceWriter.h"
 
@@ -242,19 +243,22 @@ void PresetsPage::noteUnsaved (int slot, const juce::File& file)
 {
     const auto name = mContext.getModel().getPresetName (slot).trim();
     if (file == juce::File())
-        mProblems.add ("Preset " + juce::String (slot + 1) + " \"" + name + "\": its name makes no file name.");
+        mProblems.add ({ "Slot " + juce::String (slot) + " \"" + name + "\"", "Its name makes no file name." });
     else
-        mProblems.add ("Cannot write file: " + file.getFullPathName());
+        mProblems.add ({ file.getFileName(), "Cannot write file: " + file.getFullPathName() });
 }
 
-void PresetsPage::noteUnread (const juce::File& file, const juce::String& message)
+bool PresetsPage::readPresetFile (const juce::File& file)
 {
-    mProblems.add (message.isNotEmpty() ? message : "Cannot read file: " + file.getFullPathName());
+    const auto result = loadPresetFileFor (mPresetBlock, file, mContext.getModel().mDeviceModel);
+    if (result)
+        return true;
+
+    mProblems.add ({ file.getFileName(), result.mError.isNotEmpty() ? result.mError : "Cannot read file: " + file.getFullPathName() });
+    return false;
 }
 
-juce::String PresetsPage::takeRunReport()
+juce::Array<ReportEntry> PresetsPage::takeRunReport()
 {
-    const auto report = mProblems.joinIntoString ("\n");
-    mProblems.clear();
-    return report;
+    return std::exchange (mProblems, {});
 }

@@ -26,7 +26,7 @@ public:
     void fileListDropped (const LibrarianDrop& drop) override;
     juce::String getFileListDragAction (bool fromFileList) const override;
     bool takeDeviceListChange (DeviceReader& reader) override;
-    juce::String takeRunReport() override;
+    juce::Array<ReportEntry> takeRunReport() override;
     juce::String getDeviceEraseQuestion() const override;
     juce::String getEraseTitle() const override { return "Reset preset"; }
     void queueDeviceErase (const juce::Array<LibraryItem>& rows) override;
@@ -68,8 +68,10 @@ protected:
     juce::File presetFileOf (int slot, const juce::File& folder, const juce::String& prefix = {}) const;
     /** Notes a preset that could not be written, for the report at the end of the run. */
     void noteUnsaved (int slot, const juce::File& file);
-    /** Notes a file that could not be read, with the reader's message when it gave one. */
-    void noteUnread (const juce::File& file, const juce::String& message);
+    /** Reads a load step's file into mPresetBlock and checks it against the connected model's
+        table; a file that cannot be read, or holds a value the device cannot take, is noted
+        for the report and false returned: nothing of it may be sent. */
+    bool readPresetFile (const juce::File& file);
     /** The names of the device's dump or name request have arrived since the last call. */
     bool takeNamesArrived();
 
@@ -79,7 +81,7 @@ protected:
     int mCurrentSlot = 0;
 
 private:
-    juce::StringArray mProblems;
+    juce::Array<ReportEntry> mProblems;
     bool mNamesArrived = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsPage)

@@ -1,5 +1,6 @@
 // The alert window on the desktop: each button ends the modal loop with its own code, the
-// buttons sit where they belong and dragging keeps the window on the screen.
+// buttons sit where they belong, dragging keeps the window on the screen, and a report shows
+// every entry in a list that scrolls.
 #include "controls/CorvaneAlertWindow.h"
 #include "support/DesktopWindowScope.h"
 #include "support/WidgetTestEvents.h"
@@ -81,4 +82,59 @@ TEST_F (AlertWindowTest, DraggingStopsAtTheScreenEdges)
         window.mouseDrag (makeMouseEvent (window, towards, {}, true));
         EXPECT_TRUE (screen.contains (window.getScreenBounds())) << window.getScreenBounds().toString();
     }
+}
+
+TEST_F (AlertWindowTest, AReportShowsEveryEntryInAListThatScrolls)
+{
+    // Few entries fit the list; many make it scroll, and every one of them stays in it.
+    for (const int count : { 2, 40 })
+    {
+        SCOPED_TRACE (count);
+        juce::Array<ReportEntry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.add ({ "Preset " + juce::String (i) + ".prs", "Cannot write file: /presets/Preset " + juce::String (i) + ".prs" });
+
+        CorvaneAlertWindow window ("Warning", "These files were not saved or sent:", CorvaneAlertWindow::ButtonSet::Ok, entries);
+        EXPECT_EQ (window.getName(), "Warning");
+        EXPECT_EQ (window.getWidth(), 350);
+        EXPECT_EQ (window.getHeight(), CorvaneAlertWindow::ReportHeight);
+        EXPECT_EQ (window.getMessageLabel().getText(), "These files were not saved or sent:");
+
+        auto* list = window.getReportList();
+        ASSERT_NE (list, nullptr);
+        EXPECT_EQ (list->getEntries(), entries);
+        ASSERT_NE (list->getModel(), nullptr);
+        EXPECT_EQ (list->getModel()->getNumRows(), count);
+
+        // The list lies between the heading and the buttons, inside the window.
+        const auto listArea = list->getBounds();
+        EXPECT_TRUE (window.getLocalBounds().contains (listArea));
+        EXPECT_GE (listArea.getY(), window.getMessageLabel().getBottom());
+        ASSERT_EQ (window.getButtonCount(), 1);
+        const auto ok = window.getButton (0)->getBounds();
+        EXPECT_EQ (ok, juce::Rectangle<int> (160, CorvaneAlertWindow::ReportHeight - 30, 30, 13));
+        EXPECT_LE (listArea.getBottom(), ok.getY());
+
+        // Each row holds its name and a reason of one line.
+        EXPECT_EQ (list->getRowHeight(), ReportList::rowHeightFor (1));
+
+        // Scrolled to its last entry, the list has moved exactly when the entries outgrow it.
+        auto* viewport = list->getViewport();
+        list->scrollToEnsureRowIsOnscreen (count - 1);
+        const bool outgrows = count * list->getRowHeight() > listArea.getHeight();
+        EXPECT_EQ (viewport->getViewPositionY() > 0, outgrows);
+        EXPECT_EQ (viewport->getVerticalScrollBar().isVisible(), outgrows);
+
+        window.centreWithSize (window.getWidth(), window.getHeight());
+        window.setVisible (true);
+        window.getButton (0)->triggerClick();
+        EXPECT_EQ (window.runModalLoop(), 1);
+    }
+}
+
+TEST_F (AlertWindowTest, AnAlertWithoutEntriesHasNoList)
+{
+    CorvaneAlertWindow window ("Warning", "Unauthorized operation. Not enough free slot.", CorvaneAlertWindow::ButtonSet::Ok);
+    EXPECT_EQ (window.getReportList(), nullptr);
+    EXPECT_EQ (window.getHeight(), CorvaneAlertWindow::Height);
 }

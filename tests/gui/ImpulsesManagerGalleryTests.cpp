@@ -84,3 +84,17 @@ TEST_F (ImpulsesGalleryTest, PaintsBothPagesOnTheirUserLists)
     }
     EXPECT_TRUE (writeScreenshot (gallery, "impulses_manager.png"));
 }
+
+TEST_F (ImpulsesGalleryTest, PaintsTheEndOfAFullerBankWithThreeDigitRows)
+{
+    LibrarianTestBench bench {};
+    const auto context = bench.makeContext (mMessages);
+    model().mUserImpulseFolder = mUser.getFolder();
+    fillBank (112, "Room");
+
+    ImpulsesManager pello (context);
+    pello.listModeChosen (1);
+    auto& devices = pello.getFrame().getDeviceList();
+    devices.scrollToEnsureRowIsOnscreen (devices.getNumRows() - 1);
+    EXPECT_TRUE (writeScreenshot (snapshot (pello), "impulses_manager_rows_past_100.png"));
+}

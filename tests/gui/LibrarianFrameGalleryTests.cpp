@@ -86,3 +86,26 @@ TEST_F (LibrarianGalleryTest, PaintsTheAlertWindowsButtonSets)
     }
     EXPECT_TRUE (writeScreenshot (gallery, "alert_window.png"));
 }
+
+TEST_F (LibrarianGalleryTest, PaintsARunsReportWithItsList)
+{
+    juce::Array<ReportEntry> entries;
+    for (const auto* name : { "Clean", "Lead", "Crunch", "Ambient Wash" })
+        entries.add ({ juce::String (name) + ".prs", "Cannot write file: /home/guitarist/Presets/" + juce::String (name) + ".prs" });
+    entries.add ({ "Random.pks", "Cannot load file: /home/guitarist/Presets/Random.pks\nRow 2 \"PwAmp Model\" (channel A) holds 76, outside 0 to 7." });
+
+    // As it opens, and scrolled to its last entry.
+    CorvaneAlertWindow window ("Warning", "These 5 files were not saved or sent:", CorvaneAlertWindow::ButtonSet::Ok, entries);
+    const auto top = window.createComponentSnapshot (window.getLocalBounds());
+    window.getReportList()->scrollToEnsureRowIsOnscreen (entries.size() - 1);
+    const auto end = window.createComponentSnapshot (window.getLocalBounds());
+
+    juce::Image gallery (juce::Image::RGB, 2 * CorvaneAlertWindow::Width + 10, CorvaneAlertWindow::ReportHeight, true);
+    {
+        juce::Graphics g (gallery);
+        g.fillAll (juce::Colours::grey);
+        g.drawImageAt (top, 0, 0);
+        g.drawImageAt (end, CorvaneAlertWindow::Width + 10, 0);
+    }
+    EXPECT_TRUE (writeScreenshot (gallery, "alert_report.png"));
+}

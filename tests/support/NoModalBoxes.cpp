@@ -30,6 +30,11 @@ public:
         return CorvaneAlertWindow::getResultOf (buttons, -1);
     }
 
+    void showReport (const juce::String& title, const juce::String& text, const juce::Array<ReportEntry>&, juce::Component*) override
+    {
+        fail (title, text);
+    }
+
 private:
     static void fail (const juce::String& title, const juce::String& text)
     {

@@ -12,7 +12,7 @@ RecordingMessageService::~RecordingMessageService()
 
 void RecordingMessageService::showMessage (const juce::String& title, const juce::String& text, juce::MessageBoxIconType icon)
 {
-    mCalls.push_back ({ title, text, {}, icon });
+    mCalls.push_back ({ title, text, {}, icon, {} });
 }
 
 int RecordingMessageService::askQuestion (const juce::String& title,
@@ -20,7 +20,7 @@ int RecordingMessageService::askQuestion (const juce::String& title,
                                           const juce::StringArray& buttons,
                                           juce::MessageBoxIconType icon)
 {
-    mCalls.push_back ({ title, text, buttons, icon });
+    mCalls.push_back ({ title, text, buttons, icon, {} });
     return takeAnswer();
 }
 
@@ -29,8 +29,16 @@ int RecordingMessageService::showAlertWindow (const juce::String& title,
                                               CorvaneAlertWindow::ButtonSet buttons,
                                               juce::Component*)
 {
-    mCalls.push_back ({ title, text, CorvaneAlertWindow::getButtonNames (buttons), juce::MessageBoxIconType::NoIcon });
+    mCalls.push_back ({ title, text, CorvaneAlertWindow::getButtonNames (buttons), juce::MessageBoxIconType::NoIcon, {} });
     return CorvaneAlertWindow::getResultOf (buttons, takeAnswer());
+}
+
+void RecordingMessageService::showReport (const juce::String& title,
+                                          const juce::String& text,
+                                          const juce::Array<ReportEntry>& entries,
+                                          juce::Component*)
+{
+    mCalls.push_back ({ title, text, CorvaneAlertWindow::getButtonNames (CorvaneAlertWindow::ButtonSet::Ok), juce::MessageBoxIconType::NoIcon, entries });
 }
 
 int RecordingMessageService::takeAnswer()

@@ -15,6 +15,7 @@ public:
         juce::String mTitle, mText;
         juce::StringArray mButtons; // empty for a message
         juce::MessageBoxIconType mIcon;
+        juce::Array<ReportEntry> mEntries; // a report's list; empty otherwise
     };
 
     RecordingMessageService();
@@ -32,6 +33,11 @@ public:
                          const juce::String& text,
                          CorvaneAlertWindow::ButtonSet buttons,
                          juce::Component* centreOn) override;
+    /** Recorded as an alert with the Ok button, and its entries. */
+    void showReport (const juce::String& title,
+                     const juce::String& text,
+                     const juce::Array<ReportEntry>& entries,
+                     juce::Component* centreOn) override;
 
     /** The next question gets this button index. */
     void queueAnswer (int buttonIndex) { mAnswers.push_back (buttonIndex); }

@@ -6,7 +6,8 @@ the white title (baseline y 60) and the list-mode keys (y 48..61), two light wel
 (60, 86 and 340, 86, each 225 x 200), a dark column on the right for the action display
 (592, 90), the hint (612, 128, 60 x 60) and the trash (610, 208, 64 x 64), and a light floor
 for the black captions, bars and time left (y 290..336). The alert's plate is drawn where the
-program shows it: the source rectangle (50, 50, 350, 150) of a 492 x 350 canvas.
+program shows it: the source rectangle (50, 50, 350, 150) of a 492 x 350 canvas; the report's
+taller plate fills its own picture, with a well for the list.
 """
 
 import math
@@ -255,14 +256,9 @@ def draw_folder_button(ctx, picture):
         style.glow(ctx, w / 2.0, h / 2.0, w / 2.5, style.AMBER, 0.3)
 
 
-@family("alert-background")
-def draw_alert_background(ctx, picture):
-    w, h = picture.width, picture.height
-    ctx.rectangle(0, 0, w, h)
-    style.set_colour(ctx, style.STEEL_DARK)
-    ctx.fill()
-
-    x, y, pw, ph = 50, 50, 350, 150
+def _alert_plate(ctx, x, y, pw, ph):
+    """The alert's plate: a dark strip with two screws and the maker's name at the top, the
+    seat of the buttons 34 pixels above the bottom, and the plate's edge."""
     style.plate(ctx, x, y, pw, ph, style.ALUMINIUM, seed=91)
 
     # A dark strip at the top with two screws, and the amber rule under it.
@@ -277,9 +273,10 @@ def draw_alert_background(ctx, picture):
     lettering.engraved(ctx, "CORVANE", x + pw / 2.0, y + 9, 6, style.ALUMINIUM_DARK, light_alpha=0.1)
 
     # The seat of the buttons.
-    _well(ctx, x + 20, y + 116, pw - 40, 21, radius=3.0, depth=1.5)
-    style.rounded_rect(ctx, x + 20, y + 116, pw - 40, 21, 3.0)
-    ctx.set_source(style.linear(0, y + 116, 0, y + 137, [(0, style.STEEL_DARK), (1, style.STEEL)]))
+    seat = y + ph - 34
+    _well(ctx, x + 20, seat, pw - 40, 21, radius=3.0, depth=1.5)
+    style.rounded_rect(ctx, x + 20, seat, pw - 40, 21, 3.0)
+    ctx.set_source(style.linear(0, seat, 0, seat + 21, [(0, style.STEEL_DARK), (1, style.STEEL)]))
     ctx.fill()
 
     # The plate's edge.
@@ -288,3 +285,21 @@ def draw_alert_background(ctx, picture):
     ctx.set_line_width(1.0)
     ctx.stroke()
     style.highlight_edge(ctx, x + 1, y + 19.5 + 0.6, x + pw - 1, y + 19.5 + 0.6, alpha=0.5)
+
+
+@family("alert-background")
+def draw_alert_background(ctx, picture):
+    w, h = picture.width, picture.height
+    ctx.rectangle(0, 0, w, h)
+    style.set_colour(ctx, style.STEEL_DARK)
+    ctx.fill()
+    _alert_plate(ctx, 50, 50, 350, 150)
+
+
+@family("alert-report-background")
+def draw_alert_report_background(ctx, picture):
+    """The alert's plate made taller for a report, with a well for its list; the picture is
+    the window itself. Options: "list" is the list's rectangle [x, y, w, h]."""
+    _alert_plate(ctx, 0, 0, picture.width, picture.height)
+    x, y, w, h = picture.options["list"]
+    _well(ctx, x, y, w, h, radius=2.0, depth=2.0)

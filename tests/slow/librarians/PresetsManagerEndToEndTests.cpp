@@ -145,6 +145,26 @@ protected:
         return -1;
     }
 
+    /** Loads the refused file, then the good one, from slot: nothing of the first reaches its
+        slot, the second reaches the next, and the run's report names the first with its row. */
+    void expectLoadRefused (const juce::File& refused, const juce::String& rowProblem, const juce::File& good, int slot)
+    {
+        frame().refreshFileList();
+        const auto before = mDevice->getState().mPresets[(size_t) slot];
+
+        drop (frame().getFileList(), { fileRow (refused.getFileName()), fileRow (good.getFileName()) }, frame().getDeviceList(), slot, false);
+        runToTheEnd();
+
+        const auto state = mDevice->getState();
+        EXPECT_EQ (state.mPresets[(size_t) slot].mName, before.mName);
+        EXPECT_EQ (state.mPresets[(size_t) slot].mValues, before.mValues);
+        EXPECT_EQ (state.mPresets[(size_t) slot + 1].mName, good.getFileNameWithoutExtension().toUpperCase());
+        ASSERT_EQ (mMessages.getCalls().size(), 2u); // the question, then the report
+        const auto& report = mMessages.getCalls()[1];
+        EXPECT_EQ (report.mTitle, "Warning");
+        EXPECT_EQ (report.mEntries, (juce::Array<ReportEntry> { ReportEntry { refused.getFileName(), "Cannot load file: " + refused.getFullPathName() + "\n" + rowProblem } }));
+    }
+
     RecordingMessageService mMessages;
     std::shared_ptr<SimulatedDevice> mDevice;
     std::unique_ptr<PresetsPage> mPage;
@@ -154,9 +174,11 @@ TEST_F (PresetsManagerEndToEnd, PelloSaveWritesTheDevicesPresetAndLoadSendsItBac
 {
     open (DeviceModel::Pello);
 
+    // A different value in every row, each within what the device takes for it.
+    const int largest[25] = { 1, 7, 30, 127, 127, 1, 1, 4, 1001, 127, 127, 126, 126, 7, 127, 127, 1, 1, 1, 40, 40, 40, 40, 40, 95 };
     std::array<int, 25> values {};
     for (int row = 0; row < 25; ++row)
-        values[(size_t) row] = 10 + row;
+        values[(size_t) row] = juce::jmin (10 + row, largest[row] - row % 2);
     values[SimulationModeRow] = 0;
     values[FrontBackRow] = 1;
     mDevice->withState ([&] (SimulatedDeviceState& state)
@@ -260,7 +282,47 @@ TEST_F (PresetsManagerEndToEnd, PelloLoadNamesTheImpulseWith58Or10CharactersAndG
     EXPECT_EQ (state.mPresets[33].mName, "D LAST");
     EXPECT_EQ (state.mPresets[32].mName, "Preset 33");
     ASSERT_EQ (mMessages.getCalls().size(), 2u);
-    EXPECT_TRUE (mMessages.getCalls()[1].mText.contains ("C Gone.prs"));
+    EXPECT_EQ (mMessages.getCalls()[1].mTitle, "Warning");
+    const auto gone = presetFolder().getChildFile ("C Gone.prs");
+    EXPECT_EQ (mMessages.getCalls()[1].mEntries, (juce::Array<ReportEntry> { { "C Gone.prs", "Cannot read file: " + gone.getFullPathName() } }));
+}
+
+TEST_F (PresetsManagerEndToEnd, PelloLoadRefusesAPresetWithAValueTheDeviceCannotTake)
+{
+    open (DeviceModel::Pello);
+    const auto loud = presetFolder().getChildFile ("A Loud.prs");
+    loud.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PRS><PRS_NB_INST value=\"1\"/><INSTANCES><INSTANCE ID=\"0\">"
+                          "<PRS_AMP_MODEL value=\"76\"/></INSTANCE></INSTANCES></PRS>\n");
+    const auto fine = presetFolder().getChildFile ("B Fine.prs");
+    writePelloFile (fine, {}, "Cab 1");
+    expectLoadRefused (loud, "Row 1 \"PwAmp Model\" holds 76, outside 0 to 7.", fine, 30);
+}
+
+TEST_F (PresetsManagerEndToEnd, PelloSavesThatFailAreEachReportedByName)
+{
+    open (DeviceModel::Pello);
+    const char* names[] = { "..", "Fine", "Lead" };
+    mDevice->withState ([&] (SimulatedDeviceState& state)
+                        {
+        for (int i = 0; i < 3; ++i)
+            state.mPresets[(size_t) i + 3].mName = names[i]; });
+    for (int i = 0; i < 3; ++i)
+        model().setPresetName (i + 3, names[i]);
+
+    // ".." makes no file name; a folder stands where Lead.prs would go.
+    const auto lead = presetFolder().getChildFile ("Lead.prs");
+    ASSERT_TRUE (lead.getChildFile ("inside").create().wasOk());
+
+    drop (frame().getDeviceList(), { 3, 4, 5 }, frame().getFileList(), 0, true);
+    runToTheEnd();
+
+    EXPECT_TRUE (presetFolder().getChildFile ("Fine.prs").existsAsFile());
+    EXPECT_TRUE (lead.isDirectory());
+    ASSERT_EQ (mMessages.getCalls().size(), 1u);
+    const auto& report = mMessages.getCalls()[0];
+    EXPECT_EQ (report.mTitle, "Warning");
+    EXPECT_EQ (report.mText, "These 2 files were not saved or sent:");
+    EXPECT_EQ (report.mEntries, (juce::Array<ReportEntry> { ReportEntry { "Slot 3 \"..\"", "Its name makes no file name." }, ReportEntry { "Lead.prs", "Cannot write file: " + lead.getFullPathName() } }));
 }
 
 TEST_F (PresetsManagerEndToEnd, PelloMovesAndCopiesReorderTheDeviceAsTheListShowedThem)
@@ -475,8 +537,29 @@ TEST_F (PresetsManagerEndToEnd, KS640SavesThroughTheReceivedStoreAndLoadsPastARe
     EXPECT_EQ (state.mPresets[40].mName, "Preset 41");
     EXPECT_EQ (state.mPresets[41].mName, "B GOOD");
     ASSERT_EQ (mMessages.getCalls().size(), 2u);
-    EXPECT_TRUE (mMessages.getCalls()[1].mText.contains ("A Gone.prs"));
+    ASSERT_EQ (mMessages.getCalls()[1].mEntries.size(), 1);
+    EXPECT_EQ (mMessages.getCalls()[1].mEntries[0].mName, "A Gone.prs");
     EXPECT_EQ (frame().getEngineInterval(), PresetsManagerHR::FastIntervalMs);
+}
+
+TEST_F (PresetsManagerEndToEnd, KS640LoadRefusesARandomSetUpAndWritesTheOthers)
+{
+    open (DeviceModel::KS640);
+    ASSERT_TRUE (runUntil ([&]
+                           { return model().getPresetName (99).isNotEmpty(); },
+                           ConnectMs));
+
+    // A 300-byte ".pks" whose amp model and simulation mode lie far outside the tables, and a
+    // plain one: product 2, every other integer 0.
+    std::vector<juce::uint8> random (300, 0), plain (352, 0);
+    random[0] = plain[0] = 2;
+    random[20 + 10 + 4 * 32] = 76; // channel A's amp model
+    random[186 + 10 + 4 * 2] = 118; // channel B's simulation mode
+    const auto bad = presetFolder().getChildFile ("A Random.pks");
+    ASSERT_TRUE (bad.replaceWithData (random.data(), random.size()));
+    const auto good = presetFolder().getChildFile ("B Plain.pks");
+    ASSERT_TRUE (good.replaceWithData (plain.data(), plain.size()));
+    expectLoadRefused (bad, "Row 2 \"PwAmp Model\" (channel A) holds 76, outside 0 to 7.", good, 40);
 }
 
 TEST_F (PresetsManagerEndToEnd, HR310RunLongerThanTheSilenceLimitKeepsTheLink)

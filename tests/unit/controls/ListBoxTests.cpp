@@ -1,6 +1,7 @@
 // The librarians' list: drop targets, descriptions, tooltips and painting.
 #include "controls/CorvaneListBox.h"
 #include <gtest/gtest.h>
+#include <set>
 
 namespace
 {
@@ -256,4 +257,49 @@ TEST (ListBox, PaintsRowsPastTheEnd)
         const auto snapshot = list->createComponentSnapshot (list->getLocalBounds());
         EXPECT_EQ (snapshot.getWidth(), 225);
     }
+}
+
+TEST (ListBox, RowNumbersOfAHundredAndMoreShowAllTheirDigits)
+{
+    // A user bank of 128 slots with nameless rows: only the number column holds ink.
+    auto list = makeList ({ 128, true, 0, 1 });
+    for (auto& item : list->mItems)
+        item.mText.clear();
+
+    constexpr int numberColumn = 25; // left of the grid line
+    const auto paintNumber = [&] (int row)
+    {
+        juce::Image image (juce::Image::RGB, 225, rowHeight, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::white);
+        list->paintListBoxItem (row, g, 225, rowHeight, false);
+        return image;
+    };
+    // The leftmost column with a dark pixel in the number column, below the grid line.
+    const auto inkStart = [&] (const juce::Image& image)
+    {
+        for (int x = 0; x < numberColumn; ++x)
+            for (int y = 1; y < rowHeight; ++y)
+                if (image.getPixelAt (x, y).getBrightness() < 0.5f)
+                    return x;
+        return numberColumn;
+    };
+    const auto numberPixels = [&] (const juce::Image& image)
+    {
+        std::vector<juce::uint32> pixels;
+        for (int x = 0; x < numberColumn; ++x)
+            for (int y = 1; y < rowHeight; ++y)
+                pixels.push_back (image.getPixelAt (x, y).getARGB());
+        return pixels;
+    };
+
+    // Rows 100 to 109 differ only in their last digit: ten different numbers are drawn.
+    std::set<std::vector<juce::uint32>> drawn;
+    for (int row = 100; row <= 109; ++row)
+        drawn.insert (numberPixels (paintNumber (row)));
+    EXPECT_EQ (drawn.size(), 10u);
+
+    // Three digits take more room than two, and 127 is drawn as wide as 100.
+    EXPECT_LT (inkStart (paintNumber (100)), inkStart (paintNumber (10)));
+    EXPECT_LT (inkStart (paintNumber (127)), inkStart (paintNumber (10)));
 }

@@ -241,3 +241,26 @@ TEST_F (KS640ComponentTest, CompareAndVeilsFollowTheEditedChannel)
     mPage->refresh();
     EXPECT_TRUE (mPage->getVeil (SidedEditorPage::MixingVeil)->isVisible());
 }
+
+TEST_F (KS640ComponentTest, AnImportedSetUpWithAValueTheDeviceCannotTakeSendsNothing)
+{
+    // A ".pks" cut short at 300 bytes: product 2, routing 0, channel B's simulation mode 118.
+    TemporaryFolder presets;
+    std::vector<juce::uint8> bytes (300, 0);
+    bytes[0] = 2;
+    bytes[186 + 10 + 4 * 2] = 118;
+    const auto file = presets.getFolder().getChildFile ("Random.pks");
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    model().mPresetFolder = presets.getFolder();
+    model().mPresetTargetIsDevice = false;
+    mPage->refreshPresetList();
+    auto& combo = *mPage->getPresetCombo();
+    ASSERT_EQ (combo.getItemText (0), "Random.pks");
+
+    combo.setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_TRUE (mWriter.sentNothing());
+    EXPECT_EQ (pending (84), NoPendingValue); // not even the routing
+    ASSERT_EQ (mMessages.getCalls().size(), 1u);
+    EXPECT_EQ (mMessages.getCalls()[0].mTitle, "Preset");
+    EXPECT_EQ (mMessages.getCalls()[0].mText, "Cannot load file: " + file.getFullPathName() + "\nRow 51 \"Simu Mode\" (channel B) holds 118, outside 0 to 4.");
+}

@@ -228,13 +228,15 @@ TEST_F (PelloComponentTest, PresetFileGoesToTheEditBufferInOrder)
         PresetBlock block;
         block.reset (DeviceModel::Pello, 1, 0);
         block.setByte (PresetBlock::getPosition (0, PresetId::InstanceCount, PresetCurrentLayout), 1);
+        // A different value in every row, each within what the device takes for it.
+        const int largest[25] = { 1, 7, 30, 127, 127, 1, 1, 4, 0, 0, 0, 0, 0, 7, 127, 127, 1, 1, 1, 40, 40, 40, 40, 40, 95 };
         std::array<int, 25> expected {};
         for (int i = 0; i < 25; ++i)
         {
             const int id = PelloPresetIdMap[(size_t) i];
             if (id < 0)
                 continue;
-            const int byte = i == FrontBack ? 0 : 10 + i;
+            const int byte = i == FrontBack ? 0 : juce::jmin (10 + i, largest[i] - (i % 2));
             block.setByte (PresetBlock::getPosition (0, id, PresetCurrentLayout), (juce::uint8) byte);
             expected[(size_t) i] = i == FrontBack ? 1 : byte;
         }
@@ -268,16 +270,44 @@ TEST_F (PelloComponentTest, PresetFileGoesToTheEditBufferInOrder)
     }
 }
 
-TEST_F (PelloComponentTest, AFileThatCannotBeReadSendsNothing)
+TEST_F (PelloComponentTest, AFileThatCannotBeReadOrHoldsAValueTheDeviceCannotTakeSendsNothing)
 {
-    model().mPresetFolder.getChildFile ("Broken.prs").replaceWithText ("not a preset");
-    model().mPresetTargetIsDevice = false;
-    auto page = makePage();
-    page->timerCallback();
-    page->getPresetCombo()->setSelectedId (1, juce::sendNotificationSync);
-    EXPECT_TRUE (mWriter.sentNothing());
-    EXPECT_EQ (page->getChosenPresetFile(), "");
-    EXPECT_EQ (mMessages.getCalls().size(), 1u);
+    struct Case
+    {
+        const char* mName;
+        const char* mText;
+        const char* mRowProblem; // the refusal's second line; null: only one message is checked
+    };
+    const Case cases[] = {
+        { "Broken.prs", "not a preset", nullptr },
+        { "Loud.prs",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PRS><PRS_NB_INST value=\"1\"/><INSTANCES><INSTANCE ID=\"0\">"
+          "<PRS_AMP_MODEL value=\"76\"/></INSTANCE></INSTANCES></PRS>\n",
+          "Row 1 \"PwAmp Model\" holds 76, outside 0 to 7." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mName);
+        mMessages.clear();
+        model().mPresetFolder.deleteRecursively();
+        model().mPresetFolder.createDirectory();
+        const auto file = model().mPresetFolder.getChildFile (c.mName);
+        file.replaceWithText (c.mText);
+        model().mPresetTargetIsDevice = false;
+        auto page = makePage();
+        page->timerCallback();
+        page->getPresetCombo()->setSelectedId (1, juce::sendNotificationSync);
+
+        EXPECT_TRUE (mWriter.sentNothing());
+        EXPECT_EQ (page->getChosenPresetFile(), "");
+        ASSERT_EQ (mMessages.getCalls().size(), 1u);
+        if (c.mRowProblem != nullptr)
+        {
+            EXPECT_EQ (mMessages.getCalls()[0].mTitle, "Preset");
+            EXPECT_EQ (mMessages.getCalls()[0].mText, "Cannot load file: " + file.getFullPathName() + "\n" + c.mRowProblem);
+        }
+    }
 }
 
 TEST_F (PelloComponentTest, PreviewListsLocalFilesAndRestoresTheSourceAfterwards)

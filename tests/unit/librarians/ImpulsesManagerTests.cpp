@@ -1,5 +1,6 @@
 // The impulse memory pages on a writer and reader that are never started: the rows they build
 // from the device lists and the folders, the steps their drops queue and the refusals.
+#include "controls/PageRequests.h"
 #include "librarians/ImpulsesManager.h"
 #include "librarians/ImpulsesManagerHR310.h"
 #include "support/CentralModelFixture.h"
@@ -493,6 +494,59 @@ TEST_F (ImpulsesManagerTest, APreviewWithoutAFreeSlotIsToldOnce)
     EXPECT_EQ (mMessages.getCalls()[0].mTitle, "Send preview");
     EXPECT_EQ (mMessages.getCalls()[0].mText, "No available slot, use \"drag and drop\" to replace a file.\n");
     EXPECT_TRUE (frame().getRun().isIdle());
+}
+
+TEST_F (ImpulsesManagerTest, APreviewWhoseNameIsOnTheDeviceIsRefusedAsADragOfItIs)
+{
+    struct Case
+    {
+        const char* mWhat;
+        const char* mFile; // in the factory folder when a ".spk", else in the user folder
+        int mListMode; // where the preview goes
+    };
+    const Case cases[] = {
+        { "a cabinet of the same name", "Slot 3.spk", 0 },
+        { "a recording the device would list as a b", "a+b.wav", 1 },
+        { "a user impulse of the same name", "Slot 2.usp", 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mWhat);
+        mPage.reset();
+        mMessages.clear();
+        setCabinets (numberedNames ("Slot ", 7));
+        setBank (1, { "a b", "Slot 1", "Slot 2" });
+        const bool cabinet = juce::String (c.mFile).endsWith (".spk");
+        const auto preview = addFile (cabinet ? mFactory : mUser, c.mFile);
+        model().setPreviewFileToSend (preview);
+        PageRequests::get().request (RequestedPage::Memory);
+        openPello();
+
+        // Nothing is written and the page stays, with the file chosen for a drag.
+        EXPECT_EQ (frame().getListMode(), c.mListMode);
+        EXPECT_TRUE (frame().getRun().isIdle());
+        EXPECT_FALSE (frame().mCloseAfterRun);
+        ASSERT_EQ (files().getSelectedItems().size(), 1);
+        EXPECT_EQ (files().getSelectedItems()[0].mFile, preview);
+
+        for (int i = 0; i < 3; ++i)
+            tick();
+        EXPECT_EQ (refusals(), juce::StringArray (alreadyPresent));
+        EXPECT_TRUE (frame().getRun().isIdle());
+        EXPECT_TRUE (PageRequests::get().isRequested (RequestedPage::Memory));
+
+        // A drag of the same file onto the free slot is refused the same way.
+        mMessages.clear();
+        devices().mDropPending = true;
+        devices().mDropRow = devices().mItems.size() - 1;
+        devices().mInsertDrop = true;
+        tick();
+        EXPECT_EQ (refusals(), juce::StringArray (alreadyPresent));
+        EXPECT_TRUE (frame().getRun().getOperations().isEmpty());
+        preview.deleteFile();
+    }
+    PageRequests::get().withdraw (RequestedPage::Memory);
 }
 
 TEST_F (ImpulsesManagerTest, StepsThatCannotReadTheirFileEndAtOnce)

@@ -268,7 +268,10 @@ TEST_F (LibrarianFrameTest, AStepWithAMissingFileEndsAtOnceAndIsReportedOnce)
     runToTheEnd();
     ASSERT_EQ (mMessages.getCalls().size(), 1u);
     EXPECT_EQ (mMessages.getCalls()[0].mTitle, "Warning");
-    EXPECT_TRUE (mMessages.getCalls()[0].mText.contains ("Greenback.spk"));
+    EXPECT_EQ (mMessages.getCalls()[0].mButtons, juce::StringArray ({ "Ok" }));
+    ASSERT_EQ (mMessages.getCalls()[0].mEntries.size(), 1);
+    EXPECT_EQ (mMessages.getCalls()[0].mEntries[0].mName, "Greenback.spk");
+    EXPECT_TRUE (mMessages.getCalls()[0].mEntries[0].mReason.contains (missing.getFullPathName()));
     EXPECT_EQ (mPage->mSent, (std::vector<TestLibrarianPage::Sent> { { 2, 10, 0 } }));
     EXPECT_TRUE (frame().areControlsEnabled());
 }
@@ -471,4 +474,92 @@ TEST_F (LibrarianFrameTest, TheBarsFollowTheStepsAndARunCanCloseThePage)
     runToTheEnd();
     EXPECT_EQ (mPage->mCloseRequests, 1);
     EXPECT_FALSE (frame().mCloseAfterRun);
+}
+
+TEST_F (LibrarianFrameTest, RebuiltListsKeepTheChosenFilesByNameAndNoSlotsOfAnotherBank)
+{
+    const auto folder = mBench->mFolder.getFolder();
+    const auto selectedNames = [&]
+    {
+        juce::StringArray names;
+        for (const auto& row : fileList().getSelectedItems())
+            names.add (row.mFile.getFileName());
+        return names;
+    };
+
+    // Rows: Cabinet 1, Cabinet 3, Greenback; the user chose the last two.
+    select (fileList(), { 1, 2 });
+    ASSERT_EQ (selectedNames(), juce::StringArray ({ "Cabinet 3.spk", "Greenback.spk" }));
+
+    struct Step
+    {
+        const char* mWhat;
+        std::function<void()> mChange;
+        juce::StringArray mExpected;
+    };
+    const std::vector<Step> steps {
+        { "a file listed before them", [&]
+          { folder.getChildFile ("Alnico.spk").replaceWithText ("x"); },
+          { "Cabinet 3.spk", "Greenback.spk" } },
+        { "a file listed between them", [&]
+          { folder.getChildFile ("Fane.spk").replaceWithText ("x"); },
+          { "Cabinet 3.spk", "Greenback.spk" } },
+        { "a chosen file gone", [&]
+          { folder.getChildFile ("Cabinet 3.spk").deleteFile(); },
+          { "Greenback.spk" } },
+        { "another list mode", [&]
+          { frame().setListMode (1); },
+          { "Greenback.spk" } },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.mWhat);
+        step.mChange();
+        frame().refreshFileList();
+        EXPECT_EQ (selectedNames(), step.mExpected);
+    }
+
+    // Slots chosen in one list are not chosen in another bank's list.
+    select (deviceList(), { 2, 3 });
+    frame().setListMode (2);
+    EXPECT_TRUE (deviceList().getSelectedItems().isEmpty());
+    select (deviceList(), { 2, 3 });
+    frame().setListMode (2); // the same list rebuilt
+    EXPECT_EQ (deviceList().getSelectedItems().size(), 2);
+    deviceList().deselectAllRows();
+
+    // A drag now sends the file the user chose, wherever its row went.
+    deviceList().mDropPending = true;
+    deviceList().mDropRow = 10;
+    deviceList().mInsertDrop = true;
+    tick();
+    ASSERT_EQ (frame().getRun().getOperations().size(), 1);
+    EXPECT_EQ (frame().getRun().getOperations()[0].mFile, folder.getChildFile ("Greenback.spk"));
+}
+
+TEST_F (LibrarianFrameTest, EveryFileARunCouldNotSendIsListedInOneReport)
+{
+    const auto folder = mBench->mFolder.getFolder();
+    select (fileList(), { 0, 1, 2 });
+    for (auto* name : { "Cabinet 1.spk", "Greenback.spk" })
+        folder.getChildFile (name).deleteFile();
+
+    deviceList().mDropPending = true;
+    deviceList().mDropRow = 10;
+    deviceList().mInsertDrop = true;
+    tick();
+    mMessages.clear();
+    runToTheEnd();
+
+    ASSERT_EQ (mMessages.getCalls().size(), 1u);
+    const auto& report = mMessages.getCalls()[0];
+    EXPECT_EQ (report.mTitle, "Warning");
+    EXPECT_EQ (report.mText, "These 2 files were not saved or sent:");
+    ASSERT_EQ (report.mEntries.size(), 2);
+    EXPECT_EQ (report.mEntries[0].mName, "Cabinet 1.spk");
+    EXPECT_EQ (report.mEntries[1].mName, "Greenback.spk");
+    for (const auto& entry : report.mEntries)
+        EXPECT_TRUE (entry.mReason.contains (folder.getChildFile (entry.mName).getFullPathName())) << entry.mReason;
+    EXPECT_EQ (mPage->mSent, (std::vector<TestLibrarianPage::Sent> { { 2, 11, 0 } }));
 }
