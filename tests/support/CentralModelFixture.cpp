@@ -1,5 +1,6 @@
 #include "CentralModelFixture.h"
 #include "device/Clock.h"
+#include "device/DeviceLink.h"
 
 TemporaryFolder::TemporaryFolder()
     // Unique across processes: ctest runs tests side by side, and a name merely free at the
@@ -23,6 +24,9 @@ void CentralModelFixture::SetUp()
 
 void CentralModelFixture::TearDown()
 {
+    // A page under test may reach the device threads through the model; they must not outlive
+    // the model they read, nor run into the program's exit.
+    releaseDeviceLink (3000);
     CentralModel::resetForTests();
     CentralModel::setOptions ({});
     Clock::resetForTests();
