@@ -5,6 +5,7 @@
 #include "FuzzTargets.h"
 #include "data/RecordingHeader.h"
 #include "data/RecordingImpulse.h"
+#include "data/UserFileStream.h"
 #include "data/UserImpulseFile.h"
 #include <cmath>
 
@@ -58,6 +59,13 @@ void FuzzTargets::userImpulse (const uint8_t* data, size_t size)
     juce::MemoryInputStream in (data, size, false);
     const auto impulse = UserImpulseFile::read (in);
     FuzzEnvironment::check (in.getPosition() <= UserImpulseFile::MaxUsedSize, "no more of the file is read than a form uses");
+
+    // The same bytes as a file, as the program opens it.
+    const auto input = FuzzEnvironment::inputFile ("user-impulse", ".usp", data, size);
+    auto stream = UserFileStream::open (input, UserImpulseFile::MaxFileSize);
+    FuzzEnvironment::check ((stream != nullptr) == ((juce::int64) size <= UserImpulseFile::MaxFileSize), "a user impulse file opens within its bound");
+    if (stream != nullptr)
+        FuzzEnvironment::check (UserImpulseFile::read (*stream).has_value() == impulse.has_value(), "the file reads as its bytes do");
     if (! impulse)
         return;
 
