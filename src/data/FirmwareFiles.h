@@ -11,8 +11,8 @@ constexpr juce::uint8 FirmwareHeaderMask = 0x5A;
 /** Bytes of a ".fwu" file that the transfer header carries: a shorter file cannot be sent. */
 constexpr int PelloFirmwareMinimumSize = 19;
 
-/** No firmware file of any model (a ".fwu", or either part) is larger: a device's firmware
-    fits in a few hundred kilobytes of flash. A larger file is refused by its size, unread. */
+/** Far above any firmware image a device of any model takes (a ".fwu", or either part): a
+    larger file is refused by its size, unread. */
 constexpr juce::int64 MaxFirmwareFileSize = 8 * 1024 * 1024;
 
 /** A firmware version, major and minor. */
