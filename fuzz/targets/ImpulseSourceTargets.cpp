@@ -3,6 +3,7 @@
 // synthesis of its spectrum.
 #include "FuzzEnvironment.h"
 #include "FuzzTargets.h"
+#include "data/RawImpulse.h"
 #include "data/RecordingHeader.h"
 #include "data/RecordingImpulse.h"
 #include "data/UserFileStream.h"
@@ -74,6 +75,12 @@ void FuzzTargets::userImpulse (const uint8_t* data, size_t size)
     std::vector<float> transformOutput ((size_t) Fix_2048_FFT::Length), samples ((size_t) UserImpulseFile::TimeDomainSampleCount, 0.0f);
     block.clear();
 
-    if (impulse->synthesise (block, fft, transformOutput.data(), samples.data()))
-        FuzzEnvironment::check (allFinite (samples.data(), (int) samples.size()), "a synthesised impulse is finite");
+    if (! impulse->synthesise (block, fft, transformOutput.data(), samples.data()))
+        return;
+    FuzzEnvironment::check (allFinite (samples.data(), (int) samples.size()), "a synthesised impulse is finite");
+
+    // What the device is sent: only silence has nothing to normalise.
+    const bool silent = std::all_of (samples.begin(), samples.begin() + RawImpulse::SampleCount, [] (float x)
+                                     { return x == 0.0f; });
+    FuzzEnvironment::check (RawImpulse::normalisedFrom (samples.data()).has_value() != silent, "every impulse but silence is normalised");
 }
