@@ -5,6 +5,7 @@
 // may block the message loop, and nothing in the folders may change.
 #include "app/PageFactory.h"
 #include "controls/PageContext.h"
+#include "data/FirmwareFiles.h"
 #include "librarians/ImpulsesPageBase.h"
 #include "librarians/PresetsPage.h"
 #include "support/HostileFolder.h"
@@ -213,11 +214,13 @@ TEST_P (HostileFolderEndToEnd, EveryPageAndListStaysAnsweringAndChangesNothing)
               { page = nullptr; });
     }
 
-    // The editors' lists of local impulses.
+    // The editors' lists of local impulses, and the update checks' look for firmware.
     step (modelName + " impulse folders", [&]
           {
               model().refreshList (ImpulseList::FactoryImpulseFolder);
               model().refreshList (ImpulseList::UserImpulseFolder); });
+    step (modelName + " firmware check", [&]
+          { EXPECT_FALSE (FirmwareFiles::choose (model().mDownloadFolder, entry.mModel, PelloFirmwareMinimumSize).has_value()); });
 
     EXPECT_EQ (folders(), before) << modelName;
 }
