@@ -59,9 +59,7 @@ FolderListing listFolder (const juce::File& folder, const juce::StringArray& ext
             continue;
 
         // stat follows links: only what reads as a regular file counts, nothing is opened.
-        struct stat info
-        {
-        };
+        struct stat info = {};
         if (::stat ((prefix + name).c_str(), &info) != 0 || ! S_ISREG (info.st_mode))
             continue;
 

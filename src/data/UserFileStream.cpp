@@ -1,6 +1,7 @@
 #include "UserFileStream.h"
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,7 @@ bool statRegular (const juce::File& file, struct stat& info)
 
 bool UserFileStream::isRegularFile (const juce::File& file)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     return statRegular (file, info);
 }
 
@@ -30,9 +29,7 @@ std::unique_ptr<UserFileStream> UserFileStream::open (const juce::File& file, ju
     };
 
     // Checked before opening: opening a pipe or a device can block or act on the device.
-    struct stat before
-    {
-    };
+    struct stat before = {};
     if (file == juce::File() || ! statRegular (file, before))
         return refuse (Refusal::NotAFile);
     if (before.st_size > maxFileSize)
@@ -43,9 +40,7 @@ std::unique_ptr<UserFileStream> UserFileStream::open (const juce::File& file, ju
     if (descriptor < 0)
         return refuse (errno == ENXIO || errno == ELOOP ? Refusal::NotAFile : Refusal::Unreadable);
 
-    struct stat after
-    {
-    };
+    struct stat after = {};
     if (::fstat (descriptor, &after) != 0 || ! S_ISREG (after.st_mode))
     {
         ::close (descriptor);
@@ -103,10 +98,18 @@ UserFileStream::Contents UserFileStream::readStart (const juce::File& file, size
     contents.mFileSize = stream->getTotalLength();
     const auto wanted = (size_t) juce::jmin ((juce::int64) count, contents.mFileSize);
     contents.mData.setSize (wanted);
-    if (wanted > 0 && stream->read (contents.mData.getData(), (int) wanted) != (int) wanted)
+
+    // In pieces an int can count, whatever the bound.
+    for (size_t done = 0; done < wanted;)
     {
-        contents.mData.reset();
-        contents.mRefusal = Refusal::Unreadable;
+        const auto piece = (int) juce::jmin (wanted - done, (size_t) std::numeric_limits<int>::max());
+        if (stream->read (static_cast<char*> (contents.mData.getData()) + done, piece) != piece)
+        {
+            contents.mData.reset();
+            contents.mRefusal = Refusal::Unreadable;
+            break;
+        }
+        done += (size_t) piece;
     }
     return contents;
 }

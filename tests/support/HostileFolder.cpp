@@ -17,9 +17,7 @@ void writeBytes (const std::string& path, const std::string& bytes)
 
 void removeTree (const std::string& path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::lstat (path.c_str(), &info) != 0)
         return;
 
@@ -58,9 +56,7 @@ void collect (const std::string& path, const std::string& relative, std::vector<
     for (const auto& name : names)
     {
         const auto full = path + "/" + name;
-        struct stat info
-        {
-        };
+        struct stat info = {};
         ::lstat (full.c_str(), &info);
 
         std::string line = relative + name + " mode " + std::to_string (info.st_mode) + " size "
