@@ -1,10 +1,13 @@
-// Cabinet files (".spk") as the impulse conversions read them: both 48 kHz forms written beside
-// the file and sealed with their sums. A cabinet file is only taken whole, so a short input is
-// also tried as the head of a whole file, the rest of its samples zero.
+// Cabinet files (".spk") as the lists and the impulse conversions read them: the header a list
+// shows, and both 48 kHz forms written beside the file and sealed with their sums. A cabinet
+// file is only taken whole, so a short input is also tried as the head of a whole file, the
+// rest of its samples zero.
 #include "FuzzEnvironment.h"
 #include "FuzzTargets.h"
 #include "data/Cabinet48Images.h"
+#include "data/CabinetFile.h"
 #include "device/CentralModel.h"
+#include <algorithm>
 
 namespace
 {
@@ -37,6 +40,10 @@ void FuzzTargets::cabinetFile (const uint8_t* data, size_t size)
         CentralModel central ({ folder, false });
 
         const auto asGiven = FuzzEnvironment::inputFile ("cabinet-input", ".spk", data, size);
+        const auto header = CabinetFile::readHeader (asGiven);
+        FuzzEnvironment::check (header.has_value() == (size >= (size_t) CabinetFile::HeaderSize && (juce::int64) size <= CabinetFile::MaxFileSize),
+                                "a list reads the header of every file that holds one");
+        FuzzEnvironment::check (! header || std::equal (header->begin(), header->end(), data), "the header is the file's first bytes");
         convert (central, asGiven, size >= (size_t) CabinetFile::CompleteSize);
 
         juce::MemoryBlock padded (data, std::min (size, (size_t) CabinetFile::CompleteSize));

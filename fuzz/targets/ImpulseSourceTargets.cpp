@@ -3,8 +3,10 @@
 // synthesis of its spectrum.
 #include "FuzzEnvironment.h"
 #include "FuzzTargets.h"
+#include "data/RawImpulse.h"
 #include "data/RecordingHeader.h"
 #include "data/RecordingImpulse.h"
+#include "data/UserFileStream.h"
 #include "data/UserImpulseFile.h"
 #include <cmath>
 
@@ -58,6 +60,13 @@ void FuzzTargets::userImpulse (const uint8_t* data, size_t size)
     juce::MemoryInputStream in (data, size, false);
     const auto impulse = UserImpulseFile::read (in);
     FuzzEnvironment::check (in.getPosition() <= UserImpulseFile::MaxUsedSize, "no more of the file is read than a form uses");
+
+    // The same bytes as a file, as the program opens it.
+    const auto input = FuzzEnvironment::inputFile ("user-impulse", ".usp", data, size);
+    auto stream = UserFileStream::open (input, UserImpulseFile::MaxFileSize);
+    FuzzEnvironment::check ((stream != nullptr) == ((juce::int64) size <= UserImpulseFile::MaxFileSize), "a user impulse file opens within its bound");
+    if (stream != nullptr)
+        FuzzEnvironment::check (UserImpulseFile::read (*stream).has_value() == impulse.has_value(), "the file reads as its bytes do");
     if (! impulse)
         return;
 
@@ -66,6 +75,12 @@ void FuzzTargets::userImpulse (const uint8_t* data, size_t size)
     std::vector<float> transformOutput ((size_t) Fix_2048_FFT::Length), samples ((size_t) UserImpulseFile::TimeDomainSampleCount, 0.0f);
     block.clear();
 
-    if (impulse->synthesise (block, fft, transformOutput.data(), samples.data()))
-        FuzzEnvironment::check (allFinite (samples.data(), (int) samples.size()), "a synthesised impulse is finite");
+    if (! impulse->synthesise (block, fft, transformOutput.data(), samples.data()))
+        return;
+    FuzzEnvironment::check (allFinite (samples.data(), (int) samples.size()), "a synthesised impulse is finite");
+
+    // What the device is sent: only silence has nothing to normalise.
+    const bool silent = std::all_of (samples.begin(), samples.begin() + RawImpulse::SampleCount, [] (float x)
+                                     { return x == 0.0f; });
+    FuzzEnvironment::check (RawImpulse::normalisedFrom (samples.data()).has_value() != silent, "every impulse but silence is normalised");
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <juce_core/juce_core.h>
+#include <optional>
 
 /** A cabinet impulse file (".spk") as the program reads it: a 27-byte header whose bytes 12 to
     14 give the layout code, the cabinet flag and the instrument, then 64 blocks of 6,148
@@ -16,6 +18,9 @@ public:
     static constexpr int SamplesPerBlock = 6148;
     static constexpr int BlockBytes = SamplesPerBlock * 3;
     static constexpr int CompleteSize = HeaderSize + BlockCount * BlockBytes;
+    /** No cabinet file is larger: the complete size with room for a trailer the format does
+        not describe. A larger file is refused unread. */
+    static constexpr juce::int64 MaxFileSize = 2 * 1024 * 1024;
 
     /** Samples 1 to 512 (piece A) and 1,025 to 1,536 (piece B) of a block are kept, and
         sample 2,049 (sample S); the others are skipped. */
@@ -39,6 +44,10 @@ public:
     {
         return HeaderSize + block * BlockBytes + sample * 3;
     }
+
+    /** The header of a cabinet file for a list: nothing unless the file is a regular file of
+        at least the header's size and at most MaxFileSize. Only the header is read. */
+    static std::optional<std::array<juce::uint8, HeaderSize>> readHeader (const juce::File& file);
 
     /** Takes the file's bytes; only a file of at least the complete size is usable. */
     explicit CabinetFile (juce::MemoryBlock bytes) : mBytes (std::move (bytes)) {}

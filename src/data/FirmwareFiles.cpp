@@ -1,6 +1,7 @@
 #include "FirmwareFiles.h"
 #include "FolderListing.h"
 #include "LeadingNumber.h"
+#include "UserFileStream.h"
 
 namespace
 {
@@ -22,12 +23,12 @@ juce::String FirmwareVersion::toString() const
 
 std::optional<FirmwareFiles::PelloHeader> FirmwareFiles::readPelloHeader (const juce::File& file)
 {
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
+    const auto contents = UserFileStream::readStart (file, PelloHeaderBytes, MaxFirmwareFileSize);
+    if (! contents.isOk())
         return std::nullopt;
 
     juce::uint8 header[PelloHeaderBytes] {};
-    stream.read (header, PelloHeaderBytes);
+    contents.mData.copyTo (header, 0, contents.mData.getSize());
 
     PelloHeader result;
     result.mModel = header[PelloModelByte] ^ FirmwareHeaderMask;
@@ -59,6 +60,15 @@ FirmwareVersion FirmwareFiles::versionFromPartAName (const juce::String& name)
              leadingNumber (name.substring (lastUnderscore + 1)) };
 }
 
+bool FirmwareFiles::hasSendableSize (const juce::File& file, DeviceModel model)
+{
+    if (! UserFileStream::isRegularFile (file))
+        return false;
+
+    const auto size = file.getSize();
+    return size <= MaxFirmwareFileSize && size >= (isPelloFamily (model) ? PelloFirmwareMinimumSize : 1);
+}
+
 std::optional<FirmwareChoice> FirmwareFiles::choose (const juce::File& folder, DeviceModel model, juce::int64 minimumPelloSize)
 {
     std::optional<FirmwareChoice> choice;
@@ -76,7 +86,8 @@ std::optional<FirmwareChoice> FirmwareFiles::choose (const juce::File& folder, D
     if (isPelloFamily (model))
     {
         for (auto& file : listFilesWithExtension (folder, ".fwu"))
-            if (auto header = readPelloHeader (file); header && header->mModel == static_cast<int> (model) && file.getSize() >= minimumPelloSize)
+            if (auto header = readPelloHeader (file);
+                header && header->mModel == static_cast<int> (model) && hasSendableSize (file, model) && file.getSize() >= minimumPelloSize)
                 consider (file, {}, header->mVersion);
     }
     else if (isHRFamily (model))
@@ -86,7 +97,7 @@ std::optional<FirmwareChoice> FirmwareFiles::choose (const juce::File& folder, D
         {
             const auto name = file.getFileNameWithoutExtension();
             const auto partB = file.withFileExtension (".fwb");
-            if (name.startsWith (prefix) && partB.existsAsFile())
+            if (name.startsWith (prefix) && hasSendableSize (file, model) && hasSendableSize (partB, model))
                 consider (file, partB, versionFromPartAName (name));
         }
     }
@@ -116,4 +127,20 @@ juce::String FirmwareFiles::checkBeforeSending (const juce::File& file, DeviceMo
     }
 
     return {};
+}
+
+FirmwareFiles::ReadFirmware FirmwareFiles::readForSending (const juce::File& file, DeviceModel model)
+{
+    const auto name = file.getFileName();
+    auto contents = UserFileStream::readWhole (file, MaxFirmwareFileSize);
+
+    if (contents.mRefusal == UserFileStream::Refusal::TooLarge)
+        return { nullptr, "The firmware file " + name + " is too large: no firmware is larger than " + juce::File::descriptionOfSizeInBytes (MaxFirmwareFileSize) + "." };
+    if (! contents.isOk())
+        return { nullptr, "The firmware file " + name + " cannot be read." };
+
+    if (auto reason = checkBeforeSending (file, model, contents.mData); reason.isNotEmpty())
+        return { nullptr, reason };
+
+    return { std::make_shared<juce::MemoryBlock> (std::move (contents.mData)), {} };
 }

@@ -24,3 +24,8 @@ juce::File PresetFileNames::presetFileFor (const juce::File& folder, const juce:
     const auto file = folder.getChildFile (prefix + part + Extension);
     return file.getParentDirectory() == folder ? file : juce::File();
 }
+
+juce::StringArray PresetFileNames::listedExtensions()
+{
+    return { Extension, ".preset", ".pks" };
+}

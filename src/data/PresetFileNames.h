@@ -9,6 +9,10 @@ namespace PresetFileNames
 {
 constexpr const char* Extension = ".prs";
 
+/** The extensions of the files a preset list shows, in the list's order: the preset files and
+    the two imports. */
+juce::StringArray listedExtensions();
+
 /** The name as it may stand in a file name; empty when nothing usable is left. */
 juce::String toFileNamePart (const juce::String& presetName);
 

@@ -1,22 +1,18 @@
 #include "PresetFileReading.h"
+#include "UserFileStream.h"
 
 bool PresetFileBytes::read (const juce::File& file, size_t maxBytes)
 {
     mData.reset();
     mFileLength = 0;
 
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    auto contents = UserFileStream::readStart (file, maxBytes, MaxFileSize);
+    if (! contents.isOk())
         return false;
 
-    mFileLength = in.getTotalLength();
-    if (mFileLength < 0)
-        return false;
-
-    const auto wanted = (size_t) juce::jmin ((juce::int64) maxBytes, mFileLength);
-    mData.setSize (wanted);
-
-    return wanted == 0 || in.read (mData.getData(), (int) wanted) == (int) wanted;
+    mFileLength = contents.mFileSize;
+    mData = std::move (contents.mData);
+    return true;
 }
 
 juce::uint8 PresetFileBytes::byteAt (size_t index) const

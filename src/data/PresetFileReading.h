@@ -7,6 +7,9 @@
 class PresetFileBytes
 {
 public:
+    /** No preset file of any format is larger: the XML format's cap. */
+    static constexpr juce::int64 MaxFileSize = 4 * 1024 * 1024;
+
     /** Reads at most maxBytes from the start of the file. */
     bool read (const juce::File& file, size_t maxBytes);
 

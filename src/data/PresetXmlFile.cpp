@@ -8,7 +8,7 @@ namespace
 {
 /** Larger than any preset file the program could have written, with every name and path
     character escaped; a larger file is not read as XML. */
-constexpr size_t MaxXmlFileSize = 4 * 1024 * 1024;
+constexpr size_t MaxXmlFileSize = (size_t) PresetFileBytes::MaxFileSize;
 
 struct PresetKey
 {

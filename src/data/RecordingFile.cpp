@@ -1,23 +1,24 @@
 #include "RecordingFile.h"
 #include "RecordingHeader.h"
+#include "UserFileStream.h"
 #include <juce_audio_formats/juce_audio_formats.h>
 
 namespace
 {
 std::optional<RecordingFormat> checkHeader (const juce::File& file, RecordingFormat::Container container)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    auto in = UserFileStream::open (file, RecordingFile::MaxFileSize);
+    if (in == nullptr)
         return std::nullopt;
 
-    return container == RecordingFormat::Container::Wav ? RecordingHeader::checkWav (in)
-                                                        : RecordingHeader::checkAiff (in);
+    return container == RecordingFormat::Container::Wav ? RecordingHeader::checkWav (*in)
+                                                        : RecordingHeader::checkAiff (*in);
 }
 
 std::unique_ptr<juce::AudioFormatReader> createReader (const juce::File& file, RecordingFormat::Container container)
 {
-    auto in = std::make_unique<juce::FileInputStream> (file);
-    if (! in->openedOk())
+    auto in = UserFileStream::open (file, RecordingFile::MaxFileSize);
+    if (in == nullptr)
         return nullptr;
 
     std::unique_ptr<juce::AudioFormat> format;

@@ -2,6 +2,7 @@
 
 #include "RecordingFormat.h"
 #include "RecordingSamples.h"
+#include <juce_core/juce_core.h>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,10 @@ class AudioFormatReader;
 class RecordingFile : public RecordingSamples
 {
 public:
+    /** An impulse recording is seconds long: a file above this (a minute and more of 96 kHz
+        stereo) is refused unread. */
+    static constexpr juce::int64 MaxFileSize = 64 * 1024 * 1024;
+
     /** Null unless the extension is exactly ".wav", ".aiff" or ".aif" and the file is a
         recording the conversion can use. */
     static std::unique_ptr<RecordingFile> open (const juce::File& file);

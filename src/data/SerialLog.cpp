@@ -1,6 +1,7 @@
 #include "SerialLog.h"
 #include "AtomicFile.h"
 #include "XmlReader.h"
+#include <vector>
 
 namespace
 {
@@ -83,10 +84,22 @@ juce::XmlElement* SerialLog::getSerials() const
 
 int SerialLog::getNextIndex() const
 {
+    // Every entry counts, wherever the file holds it: an index once written is never offered
+    // again, even from an entry outside the first <Serials> element. The reader caps the depth.
     juce::int64 highest = 0;
-    if (auto* serials = getSerials())
-        for (auto* entry : serials->getChildWithTagNameIterator (SerialTag))
-            highest = juce::jmax (highest, XmlReader::getIntAttribute (*entry, IndexAttribute));
+    std::vector<const juce::XmlElement*> pending;
+    if (mDocument != nullptr)
+        pending.push_back (mDocument.get());
+
+    while (! pending.empty())
+    {
+        const auto* element = pending.back();
+        pending.pop_back();
+        if (element->hasTagName (SerialTag))
+            highest = juce::jmax (highest, XmlReader::getIntAttribute (*element, IndexAttribute));
+        for (auto* child : element->getChildIterator())
+            pending.push_back (child);
+    }
 
     // A day past its last index has no next one that a device could take.
     return (int) juce::jmin (highest, (juce::int64) MaxDailyIndex) + 1;

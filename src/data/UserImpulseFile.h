@@ -24,6 +24,8 @@ public:
     static constexpr int TimeDomainSize = TimeDomainSampleCount * 3;
     /** The most any form reads: the largest offset and the spectrum. */
     static constexpr int MaxUsedSize = 255 + SpectrumSize;
+    /** A larger file is refused unread: far above what any form uses. */
+    static constexpr juce::int64 MaxFileSize = 1024 * 1024;
 
     /** What the form needs from a file's start; nothing unless the stream holds every byte of
         it. Reads at most MaxUsedSize bytes. */

@@ -1,4 +1,5 @@
 #include "XmlReader.h"
+#include "UserFileStream.h"
 #include <pugixml.hpp>
 
 namespace
@@ -280,22 +281,19 @@ XmlReader::Result XmlReader::parse (const juce::MemoryBlock& data, const Options
 
 XmlReader::Result XmlReader::readFile (const juce::File& file, const Options& options)
 {
-    juce::FileInputStream in (file);
-    if (file.isDirectory() || ! in.openedOk())
-        return refuse ("the file cannot be opened");
-
-    const auto length = in.getTotalLength();
-    if (length < 0)
-        return refuse ("the file cannot be read");
-
-    if ((juce::uint64) length > options.mMaxBytes)
-        return refuse ("the document is larger than " + juce::String ((juce::uint64) options.mMaxBytes) + " bytes");
-
-    juce::MemoryBlock data ((size_t) length);
-    if (length > 0 && in.read (data.getData(), (int) length) != (int) length)
-        return refuse ("the file cannot be read");
-
-    return parse (data, options);
+    auto contents = UserFileStream::readWhole (file, (juce::int64) options.mMaxBytes);
+    switch (contents.mRefusal)
+    {
+        case UserFileStream::Refusal::None:
+            return parse (contents.mData, options);
+        case UserFileStream::Refusal::TooLarge:
+            return refuse ("the document is larger than " + juce::String ((juce::uint64) options.mMaxBytes) + " bytes");
+        case UserFileStream::Refusal::NotAFile:
+            return refuse ("the file cannot be opened");
+        case UserFileStream::Refusal::Unreadable:
+        default:
+            return refuse ("the file cannot be read");
+    }
 }
 
 juce::int64 XmlReader::getIntAttribute (const juce::XmlElement& element, juce::StringRef name)

@@ -3,6 +3,8 @@
 #include "ConnectionSupervisor.h"
 #include "ParameterStores.h"
 #include "QuitFlag.h"
+#include "data/CabinetFile.h"
+#include "data/FolderListing.h"
 #include "data/ModelProfile.h"
 
 namespace
@@ -15,7 +17,6 @@ FolderChooser gFolderChooser;
 constexpr int SupervisorTimerId = ConnectionSupervisor::SupervisorTimerId;
 constexpr int EnumerationTimerId = ConnectionSupervisor::EnumerationTimerId;
 constexpr juce::int64 FirstEnumerationDelayMs = 5000;
-constexpr int FactoryImpulseHeaderSize = 225;
 constexpr int MaxFactoryImpulseNameLength = 10;
 constexpr juce::uint8 NoRecordStatus = 0xFF;
 constexpr juce::uint8 EmptyLayoutCode = 8;
@@ -224,18 +225,13 @@ void CentralModel::refreshList (ImpulseList list)
 
 void CentralModel::scanUserImpulseFolder()
 {
+    // Only lower-case extensions are listed.
+    auto files = listFolder (mUserImpulseFolder, { ".usp", ".wav", ".aif", ".aiff" }, ExtensionCase::Exact).mFiles;
+    files.removeRange (MaxUserImpulseFiles, files.size());
+
     juce::StringArray names;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (mUserImpulseFolder, false, "*", juce::File::findFiles))
-    {
-        if (names.size() >= MaxUserImpulseFiles)
-            break;
-
-        // Only lower-case extensions are listed.
-        const auto extension = entry.getFile().getFileExtension();
-        if (extension == ".usp" || extension == ".wav" || extension == ".aif" || extension == ".aiff")
-            names.add (entry.getFile().getFileName());
-    }
+    for (const auto& file : files)
+        names.add (file.getFileName());
 
     std::lock_guard<std::mutex> lock (mLock);
     mUserImpulseFiles = names;
@@ -246,28 +242,28 @@ void CentralModel::scanFactoryImpulseFolder()
 {
     std::vector<ImpulseRecord> records;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (mFactoryImpulseFolder, false, "*.spk", juce::File::findFiles))
+    for (const auto& file : listFolder (mFactoryImpulseFolder, { ".spk" }).mFiles)
     {
         if ((int) records.size() >= MaxLocalImpulses)
             break;
 
-        const auto file = entry.getFile();
         const auto name = file.getFileNameWithoutExtension();
         if (name.length() > MaxFactoryImpulseNameLength)
             continue;
 
-        juce::uint8 header[FactoryImpulseHeaderSize] {};
-        if (juce::FileInputStream stream (file); stream.openedOk())
-            stream.read (header, FactoryImpulseHeaderSize);
+        // A file without a readable header cannot be previewed.
+        const auto header = CabinetFile::readHeader (file);
+        if (! header)
+            continue;
 
         ImpulseRecord record {};
         record.mStatus = 1;
         record.setName (name);
-        record.mFileHeader[0] = header[0];
-        record.mFileHeader[1] = header[1];
-        record.mLayoutCode = header[12];
-        record.mCabinetFlag = header[13];
-        record.mInstrument = header[14];
+        record.mFileHeader[0] = (*header)[0];
+        record.mFileHeader[1] = (*header)[1];
+        record.mLayoutCode = (*header)[CabinetFile::LayoutByte];
+        record.mCabinetFlag = (*header)[CabinetFile::LayoutByte + 1];
+        record.mInstrument = (*header)[CabinetFile::LayoutByte + 2];
         records.push_back (record);
     }
 

@@ -1,6 +1,7 @@
 // Telvo.cfg and the folders of the central model.
 #include "CentralModel.h"
 #include "data/AtomicFile.h"
+#include "data/FolderSetting.h"
 #include "data/XmlReader.h"
 
 namespace
@@ -88,12 +89,20 @@ void CentralModel::loadConfig()
         return;
     }
 
-    auto readFolder = [&xml] (const char* tag, juce::File& folder)
+    // A refused folder keeps its default, which the next save writes over the setting: the
+    // user is told once.
+    auto readFolder = [this, &xml] (const char* tag, juce::File& folder)
     {
         if (auto* element = xml->getChildByName (tag))
             if (element->hasAttribute (PathAttribute))
-                if (auto path = element->getStringAttribute (PathAttribute); juce::File::isAbsolutePath (path))
+            {
+                const auto path = element->getStringAttribute (PathAttribute);
+                if (const auto refusal = FolderSetting::refusal (path); refusal.isEmpty())
                     folder = juce::File (path);
+                else
+                    addConfigNotice ("The folder set as " + juce::String (tag) + " in Telvo.cfg is not used: " + refusal
+                                     + ". The default folder \"" + folder.getFullPathName() + "\" is used instead.");
+            }
     };
 
     readFolder (PresetFolderTag, mPresetFolder);

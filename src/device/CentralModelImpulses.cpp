@@ -5,33 +5,30 @@
 #include "DeviceWriterThread.h"
 #include "data/AtomicFile.h"
 #include "data/Cabinet48Images.h"
+#include "data/UserFileStream.h"
 
 namespace
 {
 /** Sleeps of 1 ms while the writer is busy before the preview is given up. */
 constexpr int BusyWriterSleeps = 501;
 
-/** The first size bytes of a file; false when it cannot be read, is shorter or, with
-    exactLength, longer. */
-bool readFileStart (const juce::File& file, int size, bool exactLength, juce::MemoryBlock& bytes)
+/** The first size bytes of a file of at most maxFileSize bytes; false when it cannot be read,
+    is shorter or longer. */
+bool readFileStart (const juce::File& file, int size, juce::int64 maxFileSize, juce::MemoryBlock& bytes)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    auto contents = UserFileStream::readStart (file, (size_t) size, maxFileSize);
+    if (! contents.isOk() || contents.mFileSize < size)
         return false;
 
-    const auto length = in.getTotalLength();
-    if (length < size || (exactLength && length != size))
-        return false;
-
-    bytes.setSize ((size_t) size);
-    return in.read (bytes.getData(), size) == size;
+    bytes = std::move (contents.mData);
+    return true;
 }
 
 /** Reads a complete cabinet file, builds an image from it and writes it beside the source. */
 int writeImage (const juce::File& source, const std::function<juce::MemoryBlock (const CabinetFile&)>& build)
 {
     juce::MemoryBlock bytes;
-    if (! readFileStart (source, CabinetFile::CompleteSize, false, bytes))
+    if (! readFileStart (source, CabinetFile::CompleteSize, CabinetFile::MaxFileSize, bytes))
         return 1;
 
     const auto image = build (CabinetFile (std::move (bytes)));
@@ -47,7 +44,7 @@ int writeImageSums (const juce::File& source, int size, bool (*writeSums) (juce:
 {
     const auto imageFile = Cabinet48File::imageFileFor (source);
     juce::MemoryBlock image;
-    if (! readFileStart (imageFile, size, true, image) || ! writeSums (image))
+    if (! readFileStart (imageFile, size, size, image) || ! writeSums (image))
         return 1;
 
     return AtomicFile::write (imageFile, image) ? 0 : 1;
@@ -96,7 +93,7 @@ void CentralModel::sendCabinetImpulse (const juce::File& source, int microphone,
     const auto imageFile = Cabinet48File::imageFileFor (source);
     auto image = std::make_shared<juce::MemoryBlock>();
 
-    if (writeSingleImpulse48Checksums (source) == 0 && readFileStart (imageFile, SingleImpulse48File::Size, true, *image))
+    if (writeSingleImpulse48Checksums (source) == 0 && readFileStart (imageFile, SingleImpulse48File::Size, SingleImpulse48File::Size, *image))
     {
         if (auto* reader = DeviceReaderThread::getInstance (false))
             reader->mOperationDone = false;

@@ -4,6 +4,7 @@
 #include "DeviceWriterThread.h"
 #include "data/RawImpulse.h"
 #include "data/RecordingImpulse.h"
+#include "data/UserFileStream.h"
 #include "data/UserImpulseFile.h"
 
 namespace
@@ -58,11 +59,11 @@ bool CentralModel::sendAudioFileAsImage96k (const juce::File& file, int bank, in
 
 int CentralModel::readUserImpulseFile (const juce::File& file)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    auto in = UserFileStream::open (file, UserImpulseFile::MaxFileSize);
+    if (in == nullptr)
         return 1;
 
-    const auto impulse = UserImpulseFile::read (in);
+    const auto impulse = UserImpulseFile::read (*in);
     if (! impulse)
         return 1;
 

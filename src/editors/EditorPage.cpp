@@ -3,7 +3,9 @@
 #include "StoredValue.h"
 #include "controls/CorvaneLookAndFeel.h"
 #include "controls/MessageService.h"
+#include "data/FolderListing.h"
 #include "data/PresetBlock.h"
+#include "data/PresetFileNames.h"
 #include "data/PresetValueCheck.h"
 #include "device/CentralModel.h"
 #include "device/DeviceWriter.h"
@@ -15,7 +17,6 @@ namespace
 constexpr int ModifiedPresetId = 101;
 const juce::Colour knobColour { 0xffe08a1e };
 const juce::Colour knobRimColour { 0xff8c9096 };
-const char* const PresetFileExtensions[] = { ".prs", ".preset", ".pks" };
 
 /** Steps a list by one entry, wrapping round; with notification, so that its handler sends. */
 void stepList (juce::ComboBox& box, int direction)
@@ -497,13 +498,9 @@ void EditorPage::fillPresetFiles (juce::ComboBox& box)
 {
     // Top level only, the extensions in this order and in any letter case; ids count on
     // across the extensions.
-    auto files = mContext.getModel().mPresetFolder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no);
-    files.sort();
     int id = 1;
-    for (auto* extension : PresetFileExtensions)
-        for (const auto& file : files)
-            if (file.getFileExtension().equalsIgnoreCase (extension))
-                box.addItem (file.getFileName(), id++);
+    for (const auto& file : listFolder (mContext.getModel().mPresetFolder, PresetFileNames::listedExtensions()).mFiles)
+        box.addItem (file.getFileName(), id++);
 
     // Without notification: choosing it again would load and send the file again.
     for (int i = 0; i < box.getNumItems(); ++i)

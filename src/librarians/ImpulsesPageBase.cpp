@@ -2,6 +2,7 @@
 #include "data/CabinetFile.h"
 #include "data/FolderListing.h"
 #include "data/ModelCatalogue.h"
+#include "data/UserFileStream.h"
 #include "device/CentralModel.h"
 #include "device/DeviceWriter.h"
 
@@ -100,9 +101,10 @@ int ImpulsesPageBase::fillDeviceList (juce::Array<LibraryItem>& rows)
 
 juce::Array<juce::File> ImpulsesPageBase::listFiles (const juce::File& folder, const juce::StringArray& extensions)
 {
-    auto found = listFilesWithExtensions (folder, extensions);
-    found.removeRange (MaxFileRows, found.size());
-    return found;
+    auto listing = listFolder (folder, extensions);
+    mFrame.noteUnlistedFiles (listing.mUnlistedNames);
+    listing.mFiles.removeRange (MaxFileRows, listing.mFiles.size());
+    return listing.mFiles;
 }
 
 void ImpulsesPageBase::fillFileList (juce::Array<LibraryItem>& rows)
@@ -126,11 +128,9 @@ void ImpulsesPageBase::fillFileList (juce::Array<LibraryItem>& rows)
             if (name.length() > CabinetFileNameLimit)
                 continue;
 
-            // A short file leaves the rest of the header zero.
-            juce::uint8 header[FileHeaderBytes] {};
-            if (juce::FileInputStream in (file); in.openedOk())
-                in.read (header, FileHeaderBytes);
-            row.mDetail = cabinetDetail (header[CabinetFile::LayoutByte + 2], header[CabinetFile::LayoutByte]);
+            const auto header = CabinetFile::readHeader (file);
+            row.mDetail = header ? cabinetDetail ((*header)[CabinetFile::LayoutByte + 2], (*header)[CabinetFile::LayoutByte])
+                                 : UnreadableDetail;
         }
 
         const auto deviceName = normaliseName (name);
@@ -321,18 +321,10 @@ void ImpulsesPageBase::clearOperationDone()
 
 std::shared_ptr<const juce::MemoryBlock> ImpulsesPageBase::readWholeFile (const juce::File& file)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    auto contents = UserFileStream::readWhole (file, MaxSentFileBytes);
+    if (! contents.isOk() || contents.mData.isEmpty())
         return nullptr;
-
-    const auto length = in.getTotalLength();
-    if (length <= 0 || length > MaxSentFileBytes)
-        return nullptr;
-
-    auto bytes = std::make_shared<juce::MemoryBlock> ((size_t) length);
-    if (in.read (bytes->getData(), (int) length) != (int) length)
-        return nullptr;
-    return bytes;
+    return std::make_shared<juce::MemoryBlock> (std::move (contents.mData));
 }
 
 //==============================================================================

@@ -12,7 +12,8 @@ class ImpulsesPageBase : public juce::Component,
 {
 public:
     static constexpr int CabinetFileNameLimit = 10; // longer factory file names are not listed
-    static constexpr int FileHeaderBytes = 225;
+    /** The detail of a cabinet file whose header cannot be read. */
+    static constexpr const char* UnreadableDetail = "Unreadable file";
     /** A file read whole before it is sent: cabinet files are about 1.2 MB. */
     static constexpr juce::int64 MaxSentFileBytes = 8 * 1024 * 1024;
 
@@ -51,8 +52,9 @@ public:
     void resized() override { mFrame.setBounds (getLocalBounds()); }
 
     /** The files of a folder whose extension (".spk") is one of these, in any case, grouped
-        by extension in the order given and sorted by name, at most a file list's worth. */
-    static juce::Array<juce::File> listFiles (const juce::File& folder, const juce::StringArray& extensions);
+        by extension in the order given and sorted by name, at most a file list's worth; files
+        whose names cannot be listed are told once. */
+    juce::Array<juce::File> listFiles (const juce::File& folder, const juce::StringArray& extensions);
 
     /** A file read whole, or nothing when it is missing, unreadable or larger than the cap. */
     static std::shared_ptr<const juce::MemoryBlock> readWholeFile (const juce::File& file);

@@ -239,6 +239,23 @@ bool LibrarianFrame::whileTicksWait (const std::function<void()>& showMessage)
     return true;
 }
 
+const juce::String LibrarianFrame::unlistedFilesText ("Some files in this folder are not listed: their names are not valid "
+                                                      "UTF-8 text, or hold a line break or another control character. Rename "
+                                                      "them to use them here.");
+
+void LibrarianFrame::noteUnlistedFiles (int count)
+{
+    if (count <= 0 || mUnlistedFilesTold)
+        return;
+
+    // Not from within the list refresh: the message waits for the next turn of the loop.
+    mUnlistedFilesTold = true;
+    juce::MessageManager::callAsync ([alive = juce::Component::SafePointer<LibrarianFrame> (this)]
+                                     {
+                                         if (alive != nullptr)
+                                             alive->refuse (unlistedFilesText); });
+}
+
 bool LibrarianFrame::confirm (const juce::String& title, const juce::String& question)
 {
     int answer = -1;

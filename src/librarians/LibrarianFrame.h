@@ -77,6 +77,11 @@ public:
         scroll, one per file by name with its reason; a plain refusal without entries. */
     void report (const juce::String& text, const juce::Array<ReportEntry>& entries);
 
+    /** Files the page's folder listing left out for their names: told once for the page, once
+        the list is shown. */
+    void noteUnlistedFiles (int count);
+    static const juce::String unlistedFilesText;
+
     /** The page closes itself at the end of the run under way. */
     bool mCloseAfterRun = false;
     /** The rows the last drop, trash drop or Delete key acted on. */
@@ -120,6 +125,7 @@ private:
 
     LibrarianPage& mPage;
     PageContext mContext;
+    bool mUnlistedFilesTold = false;
     LibrarianRun mRun;
 
     CorvaneListBox mFileList, mDeviceList;

@@ -13,7 +13,6 @@ const juce::String fileReplaceQuestion = "This operation will replace existing p
 const juce::String replaceTitle = "Erase impulse";
 
 // The file list: ".prs" files first, then the two import formats.
-const juce::StringArray listedExtensions { ".prs", ".preset", ".pks" };
 
 juce::Array<int> slotsOf (const juce::Array<LibraryItem>& rows)
 {
@@ -58,7 +57,9 @@ int PresetsPage::fillDeviceList (juce::Array<LibraryItem>& rows)
 
 void PresetsPage::fillFileList (juce::Array<LibraryItem>& rows)
 {
-    for (const auto& file : listFilesWithExtensions (mContext.getModel().mPresetFolder, listedExtensions))
+    const auto listing = listFolder (mContext.getModel().mPresetFolder, PresetFileNames::listedExtensions());
+    mFrame.noteUnlistedFiles (listing.mUnlistedNames);
+    for (const auto& file : listing.mFiles)
     {
         LibraryItem row;
         row.mText = file.getFileName();

@@ -158,12 +158,9 @@ juce::String CorvaneUpdateComponent::sendFile (const juce::File& file, TransferK
     if (w == nullptr)
         return busy;
 
-    auto data = std::make_shared<juce::MemoryBlock>();
-    if (! file.loadFileAsData (*data) || (juce::int64) data->getSize() != file.getSize())
-        return "The firmware file " + file.getFileName() + " cannot be read.";
-
-    if (auto reason = FirmwareFiles::checkBeforeSending (file, mContext.getModel().mDeviceModel.load(), *data); reason.isNotEmpty())
-        return reason;
+    auto [data, failure] = FirmwareFiles::readForSending (file, mContext.getModel().mDeviceModel.load());
+    if (data == nullptr)
+        return failure;
 
     updateButton.setEnabled (false);
     w->setProgress (0.0f); // a part is complete only at 1.0 of its own

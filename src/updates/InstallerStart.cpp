@@ -1,19 +1,18 @@
 #include "InstallerStart.h"
 #include "controls/DesktopOpener.h"
+#include "data/UserFileStream.h"
 
 namespace
 {
 const juce::uint8 ElfMagic[] { 0x7f, 'E', 'L', 'F' };
-}
+/** Only the magic is read; the bound keeps a sparse or endless file out all the same. */
+constexpr juce::int64 MaxInstallerSize = (juce::int64) 2 * 1024 * 1024 * 1024;
+} // namespace
 
 bool InstallerStart::isProgramForThisSystem (const juce::File& file)
 {
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        return false;
-
-    juce::uint8 head[sizeof (ElfMagic)] {};
-    return stream.read (head, (int) sizeof (head)) == (int) sizeof (head) && std::equal (std::begin (head), std::end (head), std::begin (ElfMagic));
+    const auto head = UserFileStream::readStart (file, sizeof (ElfMagic), MaxInstallerSize);
+    return head.isOk() && head.mData.matches (ElfMagic, sizeof (ElfMagic));
 }
 
 InstallerStart::Result InstallerStart::startOrReveal (const juce::File& file)

@@ -270,7 +270,6 @@ TEST_F (FirmwareUpdateTest, UnpluggedWhileTheMessageIsOpen)
 
     const auto partA = writePair ("Corvane_KS640_v1_30", 1, 30, 60 * 30);
     const auto partB = partA.withFileExtension (".fwb");
-    ASSERT_TRUE (partB.deleteFile() && partB.create().wasOk());
 
     // The device goes while the box is open, and the main component deletes the page.
     messages.mWhileOpen = [&]
@@ -282,6 +281,8 @@ TEST_F (FirmwareUpdateTest, UnpluggedWhileTheMessageIsOpen)
     ASSERT_TRUE (runUntil ([&]
                            { return page->isUpdateButtonShown(); },
                            ConnectMs));
+    // Emptied once chosen: an empty part B is never offered, but this one is refused when sent.
+    ASSERT_TRUE (partB.deleteFile() && partB.create().wasOk());
     page->getUpdateButton().triggerClick();
     ASSERT_TRUE (runUntil ([&]
                            { return page == nullptr; },

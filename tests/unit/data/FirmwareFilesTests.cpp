@@ -1,6 +1,8 @@
 #include "data/FirmwareFiles.h"
 #include "support/CentralModelFixture.h"
 #include "support/FirmwareTestFiles.h"
+#include "support/HostileFolder.h"
+#include <unistd.h>
 
 TEST (FirmwareFiles, VersionsFromPartANames)
 {
@@ -129,4 +131,56 @@ TEST (FirmwareFiles, FilesUnfitToSendAreRefused)
     juce::MemoryBlock someBytes ("xyz", 3);
     EXPECT_TRUE (FirmwareFiles::checkBeforeSending (partA, DeviceModel::KS640, someBytes).isEmpty());
     EXPECT_FALSE (FirmwareFiles::checkBeforeSending (partA, DeviceModel::HR310, someBytes).isEmpty());
+}
+
+TEST (FirmwareFiles, FilesThatCannotBeSentAreNeverChosen)
+{
+    HostileFolder hostile;
+    hostile.populate ({ ".fwu", ".fwa", ".fwb" });
+    const auto folder = hostile.getFolder();
+
+    // A short file claiming a newer version, and one larger than any firmware.
+    writeFwu (folder.getChildFile ("good.fwu"), 3, 3, 0);
+    writeFwu (folder.getChildFile ("short.fwu"), 3, 99, 99, PelloFirmwareMinimumSize - 1);
+    const auto huge = folder.getChildFile ("huge.fwu");
+    writeFwu (huge, 3, 98, 0);
+    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (off_t) MaxFirmwareFileSize + 1), 0);
+
+    writePair (folder, "Corvane_HR310_v2_05");
+    writePair (folder, "Corvane_HR310_v9_00");
+    folder.getChildFile ("Corvane_HR310_v9_00.fwb").replaceWithData ("", 0);
+    writePair (folder, "Corvane_HR310_v8_00");
+    ASSERT_EQ (::truncate (folder.getChildFile ("Corvane_HR310_v8_00.fwa").getFullPathName().toRawUTF8(), (off_t) MaxFirmwareFileSize + 1), 0);
+
+    struct Case
+    {
+        DeviceModel model;
+        juce::int64 minimum;
+        const char* chosen;
+    };
+
+    // The update checks pass their minimum, the firmware page none: both choose alike.
+    const Case cases[] = {
+        { DeviceModel::Pello, 0, "good.fwu" },
+        { DeviceModel::Pello, PelloFirmwareMinimumSize, "good.fwu" },
+        { DeviceModel::HR310, 0, "Corvane_HR310_v2_05.fwa" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto choice = FirmwareFiles::choose (folder, c.model, c.minimum);
+        ASSERT_TRUE (choice.has_value()) << c.chosen;
+        EXPECT_EQ (choice->mFile.getFileName(), c.chosen);
+    }
+
+    const auto refused = FirmwareFiles::readForSending (huge, DeviceModel::Pello);
+    EXPECT_EQ (refused.mData, nullptr);
+    EXPECT_TRUE (refused.mFailure.contains ("too large")) << refused.mFailure;
+
+    EXPECT_EQ (FirmwareFiles::readForSending (folder.getChildFile ("pipe.fwu"), DeviceModel::Pello).mData, nullptr);
+    EXPECT_EQ (FirmwareFiles::readForSending (folder.getChildFile ("zero.fwa"), DeviceModel::HR310).mData, nullptr);
+
+    const auto sent = FirmwareFiles::readForSending (folder.getChildFile ("good.fwu"), DeviceModel::Pello);
+    ASSERT_NE (sent.mData, nullptr);
+    EXPECT_EQ ((int) sent.mData->getSize(), 64);
 }

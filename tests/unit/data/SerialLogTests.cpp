@@ -157,6 +157,30 @@ TEST_F (SerialLogTest, IndexesFromOutsideStayInTheDailyRange)
     EXPECT_EQ (SerialLog::read (logFile()).getNextIndex(), 256);
 }
 
+TEST_F (SerialLogTest, EveryEntryCountsForTheNextIndexWhereverItStands)
+{
+    ASSERT_TRUE (logFile().getParentDirectory().createDirectory().wasOk());
+
+    struct Case
+    {
+        const char* body;
+        int next;
+    };
+
+    const Case cases[] = {
+        { "<Serials><Serial index=\"2\"/></Serials><Serials><Serial index=\"9\"/></Serials>", 10 },
+        { "<Serials><Serial index=\"3\"/></Serials><Serial index=\"7\"/>", 8 },
+        { "<Other><Serials><Serial index=\"5\"/></Serials></Other>", 6 },
+        { "<Serials><Serial index=\"4\"><Serial index=\"6\"/></Serial></Serials>", 7 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (logFile().replaceWithText ("<TelvoSerialLog Version=\"2\">" + juce::String (c.body) + "</TelvoSerialLog>"));
+        EXPECT_EQ (SerialLog::read (logFile()).getNextIndex(), c.next) << c.body;
+    }
+}
+
 TEST_F (SerialLogTest, AFailedWriteLeavesTheOldLog)
 {
     auto log = SerialLog::read (logFile());

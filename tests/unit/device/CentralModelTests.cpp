@@ -155,20 +155,16 @@ TEST_F (CentralModelTest, LocalFolderScans)
 
     central.refreshList (ImpulseList::FactoryImpulseFolder);
     auto local = central.getLocalImpulses();
-    ASSERT_EQ (central.mLocalImpulseCount.load(), 2);
-
-    std::sort (local.begin(), local.end(), [] (auto& a, auto& b)
-               { return a.getName() < b.getName(); });
-    EXPECT_EQ (local[1].getName(), "TenLetters");
-    EXPECT_EQ (local[1].mStatus, 1);
-    EXPECT_EQ (local[1].mFileHeader[0], 0x11);
-    EXPECT_EQ (local[1].mFileHeader[1], 0x22);
-    EXPECT_EQ (local[1].mLayoutCode, 5);
-    EXPECT_EQ (local[1].mCabinetFlag, 1);
-    EXPECT_EQ (local[1].mInstrument, 1);
-    EXPECT_EQ (local[0].getName(), "Short");
-    EXPECT_EQ (local[0].mLayoutCode, 5) << "the bytes that could be read are kept";
-    EXPECT_EQ (local[0].mCabinetFlag, 0);
+    // A header cut short cannot be previewed: left out rather than shown with made-up bytes.
+    ASSERT_EQ (central.mLocalImpulseCount.load(), 1);
+    ASSERT_EQ (local.size(), 1u);
+    EXPECT_EQ (local[0].getName(), "TenLetters");
+    EXPECT_EQ (local[0].mStatus, 1);
+    EXPECT_EQ (local[0].mFileHeader[0], 0x11);
+    EXPECT_EQ (local[0].mFileHeader[1], 0x22);
+    EXPECT_EQ (local[0].mLayoutCode, 5);
+    EXPECT_EQ (local[0].mCabinetFlag, 1);
+    EXPECT_EQ (local[0].mInstrument, 1);
 
     central.refreshList (ImpulseList::UserImpulseFolder);
     auto files = central.getUserImpulseFiles();

@@ -240,8 +240,11 @@ TEST_F (ImpulsesManagerTest, FileListsMatchExtensionsInAnyCaseAndSkipLongCabinet
     setCabinets ({ "Greenback" });
     setBank (1, { "Room a b" });
 
-    // A cabinet file shorter than its header: the detail reads from zeros.
-    addFile (mFactory, "Greenback.spk");
+    // A cabinet file shorter than its header is listed as unreadable, never with made-up details.
+    juce::MemoryBlock header (27, true);
+    header[12] = 7; // 1x15
+    header[14] = 1; // bass
+    mFactory.getFolder().getChildFile ("Greenback.spk").replaceWithData (header.getData(), header.getSize());
     addFile (mFactory, "Short.SPK", "x");
     addFile (mFactory, "ElevenChars.spk");
     addFile (mFactory, "Notes.txt");
@@ -255,8 +258,9 @@ TEST_F (ImpulsesManagerTest, FileListsMatchExtensionsInAnyCaseAndSkipLongCabinet
     ASSERT_EQ (files().mItems.size(), 2);
     EXPECT_EQ (files().mItems[0].mText, "Greenback.spk");
     EXPECT_EQ (files().mItems[0].mOnDevice, 1);
+    EXPECT_EQ (files().mItems[0].mDetail, "Bass - 1x15");
     EXPECT_EQ (files().mItems[1].mText, "Short.SPK");
-    EXPECT_EQ (files().mItems[1].mDetail, "Guitar - 2x10");
+    EXPECT_EQ (files().mItems[1].mDetail, ImpulsesPageBase::UnreadableDetail);
     EXPECT_EQ (files().mItems[1].mOnDevice, 0);
 
     mPage->listModeChosen (1);
@@ -634,4 +638,50 @@ TEST_F (ImpulsesManagerTest, TheHRTimeLeftHoldsStillWhileTheProgressEstimateAgre
     tick();
     mBench->mNow += 1000;
     EXPECT_FALSE (run.updateTimeLeft());
+}
+
+TEST_F (ImpulsesManagerTest, NamesThatCannotBeListedAreToldOnce)
+{
+    // A name that is not UTF-8 and one with a line break: neither is shown, the page says so.
+    const auto folder = mFactory.getFolder().getFullPathName().toStdString() + "/";
+    const char* unlisted[] = { "bad\xff.spk", "two\nlines.spk" };
+    for (const char* name : unlisted)
+    {
+        FILE* out = std::fopen ((folder + name).c_str(), "w");
+        ASSERT_NE (out, nullptr);
+        std::fclose (out);
+    }
+    addFile (mFactory, "Good.spk");
+    openPello();
+
+    // Runs what was posted before: messages are handled in order.
+    auto runPosted = []
+    {
+        auto done = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([done]
+                                         { *done = true; });
+        const auto end = juce::Time::getMillisecondCounter() + 20000;
+        while (! *done && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    };
+
+    auto told = [this]
+    {
+        int count = 0;
+        for (const auto& call : mMessages.getCalls())
+            count += call.mText == LibrarianFrame::unlistedFilesText ? 1 : 0;
+        return count;
+    };
+
+    ASSERT_EQ (files().mItems.size(), 1);
+    EXPECT_EQ (files().mItems[0].mText, "Good.spk");
+    for (int refresh = 0; refresh < 3; ++refresh)
+    {
+        mPage->getFrame().refreshFileList();
+        runPosted();
+    }
+    EXPECT_EQ (told(), 1);
+
+    for (const char* name : unlisted)
+        std::remove ((folder + name).c_str());
 }
