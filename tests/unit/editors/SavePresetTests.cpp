@@ -42,7 +42,7 @@ protected:
     std::unique_ptr<SavePreset> open (DeviceModel deviceModel)
     {
         model().mDeviceModel = deviceModel;
-        return std::make_unique<SavePreset> (context());
+        return std::make_unique<SavePreset> (context(), context().bindLink());
     }
 
     MailboxWriter mWriter;
@@ -196,7 +196,7 @@ TEST_F (SavePresetTest, NoSlotOrNoNameSendsNothing)
     // An empty name is refused, and the dialog stays.
     juce::Component page;
     gParameters[64] = 5;
-    auto* open = SavePreset::openOn (page, context());
+    auto* open = SavePreset::openOn (page, context(), context().bindLink());
     juce::Component::SafePointer<SavePreset> watched (open);
     open->mTxtPreset.setText ("   ");
     open->buttonClicked (&open->mButtonSave);
@@ -250,7 +250,7 @@ TEST_F (SavePresetTest, ClosesAndDeletesItselfAfterTheClickEvenWhenItsPageGoesFi
 
     // Cancel: out of the page at once, deleted once the click is over.
     auto page = std::make_unique<juce::Component>();
-    juce::Component::SafePointer<SavePreset> first (SavePreset::openOn (*page, context()));
+    juce::Component::SafePointer<SavePreset> first (SavePreset::openOn (*page, context(), context().bindLink()));
     EXPECT_EQ (first->getPosition(), juce::Point<int> (41, 41));
     EXPECT_EQ (first->getBounds().getWidth(), 90);
     first->buttonClicked (&first->mButtonCancel);
@@ -260,7 +260,7 @@ TEST_F (SavePresetTest, ClosesAndDeletesItselfAfterTheClickEvenWhenItsPageGoesFi
     EXPECT_EQ (first.getComponent(), nullptr);
 
     // The page goes between the click and the deletion.
-    juce::Component::SafePointer<SavePreset> second (SavePreset::openOn (*page, context()));
+    juce::Component::SafePointer<SavePreset> second (SavePreset::openOn (*page, context(), context().bindLink()));
     second->buttonClicked (&second->mButtonCancel);
     page.reset();
     runLoop();
@@ -268,7 +268,7 @@ TEST_F (SavePresetTest, ClosesAndDeletesItselfAfterTheClickEvenWhenItsPageGoesFi
 
     // The page goes while the dialog is open: it deletes its child.
     page = std::make_unique<juce::Component>();
-    juce::Component::SafePointer<SavePreset> third (SavePreset::openOn (*page, context()));
+    juce::Component::SafePointer<SavePreset> third (SavePreset::openOn (*page, context(), context().bindLink()));
     page->deleteAllChildren();
     page.reset();
     runLoop();

@@ -114,6 +114,7 @@ protected:
         clearParameterStoresForOpening (deviceModel);
         mPage = nullptr;
         mWriter = std::make_unique<DeviceWriterThread>();
+        mWriter->setDeviceOpen (true); // its link stands, though its thread never runs
         PageContext context { central, [this]() -> DeviceWriter*
                               { return mWriter.get(); },
                               []() -> DeviceReader*
