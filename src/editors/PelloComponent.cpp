@@ -540,6 +540,7 @@ void PelloComponent::refreshCabinetList (int source, bool noNotify, int selectio
 
     updateSections();
     repaint (PelloLayout::get ("Source Strip"));
+    repaintPositionerArea();
 }
 
 void PelloComponent::updateMicPositionerCabinet()
@@ -568,7 +569,17 @@ void PelloComponent::updateMicPositionerCabinet()
         mMicPositioner->setCabinetType (record->mLayoutCode, record->mInstrument, record->mCabinetFlag != 0);
 
     repaint (PelloLayout::get ("Cabinet Repaint"));
-    mMicPositioner->repaint();
+    repaintPositionerArea();
+}
+
+void PelloComponent::repaintPositionerArea()
+{
+    // A hidden positioner repaints nothing: the page draws the entry's caption and "Quick
+    // Preview" there itself.
+    if (mMicPositioner->isVisible())
+        mMicPositioner->repaint();
+    else
+        repaint (PelloLayout::get ("Mic Positioner").getUnion (PelloLayout::get ("Entry Text")));
 }
 
 void PelloComponent::showSource (int source)

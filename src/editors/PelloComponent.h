@@ -73,6 +73,7 @@ private:
     void showDevicePreview (int value);
     void refreshMeters();
     void updateSections();
+    void repaintPositionerArea();
 
     void previewSwitchClicked (bool on);
     void sourceClicked (int cabType);

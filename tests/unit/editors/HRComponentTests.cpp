@@ -8,6 +8,7 @@
 #include "editors/HRLayout.h"
 #include "support/CentralModelFixture.h"
 #include "support/MailboxWriter.h"
+#include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/WidgetTestEvents.h"
 #include <gtest/gtest.h>
@@ -345,7 +346,9 @@ TEST_F (HRComponentTest, ChoosingTheBassSticksOnAGuitarCabinet)
     ASSERT_EQ (page->getCabinetSource(), CabinetSources::Guitar);
 
     page->buttonClicked (page->getSourceButton (1));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30); // the list's notification
+    // The list tells its choice asynchronously.
+    EXPECT_TRUE (runMessagesUntil ([this]
+                                   { return mWriter.pending (Cabinet) != NoPendingValue; }));
     EXPECT_EQ (mWriter.pending (Cabinet), 1) << "the first bass cabinet is sent";
     tick (*page, 3);
     EXPECT_EQ (page->getCabinetSource(), CabinetSources::Bass);
