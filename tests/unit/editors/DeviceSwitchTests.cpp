@@ -227,9 +227,9 @@ TEST_F (DeviceSwitchTest, APageSendsNothingWhileItsLinkIsClosedAndAgainOnceItIsB
         gesture (c);
         EXPECT_TRUE (mWriter.queuedNothing());
 
-        // The same device, still the selected one, comes back on a new link.
+        // The same device comes back on a new link (the supervisor may select it again).
         mWriter.setDeviceOpen (true);
-        show (c.mStates[0]);
+        select (c.mDevice, c.mStates[0]);
         tick();
         EXPECT_TRUE (mWriter.queuedNothing());
         gesture (c);
