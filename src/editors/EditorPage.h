@@ -188,7 +188,7 @@ protected:
         is reported in a message box. */
     bool loadPresetFile (PresetBlock& block, const juce::File& file);
 
-    /** The device preset list shows the target now chosen (device or files). */
+    /** Takes the preset target (the device's presets or the preset files) and refills the list. */
     void applyPresetTarget (bool device);
 
     //==============================================================================

@@ -15,8 +15,6 @@ public:
     /** A save was queued: the request follows it. */
     void afterSave();
 
-    bool isWaiting() const { return isTimerRunning(); }
-
     static constexpr int CheckIntervalMs = 20;
     static constexpr int MaximumChecks = 250; // five seconds
 
