@@ -43,7 +43,6 @@ constexpr int PresetValueCount = 25;
 constexpr int FactoryNameLength = 10;
 constexpr int ImpulseNameCommandLength = 59;
 constexpr int NamePauseMs = 5; // lets the writer send what was queued before what follows
-constexpr int CabinetChoicePauseMs = 50;
 constexpr int LogoWidth = 252, LogoHeight = 65;
 
 const juce::Colour PageColour { 0xFFC1D0FF };
@@ -1034,7 +1033,6 @@ void PelloComponent::cabinetChosen (juce::ComboBox& box)
     {
         if ((float) (id - 1) != getParameter (Cabinet))
             setParameter (Cabinet, (float) (id - 1));
-        juce::Thread::sleep (CabinetChoicePauseMs);
         mMicPositioner->setCabinet (id - 1);
     }
 

@@ -346,7 +346,6 @@ void SidedEditorPage::cabinetChosen (juce::ComboBox& box)
         if ((float) (id - 1) != getParameter (mRows.mCabinet))
         {
             setParameter (mRows.mCabinet, (float) (id - 1));
-            juce::Thread::sleep (CabinetSwitchPauseMs);
             if (mMicPositioner != nullptr)
                 mMicPositioner->setCabinet (id - 1);
         }

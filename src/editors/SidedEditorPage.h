@@ -58,7 +58,6 @@ public:
     };
 
     static constexpr float VeilAlpha = 0.5f;
-    static constexpr int CabinetSwitchPauseMs = 50;
     static constexpr float LabelHeight = 10.0f;
     static constexpr float LabelMinimumScale = 0.85f;
     /** Power-amp models below this are the single-ended ones, which have no presence. */
