@@ -163,7 +163,7 @@ protected:
 };
 } // namespace
 
-TEST_F (DeviceSwitchTest, TheRefreshFollowsEveryDeviceChangeAndSendsNothing)
+TEST_F (DeviceSwitchTest, TheRefreshSendsNothingWhateverTheDeviceShows)
 {
     for (const auto& c : Cases)
     {

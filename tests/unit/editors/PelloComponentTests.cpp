@@ -363,6 +363,42 @@ TEST_F (PelloComponentTest, PreviewListsLocalFilesAndRestoresTheSourceAfterwards
     EXPECT_EQ (cabinets (*page).getSelectedId(), 2);
 }
 
+TEST_F (PelloComponentTest, APreviewAndASideTheDeviceChoseAreShownAndNothingIsSent)
+{
+    writeCabinetFile (model().mFactoryImpulseFolder, "Green", 0);
+    gParameters[SimuMode] = 0;
+    gParameters[Cabinet] = 1;
+    gParameters[FrontBack] = 0;
+    auto page = makePage();
+    page->timerCallback();
+    auto& side = *page->getToggle (FrontBack);
+    ASSERT_FALSE (side.getToggleState());
+
+    // The back view and a cabinet preview, both chosen on the device.
+    gParameters[FrontBack] = 1;
+    gParameters[SimuMode] = 6;
+    page->timerCallback();
+    pump();
+    page->timerCallback();
+    EXPECT_TRUE (side.getToggleState());
+    EXPECT_TRUE (page->isPreviewActive());
+    EXPECT_TRUE (page->getToggle (SimuMode)->getToggleState());
+    EXPECT_TRUE (page->getPreviewSendButton().isVisible());
+    EXPECT_TRUE (cabinets (*page).getText().endsWith (" : Green")) << "the preview's files are listed";
+
+    // Ended on the device: the page follows the device's source again.
+    gParameters[SimuMode] = 0;
+    page->timerCallback();
+    pump();
+    page->timerCallback();
+    EXPECT_FALSE (page->isPreviewActive());
+    EXPECT_FALSE (page->getToggle (SimuMode)->getToggleState());
+    EXPECT_EQ (cabinets (*page).getSelectedId(), 2);
+
+    EXPECT_TRUE (mWriter.queuedNothing());
+    EXPECT_EQ (page->getPreviewFile(), juce::File()) << "nothing was previewed";
+}
+
 TEST_F (PelloComponentTest, AHandedBackUserFileStartsAUserPreview)
 {
     const auto file = model().mUserImpulseFolder.getChildFile ("back.wav");
