@@ -216,6 +216,25 @@ TEST_F (HRComponentTest, SwitchesTravelInvertedAndTheEqualiserRemembersItsMode)
     EXPECT_EQ (mWriter.pending (EqMode), 2);
 }
 
+TEST_F (HRComponentTest, AnEqualiserTurnedOnOnTheDeviceIsFollowedNotOverruled)
+{
+    storeSides();
+    storeDevice (2, EqMode); // on, bass
+    auto page = makePage();
+    tick (*page);
+    click (*page->getToggle (EqSwitch));
+    ASSERT_EQ (mWriter.pending (EqMode), 0);
+    tick (*page);
+    mWriter.clearPendingParameters();
+
+    // On again on the device, in the guitar mode: the page shows it and sends nothing back.
+    storeDevice (1, EqMode);
+    tick (*page, 3);
+    EXPECT_EQ (mWriter.pending (EqMode), NoPendingValue);
+    EXPECT_TRUE (page->getToggle (EqSwitch)->getToggleState());
+    EXPECT_FALSE (page->getToggle (EqMode)->getToggleState());
+}
+
 TEST_F (HRComponentTest, APresetChosenOnThePageIsSelectedByCommandOnly)
 {
     storeSides();
