@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageLink.h"
 #include "PageRequests.h"
 #include <functional>
 
@@ -31,6 +32,8 @@ public:
     DeviceWriter* getWriter() const { return mWriter(); }
     DeviceReader* getReader() const { return mReader(); }
     MessageService& getMessages() const { return *mMessages; }
+    /** Binds a page to the device selected now: its sends go through the binding. */
+    PageLink bindLink() const { return { *mModel, mWriter }; }
     /** How a page asks for another page, or leaves its own. */
     PageRequests& getPageRequests() const { return *mRequests; }
 

@@ -132,6 +132,22 @@ void CentralModel::timerCallback (int timerId)
 
 void CentralModel::resetDeviceState()
 {
+    forgetDevice();
+    countSelection ({});
+}
+
+void CentralModel::countSelection (const juce::String& serial)
+{
+    std::lock_guard<std::mutex> lock (mLock);
+    if (serial != mCountedSerial)
+    {
+        mCountedSerial = serial;
+        ++mSelectionCount;
+    }
+}
+
+void CentralModel::forgetDevice()
+{
     mFirmwareCheckDone = false;
     mSoloState = 0;
     mLocalListsDirty = 0;
@@ -180,7 +196,8 @@ void CentralModel::resetDeviceState()
 
 void CentralModel::resetAndSelect (const DeviceEntry& device)
 {
-    resetDeviceState();
+    forgetDevice();
+    countSelection (device.mSerial);
     setSerial (device.mSerial);
     mDeviceModel = device.mModel;
     setDeviceName (device.mName);

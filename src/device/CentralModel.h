@@ -69,6 +69,9 @@ public:
     void resetDeviceState();
     /** Forgets the connected device, then takes this one as the selected device. */
     void resetAndSelect (const DeviceEntry& device);
+    /** Counts the changes of the selected device (another serial, or none): a page built for
+        one count sends nothing once it has moved on. The same device selected again keeps it. */
+    juce::uint32 getSelectionCount() const { return mSelectionCount.load(); }
     void refreshList (ImpulseList list);
     void markLocalListsDirty() { mLocalListsDirty = 1; }
 
@@ -225,6 +228,10 @@ public:
     explicit CentralModel (const CentralModelOptions& options);
 
 private:
+    /** Empties the stores, lists and identity of the selected device. */
+    void forgetDevice();
+    void countSelection (const juce::String& serial);
+
     void fillPresetFrom (const std::atomic<int>* store, PresetBlock& block) const;
     static FolderChooser getFolderChooser();
     void scanUserImpulseFolder();
@@ -242,6 +249,8 @@ private:
 
     mutable std::mutex mLock;
     juce::String mSerial, mDeviceName, mConfigNotice;
+    juce::String mCountedSerial; // the serial mSelectionCount last counted
+    std::atomic<juce::uint32> mSelectionCount { 0 };
     std::vector<DeviceEntry> mDevices;
     std::array<juce::String, PresetNameCount> mPresetNames;
     std::array<ImpulseRecord, CabinetSlotCount> mImpulseSlots {};

@@ -76,6 +76,15 @@ void DeviceWriter::queueCommand (std::initializer_list<int> bytes)
     queueCommand (buffer.data(), length);
 }
 
+bool DeviceWriter::isCommandQueued (int code) const
+{
+    if (code < 0 || code >= CommandCodeCount)
+        return false;
+
+    std::lock_guard<std::mutex> lock (mMailboxLock);
+    return mCommandSlots[(size_t) code].mLength > 0;
+}
+
 void DeviceWriter::queuePresetReset (int slot)
 {
     queueCommand ({ (int) DeviceCommand::ResetPreset, slot });

@@ -40,6 +40,9 @@ public:
     void queueCommand (const juce::uint8* bytes, int length);
     void queueCommand (std::initializer_list<int> bytes);
 
+    /** A command of that code waits in its mailbox (not yet taken by a scan). */
+    bool isCommandQueued (int code) const;
+
     void queuePresetReset (int slot);
     void queueImpulseErase (int slot, int bank);
 

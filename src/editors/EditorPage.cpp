@@ -36,6 +36,7 @@ void stepList (juce::ComboBox& box, int direction)
 
 EditorPage::EditorPage (const PageContext& context, DeviceModel pageModel, PresetTriggers triggers)
     : mContext (context),
+      mLink (context.bindLink()),
       mPageModel (pageModel),
       mTriggers (triggers)
 {
@@ -74,7 +75,7 @@ float EditorPage::getParameter (int parameter) const
 
 void EditorPage::setParameter (int parameter, float value)
 {
-    if (auto* writer = mContext.getWriter())
+    if (auto* writer = mLink.getWriter())
         writer->queueParameter (parameter, (int) value);
 }
 
@@ -324,7 +325,8 @@ bool EditorPage::handleCommonButton (juce::Button& button)
     else if (get (button, PresetTarget) == 1)
         presetTargetClicked();
     else if (get (button, SavePresetFile) == 1)
-        SavePreset::openOn (*this, mContext);
+        SavePreset::openOn (*this, mContext, mLink, [this]
+                            { mNamesRequest.afterSave(); });
     else if (get (button, MemoryButton) == 1)
         mContext.getPageRequests().request (RequestedPage::Memory);
     else if (get (button, MemoryPresetsButton) == 1)
@@ -403,9 +405,14 @@ void EditorPage::muteClicked()
 
 void EditorPage::presetTargetClicked()
 {
+    applyPresetTarget (mPresetTargetButton->getToggleState());
+}
+
+void EditorPage::applyPresetTarget (bool device)
+{
     auto& model = mContext.getModel();
     mChosenPresetFile = {};
-    model.mPresetTargetIsDevice = mPresetTargetButton->getToggleState();
+    model.mPresetTargetIsDevice = device;
     model.mNamesChanged = true;
     refreshPresetList();
 }
@@ -489,9 +496,10 @@ void EditorPage::fillDevicePresets (juce::ComboBox& box)
             box.addItem (juce::String (slot) + "* " + name, ModifiedPresetId);
     }
 
+    // A refill only shows the device's choice: choosing it again would send it.
     const int current = getRawParameter (profile.mPresetRow);
     mListedPreset = current;
-    setComboSelectedId (box, current + 1, mTriggers != PresetTriggers::SelectionGate);
+    setComboSelectedId (box, current + 1, true);
 }
 
 void EditorPage::fillPresetFiles (juce::ComboBox& box)
@@ -525,7 +533,10 @@ void EditorPage::refreshPresetTriggers()
     else
     {
         if (model.mPresetSelectionChanged.exchange (false) && ! mPresetTargetButton->getToggleState())
-            mPresetTargetButton->setToggleState (true, juce::sendNotification);
+        {
+            mPresetTargetButton->setToggleState (true, juce::dontSendNotification);
+            applyPresetTarget (true);
+        }
         allowed = mPresetTargetButton->getToggleState();
     }
 

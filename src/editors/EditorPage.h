@@ -2,6 +2,7 @@
 
 #include "EditorProperties.h"
 #include "MicPositioner.h"
+#include "PresetNamesRequest.h"
 #include "controls/CorvaneComboBox.h"
 #include "controls/CorvaneSlider.h"
 #include "controls/CorvaneToggleButton.h"
@@ -187,8 +188,13 @@ protected:
         is reported in a message box. */
     bool loadPresetFile (PresetBlock& block, const juce::File& file);
 
+    /** Takes the preset target (the device's presets or the preset files) and refills the list. */
+    void applyPresetTarget (bool device);
+
     //==============================================================================
     PageContext mContext;
+    /** Everything the page sends goes through it: nothing once its device has gone. */
+    PageLink mLink;
     std::unique_ptr<MicPositioner> mMicPositioner;
     juce::String mChosenPresetFile;
 
@@ -219,6 +225,7 @@ private:
     juce::ComboBox* mPowerAmpList = nullptr;
     juce::ComboBox* mCabinetList = nullptr;
     juce::ComboBox* mMicrophoneList = nullptr;
+    PresetNamesRequest mNamesRequest { mLink };
     int mListedPreset = -2; // the current-preset value the list was filled for
     bool mPresetListSettled = false; // refilled, and nothing asked for it since
 

@@ -281,18 +281,17 @@ void KS640Component::stripButtonClicked (KS640StripKind kind, int channel, bool 
     if (kind == KS640StripKind::Solo)
     {
         const int solo = KS640Strip::getSoloValue (channel, on);
-        if (auto* writer = mContext.getWriter())
+        if (auto* writer = mLink.getWriter())
+        {
             writer->queueCommand ({ (int) DeviceCommand::SetSolo, solo });
-        mContext.getModel().mSoloState = solo;
+            mContext.getModel().mSoloState = solo;
+        }
         return;
     }
 
-    // Switched off, the device forgets the equaliser's mode: the page keeps it for switching on.
+    // The equaliser comes back in the mode the device held, as with the page's own switch.
     const auto target = channel == 0 ? KS640Channel::A : KS640Channel::B;
-    auto& eqMode = mStripEqModes[(size_t) channel];
-    if (kind == KS640StripKind::Eq && ! on)
-        eqMode = getParameter (target, rows().mEqMode);
-
+    const auto eqMode = kind == KS640StripKind::Eq ? (float) getEqReturnMode (channel) : 0.0f;
     const auto edit = KS640Strip::getEdit (kind, on, eqMode);
     setParameter (edit.mRow, edit.mValue, target);
     repaint();

@@ -65,7 +65,6 @@ private:
     CorvaneToggleButton* mLinkSwitch = nullptr;
     std::array<CorvaneVUMeter*, 4> mLevelMeters {};
     CorvaneVUMeter* mGainReductionMeter = nullptr;
-    std::array<float, SideCount> mStripEqModes {}; // each channel's equaliser mode when its strip switched it off
     int mLastOutputMode = 1;
     int mLastInputRouting = 0;
 

@@ -1,5 +1,6 @@
 #include "PelloComponent.h"
 #include "PelloLayout.h"
+#include "StoredValue.h"
 #include "controls/CorvaneMenuComponent.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "data/ModelTables.h"
@@ -32,6 +33,7 @@ enum Row
 };
 
 constexpr int FirstPreviewMode = 5; // parameter 7: 5 previews a user file, 6 a cabinet file
+constexpr int NoSourceValue = -2; // no device value yet followed
 constexpr int UserFilePreview = 5;
 constexpr int CabinetFilePreview = 6;
 constexpr int PreviewBank = 5, PreviewSlot = 0; // the device's preview place
@@ -41,7 +43,6 @@ constexpr int PresetValueCount = 25;
 constexpr int FactoryNameLength = 10;
 constexpr int ImpulseNameCommandLength = 59;
 constexpr int NamePauseMs = 5; // lets the writer send what was queued before what follows
-constexpr int CabinetChoicePauseMs = 50;
 constexpr int LogoWidth = 252, LogoHeight = 65;
 
 const juce::Colour PageColour { 0xFFC1D0FF };
@@ -538,6 +539,7 @@ void PelloComponent::refreshCabinetList (int source, bool noNotify, int selectio
 
     updateSections();
     repaint (PelloLayout::get ("Source Strip"));
+    repaintPositionerArea();
 }
 
 void PelloComponent::updateMicPositionerCabinet()
@@ -566,7 +568,17 @@ void PelloComponent::updateMicPositionerCabinet()
         mMicPositioner->setCabinetType (record->mLayoutCode, record->mInstrument, record->mCabinetFlag != 0);
 
     repaint (PelloLayout::get ("Cabinet Repaint"));
-    mMicPositioner->repaint();
+    repaintPositionerArea();
+}
+
+void PelloComponent::repaintPositionerArea()
+{
+    // A hidden positioner repaints nothing: the page draws the entry's caption and "Quick
+    // Preview" there itself.
+    if (mMicPositioner->isVisible())
+        mMicPositioner->repaint();
+    else
+        repaint (PelloLayout::get ("Mic Positioner").getUnion (PelloLayout::get ("Entry Text")));
 }
 
 void PelloComponent::showSource (int source)
@@ -675,7 +687,9 @@ void PelloComponent::refreshSourceRow()
         if (! mPreviewActive)
         {
             mPreviewActive = true;
-            previewSwitch.setValue (1.0, true, true);
+            // Started on the device: the page lists the preview's files and sends nothing.
+            if (setToggleToStored (previewSwitch, true))
+                showDevicePreview (value);
             repaint();
         }
         return;
@@ -683,8 +697,11 @@ void PelloComponent::refreshSourceRow()
 
     if (mPreviewActive)
     {
+        // Ended on the device (or its values are gone): the page follows its source again.
         mPreviewActive = false;
-        previewSwitch.setValue (0.0, true, true);
+        setToggleToStored (previewSwitch, false);
+        mLastSourceValue = NoSourceValue;
+        repaint();
     }
 
     if (value == mLastSourceValue)
@@ -703,6 +720,16 @@ void PelloComponent::refreshSourceRow()
     showSource (mCabinetSource);
     mHandledDeviceValue = -2;
     refreshCabinetList (mCabinetSource, true, selection);
+    updateMicPositionerCabinet();
+}
+
+void PelloComponent::showDevicePreview (int value)
+{
+    mSourceBeforePreview = mCabinetSource;
+    mPreviewSource = value == UserFilePreview ? 2 : (mCabinetSource == 1 ? 1 : 0);
+    mCabinetSource = mPreviewSource;
+    showSource (mCabinetSource);
+    refreshCabinetList (mCabinetSource, true, 0);
     updateMicPositionerCabinet();
 }
 
@@ -770,10 +797,8 @@ void PelloComponent::refreshMicrophoneRow()
 
 void PelloComponent::refreshFrontBackRow()
 {
-    auto& toggle = *getToggle (FrontBack);
-    const bool on = getParameter (FrontBack) > 0.5f;
-    if (toggle.getToggleState() != on)
-        toggle.setValue (on ? 1.0 : 0.0, true, true); // its click re-sends a previewed cabinet
+    if (refreshToggle (FrontBack))
+        mMicPositioner->setFrontView (isFrontSelected() ? 0 : 1);
 }
 
 void PelloComponent::refreshMeters()
@@ -830,6 +855,9 @@ void PelloComponent::frontBackClicked (CorvaneToggleButton& toggle)
 
 void PelloComponent::resendPreviewedCabinet()
 {
+    if (! mLink.holds())
+        return;
+
     mPreviewFile = factoryCabinetFile (selectedCabinetName());
     // An entry of the user list has no " : ": no such file, nothing is sent.
     if (selectedCabinetName().isNotEmpty() && mPreviewFile.existsAsFile())
@@ -987,19 +1015,7 @@ void PelloComponent::cabinetChosen (juce::ComboBox& box)
         if (mCabinetSource >= 0 && mCabinetSource <= 2)
             model.setCabinetSelection (mCabinetSource, text);
 
-        if (mCabinetSource == 2)
-        {
-            mPreviewFile = model.mUserImpulseFolder.getChildFile (juce::File::createLegalFileName (text));
-            if (text.endsWith (".usp"))
-                model.sendUserImpulseFile (mPreviewFile, PreviewBank, PreviewSlot);
-            else
-                model.sendAudioFileAsImpulse (mPreviewFile, PreviewBank, PreviewSlot);
-        }
-        else if (mCabinetSource == 0 || mCabinetSource == 1)
-        {
-            mPreviewFile = factoryCabinetFile (afterSeparator (text));
-            model.sendCabinetImpulse (mPreviewFile, selectedMicrophone(), isFrontSelected() ? 1 : 0);
-        }
+        previewChosenFile (text);
         updateMicPositionerCabinet();
         box.setTooltip (text);
         return;
@@ -1017,13 +1033,34 @@ void PelloComponent::cabinetChosen (juce::ComboBox& box)
     {
         if ((float) (id - 1) != getParameter (Cabinet))
             setParameter (Cabinet, (float) (id - 1));
-        juce::Thread::sleep (CabinetChoicePauseMs);
         mMicPositioner->setCabinet (id - 1);
     }
 
     if (mCabinetSource >= 0 && mCabinetSource < SourceCount)
         mCabinetItemText[(size_t) mCabinetSource] = afterSeparator (text);
     updateMicPositionerCabinet();
+}
+
+void PelloComponent::previewChosenFile (const juce::String& text)
+{
+    // A page whose device has gone previews nothing.
+    if (! mLink.holds())
+        return;
+
+    auto& model = mContext.getModel();
+    if (mCabinetSource == 2)
+    {
+        mPreviewFile = model.mUserImpulseFolder.getChildFile (juce::File::createLegalFileName (text));
+        if (text.endsWith (".usp"))
+            model.sendUserImpulseFile (mPreviewFile, PreviewBank, PreviewSlot);
+        else
+            model.sendAudioFileAsImpulse (mPreviewFile, PreviewBank, PreviewSlot);
+    }
+    else if (mCabinetSource == 0 || mCabinetSource == 1)
+    {
+        mPreviewFile = factoryCabinetFile (afterSeparator (text));
+        model.sendCabinetImpulse (mPreviewFile, selectedMicrophone(), isFrontSelected() ? 1 : 0);
+    }
 }
 
 void PelloComponent::microphoneChosen (juce::ComboBox& box)
@@ -1049,7 +1086,7 @@ void PelloComponent::microphoneChosen (juce::ComboBox& box)
 
 bool PelloComponent::presetFileChosen (const juce::File& file)
 {
-    auto* writer = mContext.getWriter();
+    auto* writer = mLink.getWriter();
     if (writer == nullptr)
         return false;
 

@@ -69,14 +69,19 @@ private:
     void refreshBankRow (int bank);
     void refreshMicrophoneRow();
     void refreshFrontBackRow();
+    /** A preview the device started: its files are listed, nothing is sent. */
+    void showDevicePreview (int value);
     void refreshMeters();
     void updateSections();
+    void repaintPositionerArea();
 
     void previewSwitchClicked (bool on);
     void sourceClicked (int cabType);
     void frontBackClicked (CorvaneToggleButton& toggle);
     void cabinetChosen (juce::ComboBox& box);
     void microphoneChosen (juce::ComboBox& box);
+    /** Sends the file chosen in the preview list to the device's preview place. */
+    void previewChosenFile (const juce::String& text);
     /** Sends the previewed factory cabinet again with the page's microphone and side. */
     void resendPreviewedCabinet();
     void showSource (int source);

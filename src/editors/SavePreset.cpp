@@ -55,8 +55,10 @@ juce::String SavePreset::filterName (const juce::String& text, DeviceModel model
     return text.retainCharacters (AllowedCharacters).substring (0, presetNameLength (model));
 }
 
-SavePreset::SavePreset (const PageContext& context)
+SavePreset::SavePreset (const PageContext& context, const PageLink& link, std::function<void()> afterDeviceSave)
     : mContext (context),
+      mLink (link),
+      mAfterDeviceSave (std::move (afterDeviceSave)),
       mModel (context.getModel().mDeviceModel.load()),
       mBackground (loadEmbeddedImage (getEmbeddedPicture ("save_preset_dialog")))
 {
@@ -116,9 +118,9 @@ SavePreset::~SavePreset()
         button->removeListener (this);
 }
 
-SavePreset* SavePreset::openOn (juce::Component& page, const PageContext& context)
+SavePreset* SavePreset::openOn (juce::Component& page, const PageContext& context, const PageLink& link, std::function<void()> afterDeviceSave)
 {
-    auto* dialog = new SavePreset (context);
+    auto* dialog = new SavePreset (context, link, std::move (afterDeviceSave));
     dialog->setTopLeftPosition (PagePositionX, PagePositionY);
     page.addAndMakeVisible (dialog);
     return dialog;
@@ -210,7 +212,7 @@ bool SavePreset::save()
 void SavePreset::saveToDevice (const juce::String& typedName)
 {
     const int slot = mPresetComboBox.getSelectedId() - 1;
-    auto* writer = mContext.getWriter();
+    auto* writer = mLink.getWriter();
     if (! isSlot (slot) || writer == nullptr)
         return;
 
@@ -248,8 +250,11 @@ void SavePreset::saveToDevice (const juce::String& typedName)
         }
 
         case DeviceModel::None:
-            break;
+            return;
     }
+
+    if (mAfterDeviceSave != nullptr)
+        mAfterDeviceSave();
 }
 
 void SavePreset::saveToFile (const juce::String& name)

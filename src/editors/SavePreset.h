@@ -14,11 +14,13 @@ class SavePreset : public juce::Component,
                    public juce::Button::Listener
 {
 public:
-    explicit SavePreset (const PageContext& context);
+    /** link: the page's, which every save into the device goes through; afterDeviceSave is
+        called once such a save has been queued. */
+    SavePreset (const PageContext& context, const PageLink& link, std::function<void()> afterDeviceSave = {});
     ~SavePreset() override;
 
     /** A new dialog at its place on the page, shown on top of whatever is there. */
-    static SavePreset* openOn (juce::Component& page, const PageContext& context);
+    static SavePreset* openOn (juce::Component& page, const PageContext& context, const PageLink& link, std::function<void()> afterDeviceSave = {});
 
     void buttonClicked (juce::Button* button) override;
     void paint (juce::Graphics& g) override;
@@ -46,6 +48,8 @@ private:
     void close();
 
     PageContext mContext;
+    PageLink mLink;
+    std::function<void()> mAfterDeviceSave;
     DeviceModel mModel;
     juce::Image mBackground;
 

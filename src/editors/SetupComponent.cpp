@@ -70,7 +70,8 @@ juce::String temperatureText (int degrees)
 } // namespace
 
 SetupComponent::SetupComponent (const PageContext& context)
-    : mContext (context)
+    : mContext (context),
+      mLink (context.bindLink())
 {
     for (int i = 0; i < SetupRowCount; ++i)
     {
@@ -295,7 +296,7 @@ void SetupComponent::send (int parameter, int value)
 {
     if (CentralModel::getInstance() == nullptr)
         return;
-    if (auto* writer = mContext.getWriter())
+    if (auto* writer = mLink.getWriter())
         writer->queueParameter (parameter, value);
 }
 

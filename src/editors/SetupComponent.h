@@ -53,6 +53,7 @@ private:
     bool isRoutingRow (SetupRow row) const;
 
     PageContext mContext;
+    PageLink mLink; // every choice is sent through it: nothing once the device has gone
     std::array<std::unique_ptr<juce::Label>, SetupRowCount> mCaptions;
     std::array<std::unique_ptr<juce::Label>, SetupRowCount> mValues; // information rows only
     std::array<std::unique_ptr<CorvaneComboBox>, SetupChoiceCount> mChoices;

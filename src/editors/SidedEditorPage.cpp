@@ -177,19 +177,19 @@ void SidedEditorPage::setParameter (int row, float value)
 
 void SidedEditorPage::sendWrite (const DeviceWrite& write)
 {
-    auto* writer = mContext.getWriter();
+    auto* writer = mLink.getWriter();
+    if (writer == nullptr)
+        return;
 
     if (write.mKind == DeviceWrite::Kind::Command)
     {
         // Preset select and compare travel as commands; the page keeps their value itself.
         storeParameter (write.mValue, write.mRow, getPageModel());
-        if (writer != nullptr)
-            writer->queueCommand ({ write.mCommand, write.mValue });
+        writer->queueCommand ({ write.mCommand, write.mValue });
         return;
     }
 
-    if (writer != nullptr)
-        writer->queueParameter (write.mRow, write.mValue);
+    writer->queueParameter (write.mRow, write.mValue);
 }
 
 bool SidedEditorPage::presetFileChosen (const juce::File& file)
@@ -197,7 +197,7 @@ bool SidedEditorPage::presetFileChosen (const juce::File& file)
     if (! loadPresetFile (mPresetBlock, file))
         return false;
 
-    if (auto* writer = mContext.getWriter())
+    if (auto* writer = mLink.getWriter())
         sendLoadedPreset (mPresetBlock, file.getFileName(), *writer);
     return true;
 }
@@ -346,7 +346,6 @@ void SidedEditorPage::cabinetChosen (juce::ComboBox& box)
         if ((float) (id - 1) != getParameter (mRows.mCabinet))
         {
             setParameter (mRows.mCabinet, (float) (id - 1));
-            juce::Thread::sleep (CabinetSwitchPauseMs);
             if (mMicPositioner != nullptr)
                 mMicPositioner->setCabinet (id - 1);
         }
@@ -417,21 +416,9 @@ void SidedEditorPage::parameterToggleClicked (int row, CorvaneToggleButton& togg
 
     if (row == mRows.mEqSwitch)
     {
-        if (on)
-        {
-            // Switched off here: the mode it had then; off on the device: the mode shown.
-            auto* mode = getToggle (mRows.mEqMode);
-            const int shownMode = mode != nullptr && mode->getToggleState() ? 1 : 0;
-            setParameter (mRows.mEqMode, (float) (mEqSwitchedOff ? mSavedEqMode : shownMode));
-            mEqSwitchedOff = false;
-        }
-        else
-        {
-            mEqSwitchedOff = true;
-            auto* mode = getToggle (mRows.mEqMode);
-            mSavedEqMode = mode != nullptr && mode->getToggleState() ? 1 : 0;
-            setParameter (mRows.mEqSwitch, 0.0f);
-        }
+        // On: the mode the device last held; off: mode 0.
+        const int mode = getEqReturnMode (mEditedSide);
+        setParameter (on ? mRows.mEqMode : mRows.mEqSwitch, on ? (float) mode : 0.0f);
         repaint();
         return;
     }
@@ -525,7 +512,7 @@ void SidedEditorPage::holdTick()
 {
     if (mCompare.heldTick (getParameter (mRows.mCompare) != 0.0f, Clock::nowMs()))
     {
-        if (auto* writer = mContext.getWriter())
+        if (auto* writer = mLink.getWriter())
             writer->queueCommand ({ (int) DeviceCommand::HoldStore, 0 });
         setParameter (mRows.mCompare, 0.0f);
     }
@@ -554,6 +541,8 @@ void SidedEditorPage::refreshTick()
         return;
 
     refreshPresetTriggers();
+    for (int side = 0; side < SideCount; ++side)
+        followEqMode (side);
     for (int row = 0; row < mRows.mRowCount; ++row)
         refreshRow (row);
     refreshMeters();
@@ -567,31 +556,28 @@ void SidedEditorPage::refreshTick()
     holdTick();
 }
 
+void SidedEditorPage::followEqMode (int side)
+{
+    // An equaliser that is off has no mode on the device (its mode row holds 0).
+    if (getParameterOnSide (mRows.mEqSwitch, side) >= 0.5f)
+        mEqReturnModes[(size_t) side] = getParameterOnSide (mRows.mEqMode, side) > 0.5f ? 1 : 0;
+}
+
+int SidedEditorPage::getEqReturnMode (int side)
+{
+    followEqMode (side);
+    return mEqReturnModes[(size_t) (side == 1 ? 1 : 0)];
+}
+
 void SidedEditorPage::refreshEqModeRow()
 {
     auto* mode = getToggle (mRows.mEqMode);
     if (mode == nullptr)
         return;
 
-    // An equaliser that is off has no mode on the device (its mode row holds 0): the switch
-    // keeps showing the mode it comes back in.
-    if (! isSwitchOn (mRows.mEqSwitch))
-        return;
-
-    const bool stored = getParameter (mRows.mEqMode) > 0.5f;
-    if (stored == mode->getToggleState())
-        return;
-
-    if (mEqSwitchedOff)
-    {
-        mode->setValue (mSavedEqMode, true, true);
-        mEqSwitchedOff = false;
-    }
-    else
-    {
-        mode->setValue (stored ? 1.0 : 0.0, false, false);
-    }
-    repaint();
+    // While the equaliser is off, the switch shows the mode it comes back in.
+    if (setToggleToStored (*mode, mEqReturnModes[(size_t) mEditedSide] == 1))
+        repaint();
 }
 
 void SidedEditorPage::refreshRow (int row)
@@ -609,10 +595,7 @@ void SidedEditorPage::refreshRow (int row)
     else if (row == mRows.mEqSwitch)
     {
         if (refreshToggle (row))
-        {
-            mEqSwitchedOff = false;
             repaint();
-        }
     }
     else if (row == mRows.mMicrophone)
     {

@@ -58,7 +58,6 @@ public:
     };
 
     static constexpr float VeilAlpha = 0.5f;
-    static constexpr int CabinetSwitchPauseMs = 50;
     static constexpr float LabelHeight = 10.0f;
     static constexpr float LabelMinimumScale = 0.85f;
     /** Power-amp models below this are the single-ended ones, which have no presence. */
@@ -155,6 +154,9 @@ protected:
     bool isSwitchOn (int row) const { return getParameter (row) >= 0.5f; }
     /** The equaliser-mode switch state last painted. */
     bool mPaintedEqSwitch = false;
+    /** The mode a side's equaliser is switched on in (0 guitar, 1 bass): the mode the device
+        held while it was last on. Every way of switching it on uses it. */
+    int getEqReturnMode (int side);
 
     //==============================================================================
     // Painting what both pages show alike
@@ -192,6 +194,7 @@ private:
     void followSourceRow();
     void followCompareRow();
     void refreshEqModeRow();
+    void followEqMode (int side);
     void chooseSource (int cabType);
     void showSourceButtons();
     void cabinetChosen (juce::ComboBox& box);
@@ -213,8 +216,7 @@ private:
     int mLastSourceValue = 0;
     std::array<juce::String, 3> mCabinetSelections;
 
-    int mSavedEqMode = 0;
-    bool mEqSwitchedOff = false;
+    std::array<int, SideCount> mEqReturnModes {};
 
     CompareHold mCompare;
     CorvaneStateButton* mCompareButton = nullptr;

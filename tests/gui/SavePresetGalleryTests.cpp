@@ -50,7 +50,7 @@ TEST_F (GalleryFixture, SavePresetDialogOnEveryModel)
             []
             { return nullptr; },
             messages);
-        auto* dialog = SavePreset::openOn (page, context);
+        auto* dialog = SavePreset::openOn (page, context, context.bindLink());
         EXPECT_EQ (dialog->mTxtPreset.getText(), shot.name);
         EXPECT_EQ (dialog->mPresetComboBox.isVisible(), shot.toDevice);
 

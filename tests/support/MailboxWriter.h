@@ -3,10 +3,13 @@
 #include "device/DeviceWriter.h"
 #include <vector>
 
-/** A writer that never runs: its mailboxes show what was queued. */
+/** A writer that never runs: its mailboxes show what was queued. It stands for an open link
+    until a test closes it. */
 class MailboxWriter : public DeviceWriter
 {
 public:
+    MailboxWriter() { setDeviceOpen (true); }
+
     void run() override {}
 
     juce::String presetName (int& slot) const
@@ -47,4 +50,7 @@ public:
     using DeviceWriter::resetMailboxes;
 
     bool sentNothing() const { return ! mPresetNamePending && ! mBlockPending && ! mCommandsPending; }
+
+    /** Nothing at all waits for the device: no parameter, command, block, name or request. */
+    bool queuedNothing() const { return sentNothing() && ! mParametersPending && ! mRequestPending && ! mSerialPending && ! mTransferStart; }
 };

@@ -276,6 +276,10 @@ void SimulatedAnswers::answerHRCommand (const HostCommand& command, const HidRep
             setCompare (first);
             break;
 
+        case DeviceCommand::RequestPresetNames:
+            send (SimulatedDeviceReports::presetNames (mState));
+            break;
+
         case DeviceCommand::SetSolo:
             if (mState.mModel == DeviceModel::KS640 && first <= MaxSoloState)
                 send (buildReply (ReplyCode::SoloState, first));

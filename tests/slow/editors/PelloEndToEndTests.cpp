@@ -2,6 +2,7 @@
 // reaches the device, a change made on the device moves the knob within a refresh, a preset
 // choice reaches the device, previews send the right transfers, and the page stands through an
 // unplugged device.
+#include "device/DeviceWriterThread.h"
 #include "device/ParameterStores.h"
 #include "device/protocol/DeviceProtocol.h"
 #include "editors/PelloComponent.h"
@@ -77,9 +78,14 @@ TEST_F (PelloEndToEndTest, KnobsReachTheDeviceAndDeviceChangesComeBack)
     mDevice->clearHostLog();
     mDevice->changeParameterOnDevice (EqGain, 30);
     EXPECT_TRUE (knobShows (EqGain, 10.0));
-    runUntil ([]
-              { return false; },
-              5 * EditorPage::RefreshIntervalMs);
+    // More refresh ticks on the changed value; whatever they queued has then left the writer.
+    for (int tick = 0; tick < 5; ++tick)
+        mPage->timerCallback();
+    EXPECT_TRUE (runUntil ([]
+                           {
+                               auto* writer = DeviceWriterThread::getInstance (false);
+                               return writer != nullptr && ! writer->mParametersPending; },
+                           ReachMs));
     expectNoEcho();
 
     // A preset chosen in the list reaches the device.

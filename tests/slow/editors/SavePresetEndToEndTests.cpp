@@ -4,9 +4,12 @@
 #include "data/ModelProfile.h"
 #include "device/DeviceReaderThread.h"
 #include "device/DeviceWriterThread.h"
+#include "device/ParameterStores.h"
 #include "device/sim/SimulatedDeviceReports.h"
+#include "editors/PresetNamesRequest.h"
 #include "editors/SavePreset.h"
 #include "support/DeviceThreadsFixture.h"
+#include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 
 namespace
@@ -45,16 +48,26 @@ TEST_P (SavePresetEndToEnd, TheEditBufferReachesTheChosenSlotUnderItsNewName)
                             } });
 
     ASSERT_TRUE (connect());
-    ASSERT_TRUE (waitUntil ([this]
-                            { return mReader->mNamesComplete.load(); }));
-    juce::Thread::sleep (200); // the rest of the dump
+    // The whole dump: names, the edit buffer's values and the cabinet list.
+    ASSERT_TRUE (waitUntil ([this, &presetRows]
+                            {
+                                for (int row : presetRows)
+                                    if (getRawParameter (row) < 0)
+                                        return false;
+                                return mReader->mNamesComplete && mReader->mListTimes[0] != 0; }));
+    ASSERT_NE (central.getPresetName (Slot), "STAGE ONE");
 
+    const PageContext context { central, []() -> DeviceWriter*
+                                { return DeviceWriterThread::getInstance (false); },
+                                []() -> DeviceReader*
+                                { return DeviceReaderThread::getInstance (false); },
+                                mMessages };
+    const auto link = context.bindLink();
+    PresetNamesRequest namesRequest (link);
+    // The dialog closes itself after the save and is deleted by the message loop.
     juce::Component page;
-    SavePreset dialog ({ central, []() -> DeviceWriter*
-                         { return DeviceWriterThread::getInstance (false); },
-                         []() -> DeviceReader*
-                         { return DeviceReaderThread::getInstance (false); },
-                         mMessages });
+    auto& dialog = *SavePreset::openOn (page, context, link, [&namesRequest]
+                                        { namesRequest.afterSave(); });
     dialog.mPresetComboBox.setSelectedId (Slot + 1);
     dialog.mTxtPreset.setText ("stage one");
     dialog.buttonClicked (&dialog.mButtonSave);
@@ -89,6 +102,16 @@ TEST_P (SavePresetEndToEnd, TheEditBufferReachesTheChosenSlotUnderItsNewName)
     const auto name = std::find_if (log.begin(), log.end(), [] (const HidReport& report)
                                     { return report[1] == (int) OutReport::PresetName; });
     EXPECT_LT (name, save);
+
+    // The names are asked for once the store has gone: the list shows the new name at once.
+    EXPECT_TRUE (runMessagesUntil ([&central]
+                                   { return central.getPresetName (Slot) == "STAGE ONE"; }));
+    const auto after = mDevice->getHostLog();
+    const auto lastSave = std::find_if (after.rbegin(), after.rend(), isSave);
+    ASSERT_NE (lastSave, after.rend());
+    EXPECT_TRUE (std::any_of (lastSave.base(), after.end(), [] (const HidReport& report)
+                              { return report[1] == (int) OutReport::Command && report[2] == (int) DeviceCommand::RequestPresetNames; }))
+        << "the names request follows the store";
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryModel,

@@ -5,6 +5,7 @@
 #include "editors/SavePreset.h"
 #include "support/CentralModelFixture.h"
 #include "support/MailboxWriter.h"
+#include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -91,7 +92,7 @@ protected:
             value = -1;
     }
 
-    static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+    static void pump() { ASSERT_TRUE (runPendingMessages()); }
 
     std::unique_ptr<TestEditorPage> makePage (EditorPage::PresetTriggers triggers = EditorPage::PresetTriggers::SelectionGate)
     {

@@ -8,6 +8,7 @@
 #include "editors/HRLayout.h"
 #include "support/CentralModelFixture.h"
 #include "support/MailboxWriter.h"
+#include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/WidgetTestEvents.h"
 #include <gtest/gtest.h>
@@ -215,6 +216,25 @@ TEST_F (HRComponentTest, SwitchesTravelInvertedAndTheEqualiserRemembersItsMode)
     EXPECT_EQ (mWriter.pending (EqMode), 2);
 }
 
+TEST_F (HRComponentTest, AnEqualiserTurnedOnOnTheDeviceIsFollowedNotOverruled)
+{
+    storeSides();
+    storeDevice (2, EqMode); // on, bass
+    auto page = makePage();
+    tick (*page);
+    click (*page->getToggle (EqSwitch));
+    ASSERT_EQ (mWriter.pending (EqMode), 0);
+    tick (*page);
+    mWriter.clearPendingParameters();
+
+    // On again on the device, in the guitar mode: the page shows it and sends nothing back.
+    storeDevice (1, EqMode);
+    tick (*page, 3);
+    EXPECT_EQ (mWriter.pending (EqMode), NoPendingValue);
+    EXPECT_TRUE (page->getToggle (EqSwitch)->getToggleState());
+    EXPECT_FALSE (page->getToggle (EqMode)->getToggleState());
+}
+
 TEST_F (HRComponentTest, APresetChosenOnThePageIsSelectedByCommandOnly)
 {
     storeSides();
@@ -345,7 +365,9 @@ TEST_F (HRComponentTest, ChoosingTheBassSticksOnAGuitarCabinet)
     ASSERT_EQ (page->getCabinetSource(), CabinetSources::Guitar);
 
     page->buttonClicked (page->getSourceButton (1));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30); // the list's notification
+    // The list tells its choice asynchronously.
+    EXPECT_TRUE (runMessagesUntil ([this]
+                                   { return mWriter.pending (Cabinet) != NoPendingValue; }));
     EXPECT_EQ (mWriter.pending (Cabinet), 1) << "the first bass cabinet is sent";
     tick (*page, 3);
     EXPECT_EQ (page->getCabinetSource(), CabinetSources::Bass);

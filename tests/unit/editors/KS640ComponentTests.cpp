@@ -7,6 +7,7 @@
 #include "editors/KS640Layout.h"
 #include "support/CentralModelFixture.h"
 #include "support/MailboxWriter.h"
+#include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/WidgetTestEvents.h"
 #include <gtest/gtest.h>
@@ -25,11 +26,17 @@ protected:
         clearStores();
         storeParameter (1, 84, DeviceModel::KS640); // second output in dB
         mWriter.clearPendingParameters();
+        rebuild();
+    }
+
+    void rebuild()
+    {
         PageContext context { model(), [this]() -> DeviceWriter*
                               { return &mWriter; },
                               []() -> DeviceReader*
                               { return nullptr; },
                               mMessages };
+        mPage = nullptr;
         mPage = std::make_unique<KS640Component> (context);
     }
 
@@ -48,7 +55,11 @@ protected:
             value = -1;
     }
 
-    void click (juce::Button& button) { button.triggerClick(), juce::MessageManager::getInstance()->runDispatchLoopUntil (10); }
+    static void click (juce::Button& button)
+    {
+        button.triggerClick();
+        ASSERT_TRUE (runPendingMessages());
+    }
 
     void press (int x, int y) { mPage->mouseDown (makeMouseEvent (*mPage, { (float) x, (float) y })); }
 
@@ -103,6 +114,69 @@ TEST_F (KS640ComponentTest, StripButtonsSwitchTheirOwnChannel)
     click (mPage->getChannelButton (KS640StripKind::Eq, 0));
     EXPECT_EQ (pending (19), 2);
     EXPECT_EQ (gParameters[19].load(), 1);
+}
+
+TEST_F (KS640ComponentTest, TheEqualiserComesBackInTheModeTheDeviceHeldWhicheverWaySwitchesIt)
+{
+    enum class Way
+    {
+        PageSwitch, // the page's EQ switch, channel A edited
+        Strip, // the channel's "EQ" strip button
+        Device
+    };
+    struct Case
+    {
+        const char* what;
+        int channel;
+        Way off, on;
+    };
+    const Case cases[] = {
+        { "A: page switch off, strip on", 0, Way::PageSwitch, Way::Strip },
+        { "A: strip off, strip on", 0, Way::Strip, Way::Strip },
+        { "A: device off, strip on", 0, Way::Device, Way::Strip },
+        { "A: device off, page switch on", 0, Way::Device, Way::PageSwitch },
+        { "A: strip off, page switch on", 0, Way::Strip, Way::PageSwitch },
+        { "B: strip off, strip on", 1, Way::Strip, Way::Strip },
+        { "B: device off, strip on", 1, Way::Device, Way::Strip },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const int shift = c.channel == 0 ? 0 : 41;
+        const int modeRow = 19 + shift, switchRow = 40 + shift;
+        clearStores();
+        storeParameter (1, 84, DeviceModel::KS640);
+        storeParameter (1, modeRow, DeviceModel::KS640); // on, guitar
+        rebuild();
+        mPage->refresh();
+
+        // Bass chosen: on the page's mode switch for channel A, on the device for B.
+        if (c.channel == 0)
+            click (*mPage->getToggle (19));
+        else
+            storeParameter (2, modeRow, DeviceModel::KS640);
+        mPage->refresh();
+        ASSERT_EQ (gParameters[modeRow].load(), 1);
+
+        auto use = [&] (Way way)
+        {
+            if (way == Way::PageSwitch)
+                click (*mPage->getToggle (40));
+            else if (way == Way::Strip)
+                click (mPage->getChannelButton (KS640StripKind::Eq, c.channel));
+            else
+                storeParameter (0, modeRow, DeviceModel::KS640);
+            mPage->refresh();
+        };
+
+        use (c.off);
+        ASSERT_EQ (gParameters[switchRow].load(), 0);
+        mWriter.clearPendingParameters();
+        use (c.on);
+        EXPECT_EQ (pending (modeRow), 2) << "on again in bass";
+        EXPECT_EQ (gParameters[switchRow].load(), 1);
+    }
 }
 
 TEST_F (KS640ComponentTest, SoloGoesThroughTheCentralModel)

@@ -1,9 +1,10 @@
-#include "support/RepaintRecorder.h"
-#include "support/WidgetTestEvents.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "data/ModelCatalogue.h"
 #include "editors/MicPositioner.h"
 #include "support/CentralModelFixture.h"
+#include "support/MessageLoopWaits.h"
+#include "support/RepaintRecorder.h"
+#include "support/WidgetTestEvents.h"
 
 namespace
 {
@@ -72,7 +73,7 @@ protected:
         mPositioner.mouseUp (makeMouseEvent (mPositioner, point.toFloat()));
     }
 
-    static void pumpMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+    static void pumpMessages() { ASSERT_TRUE (runPendingMessages()); }
 
     MicPositioner mPositioner;
     CorvaneSlider mDistance { "Distance Slider" }, mCenter { "Center Slider" };

@@ -7,8 +7,10 @@
 #include "device/ParameterStores.h"
 #include "device/protocol/DeviceProtocol.h"
 #include "editors/PelloComponent.h"
+#include "editors/PelloLayout.h"
 #include "support/CentralModelFixture.h"
 #include "support/MailboxWriter.h"
+#include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/RepaintRecorder.h"
 #include <gtest/gtest.h>
@@ -89,7 +91,7 @@ protected:
             value = -1;
     }
 
-    static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (30); }
+    static void pump() { ASSERT_TRUE (runPendingMessages()); }
 
     std::unique_ptr<PelloComponent> makePage()
     {
@@ -361,6 +363,42 @@ TEST_F (PelloComponentTest, PreviewListsLocalFilesAndRestoresTheSourceAfterwards
     EXPECT_EQ (cabinets (*page).getSelectedId(), 2);
 }
 
+TEST_F (PelloComponentTest, APreviewAndASideTheDeviceChoseAreShownAndNothingIsSent)
+{
+    writeCabinetFile (model().mFactoryImpulseFolder, "Green", 0);
+    gParameters[SimuMode] = 0;
+    gParameters[Cabinet] = 1;
+    gParameters[FrontBack] = 0;
+    auto page = makePage();
+    page->timerCallback();
+    auto& side = *page->getToggle (FrontBack);
+    ASSERT_FALSE (side.getToggleState());
+
+    // The back view and a cabinet preview, both chosen on the device.
+    gParameters[FrontBack] = 1;
+    gParameters[SimuMode] = 6;
+    page->timerCallback();
+    pump();
+    page->timerCallback();
+    EXPECT_TRUE (side.getToggleState());
+    EXPECT_TRUE (page->isPreviewActive());
+    EXPECT_TRUE (page->getToggle (SimuMode)->getToggleState());
+    EXPECT_TRUE (page->getPreviewSendButton().isVisible());
+    EXPECT_TRUE (cabinets (*page).getText().endsWith (" : Green")) << "the preview's files are listed";
+
+    // Ended on the device: the page follows the device's source again.
+    gParameters[SimuMode] = 0;
+    page->timerCallback();
+    pump();
+    page->timerCallback();
+    EXPECT_FALSE (page->isPreviewActive());
+    EXPECT_FALSE (page->getToggle (SimuMode)->getToggleState());
+    EXPECT_EQ (cabinets (*page).getSelectedId(), 2);
+
+    EXPECT_TRUE (mWriter.queuedNothing());
+    EXPECT_EQ (page->getPreviewFile(), juce::File()) << "nothing was previewed";
+}
+
 TEST_F (PelloComponentTest, AHandedBackUserFileStartsAUserPreview)
 {
     const auto file = model().mUserImpulseFolder.getChildFile ("back.wav");
@@ -426,6 +464,66 @@ TEST_F (PelloComponentTest, DeviceValuesOutsideEveryTableDrawNothingWrong)
     cabinets (*page).setSelectedId (515, juce::sendNotificationSync);
     page->timerCallback();
     page->createComponentSnapshot (page->getLocalBounds());
+}
+
+TEST_F (PelloComponentTest, ThePageRepaintsTheCaptionAndQuickPreviewOverTheHiddenPositioner)
+{
+    model().mUserImpulseFolder.getChildFile ("Hall.wav").replaceWithText ("x");
+    model().mUserImpulseFolder.getChildFile ("Room.wav").replaceWithText ("x");
+    const auto caption = PelloLayout::get ("Entry Text");
+    const juce::Rectangle<int> quickPreview (PelloLayout::QuickPreviewX, PelloLayout::QuickPreviewBaseline - 16, 120, 18);
+
+    gParameters[SimuMode] = 2;
+    gParameters[Cabinet + 2] = 0;
+    auto page = makePage();
+    page->setBounds (0, 0, 777, 350);
+    page->timerCallback();
+    ASSERT_FALSE (page->getMicPositioner()->isVisible());
+    auto& recorder = RepaintRecorder::attachTo (*page);
+    auto repainted = [&recorder] (juce::Rectangle<int> area)
+    {
+        const auto areas = recorder.takeAreas();
+        return std::any_of (areas.begin(), areas.end(), [area] (const auto& each)
+                            { return each.contains (area); });
+    };
+
+    // Each step shows another entry in the list and its caption.
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        { "the stepper moves the bank list on", [&]
+          {
+              page->getStepper (EditorPage::CabinetNext)->triggerClick();
+              pump();
+          } },
+        { "the device chose another entry", [&]
+          {
+              gParameters[Cabinet + 2] = 4;
+              page->timerCallback();
+          } },
+        { "a preview of user files", [&]
+          {
+              page->getToggle (SimuMode)->triggerClick();
+              pump();
+              page->getSourceButton (PelloComponent::UserSourceButton)->triggerClick();
+              pump();
+          } },
+        { "another user file previewed", [&]
+          { page->getStepper (EditorPage::CabinetNext)->triggerClick(), pump(); } },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        recorder.takeAreas();
+        const auto before = cabinets (*page).getText();
+        step.act();
+        EXPECT_NE (cabinets (*page).getText(), before);
+        EXPECT_FALSE (page->getMicPositioner()->isVisible());
+        EXPECT_TRUE (repainted (caption.getUnion (quickPreview)));
+    }
 }
 
 TEST_F (PelloComponentTest, ARefreshWithNothingChangedRepaintsNothing)

@@ -7,6 +7,7 @@
 #include "editors/SavePreset.h"
 #include "support/CentralModelFixture.h"
 #include "support/MailboxWriter.h"
+#include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
     std::unique_ptr<SavePreset> open (DeviceModel deviceModel)
     {
         model().mDeviceModel = deviceModel;
-        return std::make_unique<SavePreset> (context());
+        return std::make_unique<SavePreset> (context(), context().bindLink());
     }
 
     MailboxWriter mWriter;
@@ -196,7 +197,7 @@ TEST_F (SavePresetTest, NoSlotOrNoNameSendsNothing)
     // An empty name is refused, and the dialog stays.
     juce::Component page;
     gParameters[64] = 5;
-    auto* open = SavePreset::openOn (page, context());
+    auto* open = SavePreset::openOn (page, context(), context().bindLink());
     juce::Component::SafePointer<SavePreset> watched (open);
     open->mTxtPreset.setText ("   ");
     open->buttonClicked (&open->mButtonSave);
@@ -245,32 +246,30 @@ TEST_F (SavePresetTest, ComputerTargetWritesTheNameAsTypedIntoThePresetFolder)
 TEST_F (SavePresetTest, ClosesAndDeletesItselfAfterTheClickEvenWhenItsPageGoesFirst)
 {
     model().mDeviceModel = DeviceModel::Pello;
-    auto runLoop = []
-    { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); };
 
     // Cancel: out of the page at once, deleted once the click is over.
     auto page = std::make_unique<juce::Component>();
-    juce::Component::SafePointer<SavePreset> first (SavePreset::openOn (*page, context()));
+    juce::Component::SafePointer<SavePreset> first (SavePreset::openOn (*page, context(), context().bindLink()));
     EXPECT_EQ (first->getPosition(), juce::Point<int> (41, 41));
     EXPECT_EQ (first->getBounds().getWidth(), 90);
     first->buttonClicked (&first->mButtonCancel);
     EXPECT_EQ (page->getNumChildComponents(), 0);
     EXPECT_NE (first.getComponent(), nullptr);
-    runLoop();
-    EXPECT_EQ (first.getComponent(), nullptr);
+    EXPECT_TRUE (runMessagesUntil ([&first]
+                                   { return first == nullptr; }));
 
     // The page goes between the click and the deletion.
-    juce::Component::SafePointer<SavePreset> second (SavePreset::openOn (*page, context()));
+    juce::Component::SafePointer<SavePreset> second (SavePreset::openOn (*page, context(), context().bindLink()));
     second->buttonClicked (&second->mButtonCancel);
     page.reset();
-    runLoop();
-    EXPECT_EQ (second.getComponent(), nullptr);
+    EXPECT_TRUE (runMessagesUntil ([&second]
+                                   { return second == nullptr; }));
 
     // The page goes while the dialog is open: it deletes its child.
     page = std::make_unique<juce::Component>();
-    juce::Component::SafePointer<SavePreset> third (SavePreset::openOn (*page, context()));
+    juce::Component::SafePointer<SavePreset> third (SavePreset::openOn (*page, context(), context().bindLink()));
     page->deleteAllChildren();
     page.reset();
-    runLoop();
     EXPECT_EQ (third.getComponent(), nullptr);
+    EXPECT_TRUE (runPendingMessages());
 }

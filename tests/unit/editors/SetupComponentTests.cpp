@@ -3,6 +3,7 @@
 #include "device/ParameterStores.h"
 #include "editors/SetupComponent.h"
 #include "support/CentralModelFixture.h"
+#include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/RepaintRecorder.h"
 
@@ -114,6 +115,7 @@ protected:
         clearParameterStoresForOpening (deviceModel);
         mPage = nullptr;
         mWriter = std::make_unique<DeviceWriterThread>();
+        mWriter->setDeviceOpen (true); // its link stands, though its thread never runs
         PageContext context { central, [this]() -> DeviceWriter*
                               { return mWriter.get(); },
                               []() -> DeviceReader*
@@ -406,6 +408,6 @@ TEST_F (SetupComponentTest, QuitEndsTheSetupRequest)
 {
     auto& page = open (DeviceModel::Orlo);
     page.getQuitButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_FALSE (PageRequests::get().isRequested (RequestedPage::Setup));
+    EXPECT_TRUE (runMessagesUntil ([]
+                                   { return ! PageRequests::get().isRequested (RequestedPage::Setup); }));
 }
