@@ -105,11 +105,11 @@ def _knob(ctx, x, y, label):
     style.set_colour(ctx, ENGRAVE, 0.8)
     ctx.set_line_width(0.8)
     ctx.stroke()
-    # The seat and the black knob with its steel cap.
+    # The seat and the black knob with its steel cap; the program draws its pointer.
     ctx.arc(cx, cy, 15.2, 0, 2 * math.pi)
     style.set_colour(ctx, style.INK, 0.35)
     ctx.fill()
-    style.knob(ctx, cx, cy, 13.0, angle=0.0)
+    style.knob(ctx, cx, cy, 13.0, angle=None)
     if label:
         lettering.engraved(ctx, label, cx, y + 46.5, 4.6, ENGRAVE, light_alpha=0.5)
 
