@@ -1,5 +1,6 @@
-// The pop-up of a small combo box: the save dialog's slot list, 10 px high on its plate, pops
-// up with rows a user can read and hit, their text and highlight readable.
+// The pop-ups of the program's combo boxes: the save dialog's slot list, 10 px high on its
+// plate, pops up with rows a user can read and hit, their text and highlight readable; and the
+// window under a pop-up paints afresh once it closes.
 #include "controls/CorvaneLookAndFeel.h"
 #include "device/ParameterStores.h"
 #include "editors/SavePreset.h"
@@ -7,6 +8,7 @@
 #include "support/GalleryFixture.h"
 #include "support/MailboxWriter.h"
 #include "support/RecordingMessageService.h"
+#include "support/RepaintRecorder.h"
 #include "support/TextContrastShots.h"
 
 namespace
@@ -99,4 +101,28 @@ TEST_F (ComboPopupTest, TheSaveDialogsSlotListPopsUpWithRowsToReadAndHit)
     EXPECT_TRUE (pumpUntil ([]
                             { return findPopup() == nullptr; }));
     page.deleteAllChildren();
+}
+
+TEST_F (ComboPopupTest, TheWindowUnderAClosedPopupPaintsAfresh)
+{
+    juce::Component window;
+    window.setSize (300, 200);
+    CorvaneComboBox box ("Choice");
+    box.addItemList ({ "Off", "On" }, 1);
+    box.setBounds (20, 20, 120, 20);
+    window.addAndMakeVisible (box);
+    window.addToDesktop (0);
+    auto& recorder = RepaintRecorder::attachTo (window);
+
+    box.showPopup();
+    ASSERT_TRUE (pumpUntil ([]
+                            { return findPopup() != nullptr; }));
+    recorder.takeAreas();
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    bool wholeWindow = false;
+    EXPECT_TRUE (pumpUntil ([&]
+                            {
+                                wholeWindow = wholeWindow || recorder.takeAreas().contains (window.getLocalBounds());
+                                return wholeWindow; }));
 }
