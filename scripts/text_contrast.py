@@ -11,7 +11,9 @@ right behind it. Every mark must reach the limit, 4.5:1 unless told otherwise.
     scripts/text_contrast.py --pictures   # the lettering of every picture, drawn enlarged
 
 The gui tests write such pairs of the pages and dialogs. Pictures are drawn at four times
-their size, so that thin strokes show their own colour rather than a blend with the metal.
+their size, so that thin strokes show their own colour rather than a blend with the metal; one
+the pages lay over another is measured over it (BACKDROPS), and text over what stays clear is
+not measured.
 Needs Debian's python3-numpy, and python3-cairo for --pictures. Exits 1 when a mark falls
 short, listing the worst ones.
 """
@@ -27,6 +29,23 @@ import numpy  # noqa: E402
 PICTURE_SCALE = 4
 DIFFERENCE = 10      # a channel moving by more than this (of 255) is text
 SMALLEST_MARK = 6    # fewer pixels than this: an edge pixel, not a mark
+
+# Pictures the pages lay over another one: the picture under it and where this one's top left
+# corner sits on it, as the pages' layouts have it.
+BACKDROPS = {
+    "pello_background_markings": ("pello_background", 0, 0),
+    "pello_eq_guitar": ("pello_background", 6, 268),
+    "pello_eq_bass": ("pello_background", 6, 268),
+    "hr_background": ("hr_underlay", 0, 0),
+    "ks640_character_off": ("ks640_background", 66, 212),
+    "ks640_character_on": ("ks640_background", 66, 212),
+    "ks640_front_back_off": ("ks640_background", 321, 304),
+    "ks640_front_back_on": ("ks640_background", 321, 304),
+    "ks640_eq_guitar": ("ks640_background", 596, 66),
+    "ks640_eq_bass": ("ks640_background", 596, 66),
+    "ks640_unit_db": ("ks640_background", 804, 318),
+    "ks640_unit_percent": ("ks640_background", 804, 318),
+}
 
 
 def relative_luminance(rgb):
@@ -107,23 +126,39 @@ def folder_subjects(folders):
 
 def picture_subjects(names):
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "pictures"))
+    import cairo
     import generate
     import lettering
 
     pictures, problems = generate.load_list()
     if problems:
         raise SystemExit("\n".join(problems))
+    by_name = {picture.name: picture for picture in pictures}
     draw_text = lettering.draw_text
+
+    def over_backdrop(picture, surface):
+        """The picture as the page shows it, laid over what lies under it there."""
+        if picture.name not in BACKDROPS:
+            return surface
+        under, x, y = BACKDROPS[picture.name]
+        laid = cairo.ImageSurface(cairo.FORMAT_ARGB32, surface.get_width(), surface.get_height())
+        ctx = cairo.Context(laid)
+        ctx.set_source_surface(generate.draw(by_name[under], PICTURE_SCALE), -x * PICTURE_SCALE, -y * PICTURE_SCALE)
+        ctx.paint()
+        ctx.set_source_surface(surface, 0, 0)
+        ctx.paint()
+        return laid
+
     for picture in pictures:
         if names and picture.name not in names:
             continue
-        with_text = cairo_pixels(generate.draw(picture, PICTURE_SCALE))
+        with_text = over_backdrop(picture, generate.draw(picture, PICTURE_SCALE))
         lettering.draw_text = lambda *args, **kwargs: None
         try:
-            without_text = cairo_pixels(generate.draw(picture, PICTURE_SCALE))
+            without_text = over_backdrop(picture, generate.draw(picture, PICTURE_SCALE))
         finally:
             lettering.draw_text = draw_text
-        yield picture.name, with_text, without_text, PICTURE_SCALE
+        yield picture.name, cairo_pixels(with_text), cairo_pixels(without_text), PICTURE_SCALE
 
 
 def main():

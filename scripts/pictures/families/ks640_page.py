@@ -41,6 +41,7 @@ STRIP_Y = 360        # the channel strip's plate
 TITLE_H = 14         # a panel's title bar
 PANEL_BASE = style.mix(style.ALUMINIUM, style.ALUMINIUM_DARK, 0.35)
 ENGRAVE = style.STEEL_DARK
+LIT_ON_METAL = (0.50, 0.18, 0.0)  # a chosen legend on the light panels: amber would not read
 
 
 def _band(ctx, w):
@@ -266,7 +267,7 @@ def _user_impulse(ctx, w, h):
 def _eq(ctx, w, h, kind):
     # Over the whole equaliser panel: the mode beside its switch in the title bar (lit), the
     # band frequencies under the two rows of gain knobs.
-    lit, unlit = style.AMBER_LIGHT, style.ALUMINIUM_DARK
+    lit, unlit = style.AMBER_LIGHT, style.ALUMINIUM
     lettering.draw_text(ctx, "GTR", 31, 7, 4.0, lit if kind == "guitar" else unlit, weight=0.8)
     lettering.draw_text(ctx, "BASS", 79, 7, 4.0, lit if kind == "bass" else unlit, weight=0.8)
     bands = ["80", "240", "750", "2K2", "6K6"] if kind == "guitar" else ["40", "120", "400", "1K2", "4K"]
@@ -293,7 +294,7 @@ def _cover(ctx, w, h):
 def _two_state(ctx, w, h, lit, labels):
     up, down = labels
     for text, y, on in ((up, 6, lit == "up"), (down, h - 6, lit == "down")):
-        lettering.draw_text(ctx, text, 9, y, 3.6, style.AMBER if on else style.STEEL_DARK, weight=0.75)
+        lettering.draw_text(ctx, text, 9, y, 3.6, LIT_ON_METAL if on else style.STEEL_DARK, weight=0.75)
     # The slot the lever runs in, and a lamp beside the chosen side.
     style.rounded_rect(ctx, 18, 1, 9, h - 2, 3)
     style.set_colour(ctx, style.INK, 0.85)
