@@ -24,6 +24,9 @@ const juce::Colour popupText (0xff141416);
 const juce::Colour popupHighlight (0xffffa733);
 constexpr float popupFontHeight = 14.0f;
 
+// A disabled label fades, yet its text still reads on white.
+constexpr float disabledTextAlpha = 0.6f;
+
 constexpr float knobRingProportion = 0.9f;
 constexpr float smallKnobMaximumRadius = 12.0f;
 
@@ -252,7 +255,7 @@ void CorvaneLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 
     label.setBorderSize (juce::BorderSize<int> (1, 2, 1, 2));
 
-    const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+    const auto alpha = label.isEnabled() ? 1.0f : disabledTextAlpha;
     const juce::Rectangle<int> textArea (2, 1, label.getWidth() - 4, label.getHeight() - 2);
 
     g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));

@@ -8,12 +8,19 @@ const juce::Colour barBottom (0xff1f2124);
 const juce::Colour barText (0xffeeeeee);
 const juce::Colour highlight (0xffffa733);
 const juce::Colour highlightText (0xff141416);
+// Dark enough that a disabled button's half-faded white text still reads on it.
+const juce::Colour buttonFace (0xff2a2c30);
+constexpr float buttonCornerSize = 6.0f; // the toolkit's own
 } // namespace
 
 TelvoDefaultLookAndFeel::TelvoDefaultLookAndFeel()
 {
     setColour (juce::PopupMenu::highlightedBackgroundColourId, highlight);
     setColour (juce::PopupMenu::highlightedTextColourId, highlightText);
+    setColour (juce::TextButton::buttonColourId, buttonFace);
+    setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+    setColour (juce::TextButton::buttonOnColourId, highlight);
+    setColour (juce::TextButton::textColourOnId, highlightText);
 }
 
 juce::Typeface::Ptr TelvoDefaultLookAndFeel::getTypefaceForFont (const juce::Font& font)
@@ -22,6 +29,19 @@ juce::Typeface::Ptr TelvoDefaultLookAndFeel::getTypefaceForFont (const juce::Fon
         return face;
 
     return LookAndFeel_V4::getTypefaceForFont (font);
+}
+
+void TelvoDefaultLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    // The toolkit fades a disabled button's face into what lies behind it: under the fade it
+    // keeps its own, so the faded text still reads on it.
+    if (! button.isEnabled())
+    {
+        g.setColour (backgroundColour);
+        g.fillRoundedRectangle (button.getLocalBounds().toFloat().reduced (0.5f), buttonCornerSize);
+    }
+
+    LookAndFeel_V4::drawButtonBackground (g, button, backgroundColour, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
 }
 
 void TelvoDefaultLookAndFeel::drawMenuBarBackground (juce::Graphics& g, int width, int height, bool, juce::MenuBarComponent&)

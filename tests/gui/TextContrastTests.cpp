@@ -8,11 +8,18 @@
 #include "editors/PelloComponent.h"
 #include "editors/SavePreset.h"
 #include "editors/SetupComponent.h"
+#include "librarians/ImpulsesManager.h"
+#include "librarians/ImpulsesManagerHR310.h"
+#include "librarians/PresetsManager.h"
+#include "librarians/PresetsManagerHR.h"
 #include "support/DesktopWindowScope.h"
 #include "support/GalleryFixture.h"
+#include "support/LibrarianTestBench.h"
 #include "support/MailboxWriter.h"
 #include "support/RecordingMessageService.h"
 #include "support/TextContrastShots.h"
+#include "updates/CorvaneUpdateComponent.h"
+#include "updates/UpdateSerialComponent.h"
 
 namespace
 {
@@ -141,5 +148,41 @@ TEST_F (TextContrastTest, MenuBarTextReadsAgainstItsBackground)
     juce::MenuBarComponent bar (&menus);
     bar.setSize (400, 24);
     EXPECT_TRUE (shots.shoot (bar, "menu-bar"));
+    expectReadable (shots);
+}
+
+TEST_F (TextContrastTest, LibrarianAndUpdatePagesTextReadsAgainstItsBackground)
+{
+    TextContrastShots shots ("text-contrast-librarians");
+    LibrarianTestBench bench {};
+    const auto librarianContext = bench.makeContext (mMessages);
+
+    for (const auto& c : everyModel)
+    {
+        connect (c.mModel);
+        const juce::String name (c.mName);
+        if (c.mModel == DeviceModel::HR310 || c.mModel == DeviceModel::KS640)
+        {
+            ImpulsesManagerHR310 impulses (librarianContext);
+            EXPECT_TRUE (shots.shoot (impulses, "impulses-" + name));
+            PresetsManagerHR presets (librarianContext);
+            EXPECT_TRUE (shots.shoot (presets, "presets-" + name));
+        }
+        else
+        {
+            ImpulsesManager impulses (librarianContext);
+            EXPECT_TRUE (shots.shoot (impulses, "impulses-" + name));
+            PresetsManager presets (librarianContext);
+            EXPECT_TRUE (shots.shoot (presets, "presets-" + name));
+        }
+
+        CorvaneUpdateComponent firmware (context());
+        EXPECT_TRUE (shots.shoot (firmware, "firmware-" + name));
+    }
+
+    connect (DeviceModel::Pello);
+    UpdateSerialComponent serial (context());
+    EXPECT_TRUE (shots.shoot (serial, "serial-form"));
+
     expectReadable (shots);
 }
