@@ -76,12 +76,14 @@ def load_list():
     return pictures, problems
 
 
-def draw(picture):
+def draw(picture, scale=1):
+    """The picture's pixels; a scale above 1 draws it enlarged (to measure it, never to ship)."""
     width, height = picture.surface_size()
-    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, width * scale, height * scale)
     draw_frame = registry.drawer(picture.family)
     for frame in range(picture.frames):
         ctx = cairo.Context(surface)
+        ctx.scale(scale, scale)
         if picture.strip == "horizontal":
             ctx.translate(frame * picture.width, 0)
         else:

@@ -81,6 +81,16 @@ def _path(ctx, text, x, y, size):
 
 def draw_text(ctx, text, cx, cy, size, colour, alpha=1.0, weight=None):
     """Text centred on (cx, cy)."""
+    _stroke(ctx, text, cx, cy, size, colour, alpha, weight)
+
+
+def unlit_segments(ctx, text, cx, cy, size, colour, alpha):
+    """The faint unlit segments of a display: a texture, not text to be read, so the contrast
+    check (scripts/text_contrast.py) leaves it out."""
+    _stroke(ctx, text, cx, cy, size, colour, alpha, None)
+
+
+def _stroke(ctx, text, cx, cy, size, colour, alpha, weight):
     x = cx - text_width(text, size) / 2.0
     y = cy - size / 2.0
     ctx.save()

@@ -251,7 +251,8 @@ def jewel_lamp(ctx, x, y, r, colour=RED_LAMP):
 
 
 def knob(ctx, x, y, r, angle=-0.6):
-    """A small black pointer knob on a metal panel."""
+    """A small black pointer knob on a metal panel. With angle None it has no pointer: a knob
+    the program turns draws its own, at the value it has."""
     ctx.arc(x + 0.5, y + 0.9, r, 0, 2 * math.pi)
     set_colour(ctx, INK, 0.45)
     ctx.fill()
@@ -261,6 +262,8 @@ def knob(ctx, x, y, r, angle=-0.6):
     ctx.arc(x, y, r * 0.62, 0, 2 * math.pi)
     ctx.set_source(linear(x, y - r, x, y + r, [(0, lighter(STEEL_DARK, 0.35)), (1, INK)]))
     ctx.fill()
+    if angle is None:
+        return
     ctx.move_to(x + math.sin(angle) * r * 0.2, y - math.cos(angle) * r * 0.2)
     ctx.line_to(x + math.sin(angle) * r * 0.95, y - math.cos(angle) * r * 0.95)
     ctx.set_source_rgba(1, 1, 1, 0.9)

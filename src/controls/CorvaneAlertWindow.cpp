@@ -38,6 +38,9 @@ juce::Image loadPicture (const juce::String& name)
     return loadEmbeddedImage (getEmbeddedPicture (name.toRawUTF8()));
 }
 
+// The message sits on light brushed metal: dark ink reads on it.
+const juce::Colour messageColour (0xff1c1d20);
+
 // Only this part of the background picture is shown.
 const juce::Rectangle<int> backgroundSource { 50, 50, CorvaneAlertWindow::Width, CorvaneAlertWindow::Height };
 
@@ -59,6 +62,7 @@ CorvaneAlertWindow::CorvaneAlertWindow (const juce::String& title,
 
     mMessageLabel.setText (message, juce::dontSendNotification);
     mMessageLabel.setJustificationType (juce::Justification::centred);
+    mMessageLabel.setColour (juce::Label::textColourId, messageColour);
     mMessageLabel.setBounds (5, 25, 345, 50);
     addAndMakeVisible (mMessageLabel);
 

@@ -2,6 +2,11 @@
 #include "CorvaneLookAndFeel.h"
 #include "PresetListRefresher.h"
 
+namespace
+{
+constexpr int PopupWatchIntervalMs = 50;
+} // namespace
+
 CorvaneComboBox::CorvaneComboBox (const juce::String& name)
     : juce::ComboBox (name)
 {
@@ -23,6 +28,25 @@ void CorvaneComboBox::mouseDown (const juce::MouseEvent& event)
             page->refreshPresetList();
 
     juce::ComboBox::mouseDown (event);
+}
+
+void CorvaneComboBox::showPopup()
+{
+    juce::ComboBox::showPopup();
+    startTimer (PopupWatchIntervalMs);
+}
+
+void CorvaneComboBox::timerCallback()
+{
+    if (isPopupActive())
+        return;
+
+    stopTimer();
+
+    // Without a window manager the toolkit can leave the closed pop-up's pixels on the window
+    // under it: the whole window paints afresh once.
+    if (auto* window = getTopLevelComponent())
+        window->repaint();
 }
 
 void stepComboBoxByWheel (juce::ComboBox& box, float verticalIncrement)

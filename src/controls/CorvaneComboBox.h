@@ -6,7 +6,8 @@
 /** The program's combo box: the mouse wheel steps through its items, wrapping at both ends, and
     the editors' preset box (property "MenuPreset" = 1) asks its page to refresh the preset list
     before the pop-up opens, once the page has told it the model it edits. */
-class CorvaneComboBox : public juce::ComboBox
+class CorvaneComboBox : public juce::ComboBox,
+                        private juce::Timer
 {
 public:
     explicit CorvaneComboBox (const juce::String& name);
@@ -16,8 +17,11 @@ public:
 
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void mouseDown (const juce::MouseEvent&) override;
+    void showPopup() override;
 
 private:
+    void timerCallback() override;
+
     DeviceModel mPageModel = DeviceModel::None;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneComboBox)

@@ -19,6 +19,14 @@ const juce::Colour scrollTrackEndShade (0x19000000);
 const juce::Colour scrollThumbShade (0x10000000);
 const juce::Colour scrollThumbOutline (0x4c000000);
 
+// Pop-up rows: dark text on white, and on amber where the pointer is.
+const juce::Colour popupText (0xff141416);
+const juce::Colour popupHighlight (0xffffa733);
+constexpr float popupFontHeight = 14.0f;
+
+// A disabled label fades, yet its text still reads on white.
+constexpr float disabledTextAlpha = 0.6f;
+
 constexpr float knobRingProportion = 0.9f;
 constexpr float smallKnobMaximumRadius = 12.0f;
 
@@ -38,6 +46,14 @@ juce::Image loadScrollButtonPicture (int direction, bool buttonDown)
     return {};
 }
 } // namespace
+
+CorvaneLookAndFeel::CorvaneLookAndFeel()
+{
+    setColour (juce::PopupMenu::backgroundColourId, juce::Colours::white);
+    setColour (juce::PopupMenu::textColourId, popupText);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, popupHighlight);
+    setColour (juce::PopupMenu::highlightedTextColourId, popupText);
+}
 
 CorvaneLookAndFeel* CorvaneLookAndFeel::getInstance()
 {
@@ -239,7 +255,7 @@ void CorvaneLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 
     label.setBorderSize (juce::BorderSize<int> (1, 2, 1, 2));
 
-    const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+    const auto alpha = label.isEnabled() ? 1.0f : disabledTextAlpha;
     const juce::Rectangle<int> textArea (2, 1, label.getWidth() - 4, label.getHeight() - 2);
 
     g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
@@ -315,6 +331,17 @@ juce::Label* CorvaneLookAndFeel::createSliderTextBox (juce::Slider& slider)
     label->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::black);
     label->setColour (juce::TextEditor::backgroundColourId, juce::Colours::white);
     return label;
+}
+
+juce::PopupMenu::Options CorvaneLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
+{
+    return LookAndFeel_V2::getOptionsForComboBoxPopupMenu (box, label)
+        .withStandardItemHeight (juce::jmax (label.getHeight(), MinimumPopupRowHeight));
+}
+
+juce::Font CorvaneLookAndFeel::getPopupMenuFont()
+{
+    return makeEmbeddedFont (EmbeddedTypeface::LookAndFeelTypeface, popupFontHeight);
 }
 
 juce::Typeface::Ptr CorvaneLookAndFeel::getTypefaceForFont (const juce::Font& font)

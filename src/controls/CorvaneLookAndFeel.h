@@ -28,6 +28,8 @@ public:
     void drawLabel (juce::Graphics&, juce::Label&) override;
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float position, float startAngle, float endAngle, juce::Slider&) override;
     juce::Label* createSliderTextBox (juce::Slider&) override;
+    juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox&, juce::Label&) override;
+    juce::Font getPopupMenuFont() override;
 
     /** "Futura" requests get the embedded geometric face. */
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
@@ -35,6 +37,10 @@ public:
     /** Height of the embedded typeface in combo boxes and slider value boxes. */
     static constexpr float TextBoxFontHeight = 11.0f;
 
+    /** The least height of a combo box pop-up's row, however small the box: a row to read and
+        to hit. */
+    static constexpr int MinimumPopupRowHeight = 18;
+
 private:
-    CorvaneLookAndFeel() = default;
+    CorvaneLookAndFeel();
 };

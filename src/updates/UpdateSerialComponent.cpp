@@ -11,7 +11,7 @@
 namespace
 {
 const juce::Colour FormColour { 0xffcdcdcd };
-const juce::Colour InfoColour { 0xffff0000 };
+const juce::Colour InfoColour { 0xffa00000 }; // a red that reads on the grey form
 const juce::Colour TextColour { 0xff202124 }; // dark on the light grey form
 constexpr int FormWidth = 500;
 constexpr int FormHeight = 300;

@@ -161,7 +161,7 @@ def _character(ctx, w, h, pentode):
     ctx.rectangle(cx - 6, 21, 12, 3)
     style.set_colour(ctx, style.INK)
     ctx.fill()
-    lettering.draw_text(ctx, "P" if pentode else "T", cx, 25.6, 3.2, style.AMBER if pentode else style.STEEL)
+    lettering.draw_text(ctx, "P" if pentode else "T", cx, 25.6, 3.2, style.AMBER if pentode else style.ALUMINIUM)
 
 
 def _source_panel(ctx, w, h, kind):
@@ -182,14 +182,14 @@ def _source_panel(ctx, w, h, kind):
     _glass(ctx, 8, 34, 79, 82, 5)
     _glass(ctx, 8, 148, 79, 80, 5)
     if kind == "factory":
-        lettering.draw_text(ctx, "CABINET", w / 2.0, 124, 4.6, style.AMBER, 0.9)
-        lettering.draw_text(ctx, "MICROPHONE", w / 2.0, 237, 4.6, style.AMBER, 0.9)
+        lettering.draw_text(ctx, "CABINET", w / 2.0, 124, 4.6, style.AMBER_LIGHT, 0.9)
+        lettering.draw_text(ctx, "MICROPHONE", w / 2.0, 237, 4.6, style.AMBER_LIGHT, 0.9)
     elif kind == "user":
-        lettering.draw_text(ctx, "USER IMPULSE", w / 2.0, 124, 4.6, style.AMBER, 0.9)
-        lettering.draw_text(ctx, "NO MICROPHONE", w / 2.0, 188, 4.0, style.STEEL, 0.9)
+        lettering.draw_text(ctx, "USER IMPULSE", w / 2.0, 124, 4.6, style.AMBER_LIGHT, 0.9)
+        lettering.draw_text(ctx, "NO MICROPHONE", w / 2.0, 188, 4.0, style.ALUMINIUM, 0.9)
     else:
-        lettering.draw_text(ctx, "NO SOURCE", w / 2.0, 76, 4.6, style.STEEL, 0.9)
-        lettering.draw_text(ctx, "NO MICROPHONE", w / 2.0, 188, 4.0, style.STEEL, 0.9)
+        lettering.draw_text(ctx, "NO SOURCE", w / 2.0, 76, 4.6, style.ALUMINIUM, 0.9)
+        lettering.draw_text(ctx, "NO MICROPHONE", w / 2.0, 188, 4.0, style.ALUMINIUM, 0.9)
     lettering.draw_text(ctx, "USER FOLDER", w / 2.0, 255, 4.0, LIGHT_CAPTION, 0.75)
 
 
@@ -335,7 +335,7 @@ def draw_compare(ctx, picture):
     dy = 0.6 if held else 0.0
     colour = style.AMBER_LIGHT if lit else style.ALUMINIUM
     lettering.draw_text(ctx, "COMPARE", w / 2.0 + 7, h / 2.0 - 4 + dy, 8, colour)
-    lettering.draw_text(ctx, "HOLD TO STORE", w / 2.0 + 7, h / 2.0 + 8 + dy, 4, style.ALUMINIUM_DARK, 0.9)
+    lettering.draw_text(ctx, "HOLD TO STORE", w / 2.0 + 7, h / 2.0 + 8 + dy, 4, style.ALUMINIUM, 0.9)
 
 
 # ----------------------------------------------------------------------------------------------
@@ -361,7 +361,7 @@ def _rocker(ctx, w, h, state):
         ctx.arc(w - 5.0, h / 2.0, 2.2, 0, 2 * math.pi)
         style.set_colour(ctx, style.INK)
         ctx.fill()
-        lettering.draw_text(ctx, "OFF", 7.0, h / 2.0 + (0.4 if pressed else 0.0), 3.4, style.ALUMINIUM_DARK)
+        lettering.draw_text(ctx, "OFF", 7.0, h / 2.0 + (0.4 if pressed else 0.0), 3.4, style.ALUMINIUM)
 
 
 def _lever(ctx, w, h, on):
@@ -392,7 +392,7 @@ def _mute(ctx, w, h, state):
     if on:
         style.glow(ctx, w / 2.0, h / 2.0, w / 2.0, style.RED_LAMP, 0.45)
     lettering.draw_text(ctx, "MUTE", w / 2.0, h / 2.0 + (0.5 if pressed else 0.0), 4.2,
-                        style.lighter(style.RED_LAMP, 0.4) if on else style.ALUMINIUM_DARK)
+                        style.lighter(style.RED_LAMP, 0.65) if on else style.ALUMINIUM)
 
 
 def _source_tab(ctx, w, h, text):

@@ -41,6 +41,7 @@ STRIP_Y = 360        # the channel strip's plate
 TITLE_H = 14         # a panel's title bar
 PANEL_BASE = style.mix(style.ALUMINIUM, style.ALUMINIUM_DARK, 0.35)
 ENGRAVE = style.STEEL_DARK
+LIT_ON_METAL = (0.50, 0.18, 0.0)  # a chosen legend on the light panels: amber would not read
 
 
 def _band(ctx, w):
@@ -105,11 +106,11 @@ def _knob(ctx, x, y, label):
     style.set_colour(ctx, ENGRAVE, 0.8)
     ctx.set_line_width(0.8)
     ctx.stroke()
-    # The seat and the black knob with its steel cap.
+    # The seat and the black knob with its steel cap; the program draws its pointer.
     ctx.arc(cx, cy, 15.2, 0, 2 * math.pi)
     style.set_colour(ctx, style.INK, 0.35)
     ctx.fill()
-    style.knob(ctx, cx, cy, 13.0, angle=0.0)
+    style.knob(ctx, cx, cy, 13.0, angle=None)
     if label:
         lettering.engraved(ctx, label, cx, y + 46.5, 4.6, ENGRAVE, light_alpha=0.5)
 
@@ -211,15 +212,15 @@ def _source_panel(ctx, w, h, source):
     # Labels under the three source buttons, the chosen one lit.
     names = [("GTR", 20.0, "factory"), ("BASS", 48.0, "factory"), ("USER", 74.0, "user")]
     for text, cx, kind in names:
-        lettering.draw_text(ctx, text, cx, 21.0, 4.0, style.ALUMINIUM if source != "none" else style.STEEL, weight=0.7)
+        lettering.draw_text(ctx, text, cx, 21.0, 4.0, style.ALUMINIUM_LIGHT if source != "none" else style.ALUMINIUM, weight=0.7)
     # The cabinet window and the microphone window.
     for y, wh in ((28.0, 84.0), (128.0, 84.0)):
         style.rounded_rect(ctx, 7, y, w - 14, wh, 3)
         style.set_colour(ctx, style.INK, 0.85)
         ctx.fill()
         style.highlight_edge(ctx, 9, y + wh + 0.5, w - 9, y + wh + 0.5, alpha=0.2)
-    lettering.draw_text(ctx, "CABINET", w / 2, 120.0, 4.2, style.ALUMINIUM_DARK, weight=0.7)
-    lettering.draw_text(ctx, "MIC", w / 2, 220.0, 4.2, style.ALUMINIUM_DARK, weight=0.7)
+    lettering.draw_text(ctx, "CABINET", w / 2, 120.0, 4.2, style.ALUMINIUM, weight=0.7)
+    lettering.draw_text(ctx, "MIC", w / 2, 220.0, 4.2, style.ALUMINIUM, weight=0.7)
     # The source lamp: amber for the factory cabinets, blue for a user impulse, dark for none.
     colour = {"factory": style.AMBER, "user": vu_meters.ICE}.get(source)
     if colour is None:
@@ -229,7 +230,7 @@ def _source_panel(ctx, w, h, source):
     else:
         style.jewel_lamp(ctx, w / 2, 250.0, 3.5, colour)
     lettering.draw_text(ctx, {"factory": "FACTORY", "user": "USER IR"}.get(source, "NO SOURCE"), w / 2, 266.0, 4.0,
-                        style.ALUMINIUM if colour else style.STEEL, weight=0.7)
+                        style.ALUMINIUM_LIGHT if colour else style.ALUMINIUM, weight=0.7)
 
 
 def _question_plate(ctx, w, h, text):
@@ -266,7 +267,7 @@ def _user_impulse(ctx, w, h):
 def _eq(ctx, w, h, kind):
     # Over the whole equaliser panel: the mode beside its switch in the title bar (lit), the
     # band frequencies under the two rows of gain knobs.
-    lit, unlit = style.AMBER_LIGHT, style.ALUMINIUM_DARK
+    lit, unlit = style.AMBER_LIGHT, style.ALUMINIUM
     lettering.draw_text(ctx, "GTR", 31, 7, 4.0, lit if kind == "guitar" else unlit, weight=0.8)
     lettering.draw_text(ctx, "BASS", 79, 7, 4.0, lit if kind == "bass" else unlit, weight=0.8)
     bands = ["80", "240", "750", "2K2", "6K6"] if kind == "guitar" else ["40", "120", "400", "1K2", "4K"]
@@ -283,17 +284,17 @@ def _unit(ctx, w, h, text):
 
 
 def _cover(ctx, w, h):
-    _plate(ctx, w, h, style.mix(style.ALUMINIUM_DARK, style.STEEL, 0.4), radius=5)
+    _plate(ctx, w, h, style.ALUMINIUM_DARK, radius=5)
     for x, y in ((6, 6), (w - 6, 6), (6, h - 6), (w - 6, h - 6)):
         style.screw(ctx, x, y, 2.4)
-    lettering.draw_text(ctx, "OUT 2", w / 2, h / 2 - 4, 5, style.STEEL_DARK)
-    lettering.draw_text(ctx, "OFF", w / 2, h / 2 + 6, 5, style.STEEL_DARK)
+    lettering.draw_text(ctx, "OUT 2", w / 2, h / 2 - 4, 5, style.INK)
+    lettering.draw_text(ctx, "OFF", w / 2, h / 2 + 6, 5, style.INK)
 
 
 def _two_state(ctx, w, h, lit, labels):
     up, down = labels
     for text, y, on in ((up, 6, lit == "up"), (down, h - 6, lit == "down")):
-        lettering.draw_text(ctx, text, 9, y, 3.6, style.AMBER if on else style.STEEL_DARK, weight=0.75)
+        lettering.draw_text(ctx, text, 9, y, 3.6, LIT_ON_METAL if on else style.STEEL_DARK, weight=0.75)
     # The slot the lever runs in, and a lamp beside the chosen side.
     style.rounded_rect(ctx, 18, 1, 9, h - 2, 3)
     style.set_colour(ctx, style.INK, 0.85)
@@ -366,7 +367,7 @@ def _link(ctx, w, h, state):
     ctx.set_source(style.linear(0, 0, 0, h, [(0, top), (1, bottom)]))
     ctx.fill()
     style.outline(ctx, key, style.INK, 1.0, 0.9)
-    colour = style.AMBER_LIGHT if on else style.ALUMINIUM_DARK
+    colour = style.AMBER_LIGHT if on else style.ALUMINIUM
     # Two chain links, joined when linked.
     gap = 0.0 if on else 2.5
     for cx in (w / 2 - 5 - gap, w / 2 + 5 + gap):
@@ -382,14 +383,14 @@ def _link(ctx, w, h, state):
 def _mute(ctx, w, h, state):
     on = state != "off"
     style.rounded_rect(ctx, 0.5, 0.5, w - 1, h - 1, 3)
-    colour = style.RED_LAMP if on else style.STEEL_DARK
+    colour = style.darker(style.RED_LAMP, 0.25) if on else style.STEEL_DARK
     ctx.set_source(style.linear(0, 0, 0, h, [(0, style.lighter(colour, 0.2)), (1, style.darker(colour, 0.35 if state == "down" else 0.2))]))
     ctx.fill()
     style.rounded_rect(ctx, 0.5, 0.5, w - 1, h - 1, 3)
     style.set_colour(ctx, style.INK)
     ctx.set_line_width(1.0)
     ctx.stroke()
-    lettering.draw_text(ctx, "M", w / 2, h / 2, 6, style.ALUMINIUM_LIGHT if on else style.ALUMINIUM_DARK)
+    lettering.draw_text(ctx, "M", w / 2, h / 2, 6, (1.0, 1.0, 1.0) if on else style.ALUMINIUM)
     if on:
         style.glow(ctx, w / 2, h / 2, w / 2, style.RED_LAMP, 0.3)
 
@@ -411,7 +412,7 @@ def _strip(ctx, w, h, text, on, lamp):
     style.outline(ctx, key, style.INK, 1.0, 0.9)
     style.highlight_edge(ctx, 3, 1.2, w - 3, 1.2, alpha=0.5 if on else 0.25)
     size = min(h * 0.5, 0.78 * w / lettering.text_width(text, 1.0))
-    lettering.draw_text(ctx, text, w / 2.0, h / 2.0, size, style.INK if on else style.ALUMINIUM_DARK)
+    lettering.draw_text(ctx, text, w / 2.0, h / 2.0, size, style.INK if on else style.ALUMINIUM_LIGHT)
 
 
 @family("ks640-part")

@@ -188,7 +188,7 @@ def _key(ctx, x, y, w, h, lit, text=None, size=None):
     if text:
         size = size or h * 0.55
         colour = style.AMBER_LIGHT if lit else style.AMBER
-        _text(ctx, text, x + w / 2.0, y + h / 2.0, size, colour, 1.0 if lit else 0.6, weight=min(1.0, size * 0.16))
+        _text(ctx, text, x + w / 2.0, y + h / 2.0, size, colour, weight=min(1.0, size * 0.16))
 
 
 # ---------------------------------------------------------------- backgrounds

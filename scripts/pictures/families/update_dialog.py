@@ -102,7 +102,7 @@ def _rack_panel(ctx, model):
     style.rounded_rect(ctx, dx, dy, dw, dh, 4.0)
     ctx.set_source(style.linear(0, dy, 0, dy + dh, [(0, style.INK), (1, style.darker(style.STEEL_DARK, 0.3))]))
     ctx.fill()
-    lettering.draw_text(ctx, "888", dx + dw / 2.0, dy + dh / 2.0, 22, style.AMBER, alpha=0.25)
+    lettering.unlit_segments(ctx, "888", dx + dw / 2.0, dy + dh / 2.0, 22, style.AMBER, alpha=0.25)
 
     # A row of knobs under the display and beside it.
     for i in range(4):

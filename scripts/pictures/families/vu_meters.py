@@ -58,8 +58,9 @@ def _gain_reduction_colour(index):
 
 
 def _panel(ctx, w, h, window):
+    # Kept dark from top to bottom, so the light marks beside the window read.
     ctx.rectangle(0, 0, w, h)
-    ctx.set_source(style.brushed(0, 0, w, h, style.STEEL_DARK))
+    ctx.set_source(style.linear(0, 0, 0, h, [(0, style.lighter(style.STEEL_DARK, 0.1)), (1, style.darker(style.STEEL_DARK, 0.25))]))
     ctx.fill()
     style.grain(ctx, 0, 0, w, h, seed=int(w * 3 + h), density=0.4, alpha=0.05)
     style.highlight_edge(ctx, 0, 0.5, w, 0.5, alpha=0.35)
@@ -108,7 +109,7 @@ def _level_background(ctx, w, h):
         x, y, sw, sh = rect
         mark_x = LEVEL_WINDOW[0] + LEVEL_WINDOW[2] + 6.3
         lettering.draw_text(ctx, LEVEL_MARKS[index], mark_x, y + sh / 2, 4.2,
-                            style.RED_LAMP if index == SEGMENTS - 1 else style.ALUMINIUM, weight=0.75)
+                            style.lighter(style.RED_LAMP, 0.45) if index == SEGMENTS - 1 else style.ALUMINIUM, weight=0.75)
 
 
 def _gain_reduction_background(ctx, w, h):

@@ -1,0 +1,128 @@
+// The pop-ups of the program's combo boxes: the save dialog's slot list, 10 px high on its
+// plate, pops up with rows a user can read and hit, their text and highlight readable; and the
+// window under a pop-up paints afresh once it closes.
+#include "controls/CorvaneLookAndFeel.h"
+#include "device/ParameterStores.h"
+#include "editors/SavePreset.h"
+#include "support/DesktopWindowScope.h"
+#include "support/GalleryFixture.h"
+#include "support/MailboxWriter.h"
+#include "support/RecordingMessageService.h"
+#include "support/RepaintRecorder.h"
+#include "support/TextContrastShots.h"
+
+namespace
+{
+constexpr int deadlineMs = 30000;
+
+/** The pop-up's window on the desktop, or null. */
+juce::Component* findPopup()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window != nullptr && window->getName() == "menu")
+            return window;
+    return nullptr;
+}
+
+template <typename Condition>
+bool pumpUntil (Condition condition)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) deadlineMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+    return true;
+}
+
+class ComboPopupTest : public GalleryFixture
+{
+protected:
+    DesktopWindowScope mDesktop;
+    MailboxWriter mWriter;
+    RecordingMessageService mMessages;
+};
+} // namespace
+
+TEST_F (ComboPopupTest, TheSaveDialogsSlotListPopsUpWithRowsToReadAndHit)
+{
+    auto& central = model();
+    central.mDeviceModel = DeviceModel::KS640;
+    central.mPresetTargetIsDevice = true;
+    for (int slot = 0; slot < PresetSlotCount; ++slot)
+        central.setPresetName (slot, "Preset " + juce::String (slot + 1));
+
+    juce::Component page;
+    page.setSize (172, 193);
+    page.addToDesktop (0);
+    page.setVisible (true);
+    PageContext context (
+        central, [this]() -> DeviceWriter*
+        { return &mWriter; },
+        []() -> DeviceReader*
+        { return nullptr; },
+        mMessages);
+    auto* dialog = SavePreset::openOn (page, context);
+    auto& box = dialog->mPresetComboBox;
+    ASSERT_LT (box.getHeight(), CorvaneLookAndFeel::MinimumPopupRowHeight);
+    box.setSelectedId (4, juce::dontSendNotification); // its row opens highlighted
+
+    box.showPopup();
+    ASSERT_TRUE (pumpUntil ([]
+                            { return findPopup() != nullptr; }));
+    auto* popup = findPopup();
+    // The rows lay themselves out once the window is shown.
+    ASSERT_TRUE (pumpUntil ([popup]
+                            { return popup->getNumChildComponents() > 1; }));
+
+    int rows = 0;
+    juce::Rectangle<int> firstRows;
+    for (auto* row : popup->getChildren())
+    {
+        if (row->getWidth() == 0 || row->getHeight() == 0)
+            continue;
+        EXPECT_GE (row->getHeight(), CorvaneLookAndFeel::MinimumPopupRowHeight) << row->getName();
+        if (++rows <= 10)
+            firstRows = firstRows.isEmpty() ? row->getBounds() : firstRows.getUnion (row->getBounds());
+    }
+    EXPECT_GT (rows, 1);
+
+    // The first rows, clear of the scroll mark that fades the last one out.
+    TextContrastShots shots ("text-contrast-popup");
+    EXPECT_TRUE (shots.shoot (*popup, firstRows, "save-preset-slot-list"));
+    juce::String report;
+    EXPECT_TRUE (shots.measure (report)) << report;
+    EXPECT_TRUE (writeScreenshot (popup->createComponentSnapshot (popup->getLocalBounds()), "save-preset-slot-list.png"));
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (pumpUntil ([]
+                            { return findPopup() == nullptr; }));
+    page.deleteAllChildren();
+}
+
+TEST_F (ComboPopupTest, TheWindowUnderAClosedPopupPaintsAfresh)
+{
+    juce::Component window;
+    window.setSize (300, 200);
+    CorvaneComboBox box ("Choice");
+    box.addItemList ({ "Off", "On" }, 1);
+    box.setBounds (20, 20, 120, 20);
+    window.addAndMakeVisible (box);
+    window.addToDesktop (0);
+    auto& recorder = RepaintRecorder::attachTo (window);
+
+    box.showPopup();
+    ASSERT_TRUE (pumpUntil ([]
+                            { return findPopup() != nullptr; }));
+    recorder.takeAreas();
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    bool wholeWindow = false;
+    EXPECT_TRUE (pumpUntil ([&]
+                            {
+                                wholeWindow = wholeWindow || recorder.takeAreas().contains (window.getLocalBounds());
+                                return wholeWindow; }));
+}
