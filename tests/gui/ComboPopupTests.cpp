@@ -65,7 +65,7 @@ TEST_F (ComboPopupTest, TheSaveDialogsSlotListPopsUpWithRowsToReadAndHit)
         []() -> DeviceReader*
         { return nullptr; },
         mMessages);
-    auto* dialog = SavePreset::openOn (page, context);
+    auto* dialog = SavePreset::openOn (page, context, context.bindLink());
     auto& box = dialog->mPresetComboBox;
     ASSERT_LT (box.getHeight(), CorvaneLookAndFeel::MinimumPopupRowHeight);
     box.setSelectedId (4, juce::dontSendNotification); // its row opens highlighted

@@ -102,7 +102,7 @@ TEST_F (TextContrastTest, DialogsTextReadsAgainstItsBackground)
         connect (c.mModel);
         juce::Component page;
         page.setSize (172, 193);
-        SavePreset::openOn (page, context());
+        SavePreset::openOn (page, context(), context().bindLink());
         EXPECT_TRUE (shots.shoot (page, "save-preset-" + juce::String (c.mName)));
         page.deleteAllChildren();
     }
