@@ -75,12 +75,15 @@ bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
         }
     }
 
-    // A check would empty the items under a running download.
-    if (mDownload != nullptr && mDownload->isDownloading())
+    // A check would empty the items under a running download; a fetch answers later.
+    if (mDownload != nullptr && mDownload->isBusy())
         return false;
 
     if (! model.mAppCheckDone)
     {
+        if (! isListReady (model))
+            return false;
+
         model.mAppCheckDone = true;
         if (check ([] (DownloadUpdate& d)
                    { d.checkApplicationUpdate(); })
@@ -103,6 +106,9 @@ bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
     // checks could replace.
     if (! model.mFirmwareCheckDone && firmwareKnown && model.mDeviceMode == DeviceMode::Normal && ! firmwarePageShown)
     {
+        if (! isListReady (model))
+            return false;
+
         model.mFirmwareCheckDone = true;
         if (check ([] (DownloadUpdate& d)
                    { d.checkFirmwareUpdate(); })
@@ -118,6 +124,9 @@ bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
 
     if (! model.mImpulseCheckDone)
     {
+        if (! isListReady (model))
+            return false;
+
         model.mImpulseCheckDone = true;
         const int count = check ([] (DownloadUpdate& d)
                                  { d.checkImpulseUpdates(); });
@@ -134,12 +143,50 @@ bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
         }
     }
 
+    // The round is over: a later check (another device) fetches the list anew.
+    if (model.mAppCheckDone && model.mFirmwareCheckDone && model.mImpulseCheckDone && mDownload != nullptr)
+        mDownload->forgetList();
+
     finishManualCheck();
     return false;
 }
 
+bool UpdateChecks::isListReady (const CentralModel& model)
+{
+    // Without an update server the checks find nothing, and ask nobody.
+    if (model.mUpdateServer.isEmpty())
+        return true;
+
+    auto& updates = download();
+    if (updates.getListState() == DownloadUpdate::ListState::NotFetched)
+        updates.startListFetch (model.mUpdateServer);
+
+    return updates.getListState() == DownloadUpdate::ListState::Fetched;
+}
+
+bool UpdateChecks::isFetchingList() const
+{
+    return mDownload != nullptr && mDownload->getListState() == DownloadUpdate::ListState::Fetching;
+}
+
+juce::String UpdateChecks::noUpdateServerText (const CentralModel& model)
+{
+    return "No update server is set, so Telvo cannot check for updates.\n\nTo set one, quit Telvo and add "
+           "<UpdateServer Address=\"https://...\"/> to \""
+           + model.getConfigFile().getFullPathName() + "\".";
+}
+
 void UpdateChecks::startManualCheck (CentralModel& model)
 {
+    if (model.mUpdateServer.isEmpty())
+    {
+        MessageService::get().showMessage ("Update", noUpdateServerText (model), juce::MessageBoxIconType::InfoIcon);
+        return;
+    }
+
+    if (mDownload != nullptr)
+        mDownload->forgetList();
+
     mManualCheckCount = 1;
     model.mUpdateAlert = true;
     model.mAppCheckDone = false;
