@@ -1,10 +1,14 @@
+#include "app/QuitSignals.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
 #include "support/LocalHttpServer.h"
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <juce_graphics/juce_graphics.h>
+#include <sys/stat.h>
 
 // The real program on a simulated HR-310, driven as a user would: it must name the device in
 // its title, and quit cleanly from its File menu, leaving its configuration behind.
@@ -253,7 +257,8 @@ protected:
             return false;
 
         juce::Thread::sleep (PageSettleMs);
-        return screenshotUntil (window, fileName, [] (const juce::Image&) { return true; });
+        return screenshotUntil (window, fileName, [] (const juce::Image&)
+                                { return true; });
     }
 
     TemporaryFolder mTemporary;
@@ -534,4 +539,74 @@ TEST_F (AppEndToEnd, UpdatePromptOffersANewVersionThenTheRestartOfAnHR310)
     EXPECT_EQ (windowName (window), titleOf (DeviceModel::HR310, "HR-310"));
 
     quitBySignal();
+}
+
+TEST_F (AppEndToEnd, TerminationSignalEndsTheProgramWhileTheProductListIsAwaited)
+{
+    struct Case
+    {
+        const char* mName;
+        LocalHttpServer::Mode mMode;
+        bool mSpecialFiles; // named pipes and links to /dev/zero where the program reads files
+    };
+
+    // Far more than a trickle brings before the program would give up on its own.
+    const auto longList = "<ambrel>" + juce::String::repeatedString ("<x/>", 200000) + "</ambrel>";
+
+    for (const auto& c : { Case { "silent", LocalHttpServer::Mode::Silent, false },
+                           Case { "trickling", LocalHttpServer::Mode::Slow, false },
+                           Case { "silent-special-files", LocalHttpServer::Mode::Silent, true } })
+    {
+        SCOPED_TRACE (c.mName);
+        LocalHttpServer server;
+        server.setSlowPace (10, 50);
+        server.serve ("/products.xml", longList, c.mMode);
+
+        mBase = mTemporary.getFolder().getChildFile (c.mName);
+        ASSERT_TRUE (mBase.createDirectory());
+        ASSERT_TRUE (mBase.getChildFile ("Telvo.cfg").replaceWithText ("<?xml version=\"1.0\"?>\n<Telvo Version=\"2\"><UpdateServer Address=\"" + server.getAddress() + "\"/></Telvo>\n"));
+        if (c.mSpecialFiles)
+        {
+            for (const auto& [folder, extension] : { std::pair { "Binaries", "fwu" }, { "Impulses", "spk" } })
+            {
+                const auto dir = mBase.getChildFile (folder);
+                ASSERT_TRUE (dir.createDirectory());
+                ASSERT_EQ (mkfifo (dir.getChildFile (juce::String ("x.") + extension).getFullPathName().toRawUTF8(), 0600), 0);
+                ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (dir.getChildFile (juce::String ("zero.") + extension), false));
+            }
+        }
+
+        start ("pello");
+        ASSERT_TRUE (waitUntil ([&]
+                                { return server.getRequestedPaths().contains ("/products.xml"); },
+                                PageWaitMs))
+            << "the product list was never asked for";
+        // The device's page comes next: where special files are, it reads them.
+        ASSERT_TRUE (waitForWindow ("Corvane Pello - ").isNotEmpty());
+
+        const auto pid = run ({ "pgrep", "-f", "--", "--base-folder " + mBase.getFullPathName() });
+        ASSERT_TRUE (pid.containsOnly ("0123456789") && pid.getIntValue() > 0) << pid;
+        removeConfig();
+
+        const auto sent = juce::Time::getMillisecondCounterHiRes();
+        run ({ "kill", "-TERM", pid });
+        ASSERT_TRUE (mApp.waitForProcessToFinish (ExitWaitMs)) << "still running after SIGTERM";
+        const auto tookMs = juce::Time::getMillisecondCounterHiRes() - sent;
+
+        // Measured, not asserted: a loaded machine under the sanitizers may take longer.
+        std::cout << c.mName << ": ended " << juce::roundToInt (tookMs) << " ms after SIGTERM, exit code " << mApp.getExitCode() << std::endl;
+        RecordProperty (juce::String (c.mName).replace ("-", "_").toStdString() + "_quit_ms", juce::roundToInt (tookMs));
+
+        // Without special files the message thread always answers: a clean shut-down. With
+        // them, a reader stuck on a pipe may leave the watcher to end the program.
+        if (! c.mSpecialFiles || mApp.getExitCode() == 0)
+        {
+            EXPECT_EQ (mApp.getExitCode(), 0u);
+            EXPECT_TRUE (mBase.getChildFile ("Telvo.cfg").existsAsFile());
+        }
+        else
+        {
+            EXPECT_EQ (mApp.getExitCode(), (juce::uint32) QuitSignals::forcedExitCode (SIGTERM));
+        }
+    }
 }
