@@ -375,3 +375,27 @@ TEST_F (UpdateDialogTest, OnlyAVerifiedInstallerIsStartedAndOnlyThenTheProgramQu
         }
     }
 }
+
+TEST_F (UpdateDialogTest, AFailureTooLongForTheHeadlineStaysAboveTheDivider)
+{
+    for (const auto* name : { "Setup.run", "TelvoSetup_with_a_very_long_name_from_the_server_that_fills_more_than_a_line.run" })
+    {
+        SCOPED_TRACE (name);
+        mServer.serve (juce::String ("/") + name, "x", LocalHttpServer::Mode::NotFound);
+        serveList (applicationEntry ("2.0.14", mServer.urlFor (juce::String ("/") + name)));
+        mDownload->clearItems();
+        fetchList();
+        mDownload->checkApplicationUpdate();
+        ASSERT_EQ (mDownload->getItemCount(), 1);
+
+        dialog();
+        mDialog->setDetails ("Fixes");
+        downloadAndTick();
+
+        // The headline keeps to its two lines; the whole text is shown below it.
+        ASSERT_EQ (mDialog->getState(), UpdateDialogComponent::State::Asking);
+        EXPECT_LE (UpdateDialogComponent::countHeadlineLines (mDialog->getMessage()), 2) << mDialog->getMessage();
+        EXPECT_TRUE (mDialog->getDetails().contains (name)) << mDialog->getDetails();
+        EXPECT_TRUE (mDialog->getDetails().endsWith ("Please check your connection and try again.")) << mDialog->getDetails();
+    }
+}
