@@ -138,6 +138,10 @@ bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
                 details << "\n"
                         << capServerText (item.mName);
 
+            if (const auto refused = download().getRefusedImpulses(); ! refused.isEmpty())
+                details << "\n\nNot offered, as their names cannot be file names:\n"
+                        << refused.joinIntoString ("\n");
+
             openPrompt (model, PromptMode::Impulses, count == 1 ? juce::String (OneImpulseHeadline) : juce::String (count) + ImpulsesHeadline, details);
             return true;
         }

@@ -6,6 +6,8 @@
 
 namespace
 {
+// The progress moves by whole steps of this many bytes (and at the end of a file).
+constexpr juce::int64 ProgressStepBytes = 32768;
 // Installers are the largest files offered, far below this.
 constexpr juce::int64 MaxDownloadBytes = 256 * 1024 * 1024;
 // The thread looks at its stop flag every slice of its waits; this only bounds the wait.
@@ -42,8 +44,12 @@ public:
         if (mReceived > mLength || ! mOut.write (data, size))
             return false;
 
-        const auto progress = ((double) mReceived / (double) mLength + mIndex) / mCount;
-        mProgress = juce::jmin (MaxProgressWhileCopying, (float) progress);
+        const auto shown = mReceived == mLength ? mReceived : mReceived - mReceived % ProgressStepBytes;
+        if (shown > 0)
+        {
+            const auto progress = ((double) shown / (double) mLength + mIndex) / mCount;
+            mProgress = juce::jmin (MaxProgressWhileCopying, (float) progress);
+        }
         return true;
     }
 
@@ -109,7 +115,8 @@ bool DownloadUpdate::startListFetch (const juce::String& server)
 
 void DownloadUpdate::forgetList()
 {
-    if (mBusy)
+    // A fetch under way is this round's answer already.
+    if (mBusy && mJob == Job::FetchList)
         return;
 
     std::lock_guard<std::mutex> lock (mItemsLock);
@@ -230,9 +237,27 @@ void DownloadUpdate::checkImpulseUpdates()
     if (central == nullptr)
         return;
 
+    juce::StringArray refused;
+    const juce::ScopeGuard keepRefused { [&]
+                                         {
+                                             std::lock_guard<std::mutex> lock (mItemsLock);
+                                             mRefusedImpulses = refused;
+                                         } };
+
     for (const auto& entry : ProductList::readImpulses (*list))
     {
-        const auto target = DownloadTargets::childOf (central->mFactoryImpulseFolder, entry.mName + ".spk");
+        if (const auto problem = DownloadTargets::safeNameProblem (entry.mName); problem.isNotEmpty())
+        {
+            // Shown in the prompt: control characters are not written out.
+            auto shown = entry.mName.substring (0, MaxServerTextLength);
+            for (int i = 0; i < shown.length(); ++i)
+                if (shown[i] < ' ' || (shown[i] >= 0x7f && shown[i] <= 0x9f))
+                    shown = shown.replaceSection (i, 1, "?");
+            refused.add (shown + ": " + problem);
+            continue;
+        }
+
+        const auto target = DownloadTargets::childOfSafeName (central->mFactoryImpulseFolder, entry.mName + ".spk");
         if (! DownloadTargets::isAllowedAddress (entry.mUrl) || target == juce::File() || target.exists())
             continue;
 
@@ -314,6 +339,13 @@ void DownloadUpdate::clearItems()
     std::lock_guard<std::mutex> lock (mItemsLock);
     mItems.clear();
     mOutcomes.clear();
+    mRefusedImpulses.clear();
+}
+
+juce::StringArray DownloadUpdate::getRefusedImpulses() const
+{
+    std::lock_guard<std::mutex> lock (mItemsLock);
+    return mRefusedImpulses;
 }
 
 DownloadUpdate::Outcome DownloadUpdate::getOutcome (int index) const

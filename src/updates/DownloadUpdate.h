@@ -46,8 +46,11 @@ public:
     void checkApplicationUpdate();
     /** Offers a newer firmware for the connected model: at most two items (part A first). */
     void checkFirmwareUpdate();
-    /** Offers every listed factory impulse missing from the factory impulse folder. */
+    /** Offers every listed factory impulse missing from the factory impulse folder; those
+        whose name cannot be a file name are left out, each with the reason. */
     void checkImpulseUpdates();
+    /** The impulses the last impulse check left out for their names: "name: reason". */
+    juce::StringArray getRefusedImpulses() const;
 
     /** What the last download did with an item. */
     enum class Outcome
@@ -104,6 +107,7 @@ private:
     mutable std::mutex mItemsLock;
     std::vector<UpdateItem> mItems;
     std::vector<Outcome> mOutcomes; // by item, under mItemsLock
+    juce::StringArray mRefusedImpulses; // under mItemsLock
     juce::String mServer; // under mItemsLock
     std::shared_ptr<const juce::XmlElement> mList; // under mItemsLock
 

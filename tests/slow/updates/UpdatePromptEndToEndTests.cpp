@@ -193,7 +193,7 @@ TEST_F (UpdatePromptEndToEnd, NoCheckRunsDuringADownloadAndNothingNewIsSaidOnce)
     ASSERT_EQ (messages.getCalls().size(), 1u);
     EXPECT_EQ (messages.getCalls()[0].mTitle, "Update");
     EXPECT_EQ (messages.getCalls()[0].mText, NothingNew);
-    EXPECT_EQ (listRequests(), requestsBefore + 2); // the program and the impulses: no device
+    EXPECT_EQ (listRequests(), requestsBefore + 1); // one list for the program and the impulses
     EXPECT_TRUE (model().mFactoryImpulseFolder.getChildFile ("Hall.spk").existsAsFile());
 }
 

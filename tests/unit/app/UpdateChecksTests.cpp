@@ -481,3 +481,21 @@ TEST_F (UpdateChecksTest, WithoutAnUpdateServerNothingIsAskedAndHelpSaysHowToSet
     EXPECT_TRUE (mMessages.getCalls()[0].mText.contains ("<UpdateServer Address="));
     EXPECT_TRUE (mMessages.getCalls()[0].mText.contains (model().getConfigFile().getFullPathName()));
 }
+
+TEST_F (UpdateChecksTest, ImpulseNamesOfAnyScriptAreOfferedOthersAreNamedWithTheReason)
+{
+    serveList (impulseEntry (juce::String::fromUTF8 (u8"Grün (Hall) #2"), mServer.urlFor ("/imp/a.spk"), 100)
+               + impulseEntry (juce::String::fromUTF8 (u8"Зал"), mServer.urlFor ("/imp/b.spk"), 100)
+               + impulseEntry ("../evil", mServer.urlFor ("/imp/c.spk"), 100)
+               + impulseEntry ("a/b", mServer.urlFor ("/imp/d.spk"), 100));
+    model().mAppCheckDone = true;
+    ASSERT_TRUE (tick());
+
+    EXPECT_EQ (prompt()->getMessage(), "2 new impulses available for download.\n\n");
+    EXPECT_EQ (prompt()->getDetails(), juce::String::fromUTF8 (u8"\nGrün (Hall) #2\nЗал\n\nNot offered, as their names cannot be file names:\n"
+                                                                u8"../evil: the name starts with a dot\na/b: the name contains \"/\" or \"\\\""));
+    juce::StringArray targets;
+    for (const auto& item : mChecks.getDownload()->getItems())
+        targets.add (item.mTargetFile.getFileName());
+    EXPECT_EQ (targets, juce::StringArray (juce::String::fromUTF8 (u8"Grün (Hall) #2.spk"), juce::String::fromUTF8 (u8"Зал.spk")));
+}
