@@ -75,6 +75,10 @@ bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
         }
     }
 
+    // A device on its way to (or waiting in) its loader gets the firmware page first.
+    if (model.mFirmwareUpdateRequested || model.mDeviceMode == DeviceMode::Update)
+        return false;
+
     // A check would empty the items under a running download; a fetch answers later.
     if (mDownload != nullptr && mDownload->isBusy())
         return false;

@@ -26,8 +26,9 @@ public:
 
     /** One tick; true when the timer must end its tick here: a prompt is shown or was just
         opened. Runs nothing while update alerts are off and no prompt exists, nor while a
-        download runs. firmwarePageShown keeps the firmware check away from the files the
-        page may be sending. */
+        download runs, nor while a device is on its way to or waits in its loader, which gets
+        the firmware page first. firmwarePageShown keeps the firmware check away from the files
+        the page may be sending. */
     bool run (CentralModel& model, bool firmwarePageShown);
 
     /** Help > Check for updates: alerts on, every check anew, and "No new update found !" when

@@ -493,7 +493,7 @@ TEST_F (UpdateChecksTest, ImpulseNamesOfAnyScriptAreOfferedOthersAreNamedWithThe
 
     EXPECT_EQ (prompt()->getMessage(), "2 new impulses available for download.\n\n");
     EXPECT_EQ (prompt()->getDetails(), juce::String::fromUTF8 (u8"\nGrün (Hall) #2\nЗал\n\nNot offered, as their names cannot be file names:\n"
-                                                                u8"../evil: the name starts with a dot\na/b: the name contains \"/\" or \"\\\""));
+                                                               u8"../evil: the name starts with a dot\na/b: the name contains \"/\" or \"\\\""));
     juce::StringArray targets;
     for (const auto& item : mChecks.getDownload()->getItems())
         targets.add (item.mTargetFile.getFileName());
