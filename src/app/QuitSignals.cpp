@@ -89,7 +89,12 @@ QuitSignals::QuitSignals (std::function<void()> onQuitRequest, int forcedExitMs)
       mForcedExitMs (forcedExitMs)
 {
     if (::pipe2 (mPipe, O_CLOEXEC) != 0)
+    {
+        // No watcher: the signals end the program on the spot rather than never.
+        const auto set = quitSignalSet();
+        pthread_sigmask (SIG_UNBLOCK, &set, nullptr);
         return;
+    }
 
     // A full pipe drops a signal rather than blocking the handler: one is enough.
     ::fcntl (mPipe[1], F_SETFL, ::fcntl (mPipe[1], F_GETFL) | O_NONBLOCK);
