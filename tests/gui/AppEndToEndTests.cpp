@@ -132,11 +132,12 @@ protected:
 
     void start (const juce::String& models)
     {
-        // Update alerts off, unless the test has its own settings: the maker's server stays out
-        // of these runs.
+        // Update alerts off, unless the test has its own settings.
         const auto config = mBase.getChildFile ("Telvo.cfg");
         if (! config.existsAsFile())
+        {
             ASSERT_TRUE (mBase.createDirectory() && config.replaceWithText ("<?xml version=\"1.0\"?>\n<Telvo Version=\"2\"><UpdateAlert value=\"0\"/></Telvo>\n"));
+        }
 
         ScopedXlibPreload preload;
         ASSERT_TRUE (mApp.start (juce::StringArray { TELVO_APP_PATH, "--simulate", models, "--base-folder", mBase.getFullPathName() }, 0));
