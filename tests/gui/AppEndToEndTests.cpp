@@ -522,9 +522,15 @@ TEST_F (AppEndToEnd, UpdatePromptOffersANewVersionThenTheRestartOfAnHR310)
     EXPECT_TRUE (waitUntil ([&]
                             {
                                 image = shoot ("update-prompt.png");
-                                // The amber rule under the headline.
-                                const auto rule = image.isValid() ? image.getPixelAt (promptOrigin (image).x + 200, promptOrigin (image).y + 52) : juce::Colour();
-                                return rule.getFloatRed() > 0.5f && rule.getFloatBlue() < 0.35f; },
+                                // The amber rule under the headline; the centre may round either
+                                // way by a pixel.
+                                for (int dy = -2; dy <= 2 && image.isValid(); ++dy)
+                                {
+                                    const auto rule = image.getPixelAt (promptOrigin (image).x + 200, promptOrigin (image).y + 52 + dy);
+                                    if (rule.getFloatRed() > 0.5f && rule.getFloatBlue() < 0.35f)
+                                        return true;
+                                }
+                                return false; },
                             PageWaitMs))
         << "the prompt did not show";
 
