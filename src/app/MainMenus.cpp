@@ -7,6 +7,7 @@
 #include "controls/PageRequests.h"
 #include "device/CentralModel.h"
 #include "device/DeviceWriterThread.h"
+#include "updates/DownloadTargets.h"
 
 namespace
 {
@@ -218,7 +219,7 @@ void MainMenus::handleHelpItem (int itemId)
     if (itemId == UserManualItem)
         openWithDefaultHandler (getUserManualFile());
     else if (itemId == WebSiteItem)
-        juce::URL (MakerWebSite).launchInDefaultBrowser();
+        openWebSite();
     else if (itemId == CheckForUpdatesItem && mCallbacks.mCheckForUpdates)
         mCallbacks.mCheckForUpdates();
     else if (itemId == AboutItem)
@@ -240,6 +241,28 @@ void MainMenus::handleUpdateItem (int itemId)
         if (mCallbacks.mRequestSerialForm)
             mCallbacks.mRequestSerialForm();
     }
+}
+
+void MainMenus::openWebSite()
+{
+    auto* model = CentralModel::getInstance();
+    if (model == nullptr)
+        return;
+
+    // Only a web address: the setting is not a way to start something else.
+    if (model->mWebSite.isEmpty() || ! DownloadTargets::isAllowedAddress (model->mWebSite))
+    {
+        MessageService::get().showMessage ("Web site", noWebSiteText (*model), juce::MessageBoxIconType::InfoIcon);
+        return;
+    }
+
+    startDetached ({ "xdg-open", model->mWebSite });
+}
+
+juce::String MainMenus::noWebSiteText (const CentralModel& model)
+{
+    return "No web site is set.\n\nTo set one, quit Telvo and add <WebSite Address=\"https://...\"/> to \""
+           + model.getConfigFile().getFullPathName() + "\".";
 }
 
 void MainMenus::showAboutBox()

@@ -4,6 +4,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <vector>
 
+class CentralModel;
+
 /** The main window's menu bar: File, Device, View, Folders, Help and, in advanced mode,
     Update. The main component owns it and is told, through the callbacks, what only it can
     do. */
@@ -27,6 +29,9 @@ public:
     /** The user manual: "Docs" beside the executable. The Help menu offers it when it exists. */
     static juce::File getUserManualFile();
 
+    /** What the web-site item says when Telvo.cfg names no web site. */
+    static juce::String noWebSiteText (const CentralModel& model);
+
 private:
     juce::PopupMenu makeFileMenu() const;
     juce::PopupMenu makeDeviceMenu();
@@ -42,6 +47,7 @@ private:
     void handleHelpItem (int itemId);
     void handleUpdateItem (int itemId);
     void showAboutBox();
+    void openWebSite();
 
     Callbacks mCallbacks;
 

@@ -1,27 +1,39 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
-#include <juce_events/juce_events.h>
+#include <thread>
 
 /** The system's requests to quit (SIGTERM at log-out or shut-down, SIGINT from a terminal,
-    SIGHUP when the terminal goes): while this object exists they no longer end the process on
-    the spot, but call onQuitRequest on the message thread, so the program can shut down as it
-    does from its menu. */
-class QuitSignals : private juce::Timer
+    SIGHUP when the terminal goes). A watcher thread of its own receives them, the only thread
+    that does once blockInThisThread() ran before any other thread started, so no other
+    thread's wait is ever cut short by them. The first one asks the message thread to quit
+    through onQuitRequest; if the process has not ended ForcedExitMs later (the message thread
+    is stuck), the watcher ends it without a further save, so the last saved settings stay. */
+class QuitSignals
 {
 public:
-    explicit QuitSignals (std::function<void()> onQuitRequest);
-    ~QuitSignals() override;
+    explicit QuitSignals (std::function<void()> onQuitRequest, int forcedExitMs = ForcedExitMs);
+    /** Ends the watcher; signals arriving afterwards end the process at once. */
+    ~QuitSignals();
 
-    /** Checks for a signal that arrived; the timer does this every PollMs. */
-    void poll();
+    /** Blocks the quit signals in the calling thread and in every thread it starts afterwards:
+        the first thing the program does. */
+    static void blockInThisThread();
 
-    static constexpr int PollMs = 100;
+    /** The exit code of a process ended by the watcher for signal number signalNumber. */
+    static int forcedExitCode (int signalNumber) { return 128 + signalNumber; }
+
+    static constexpr int ForcedExitMs = 3000;
 
 private:
-    void timerCallback() override { poll(); }
+    void watch();
 
     std::function<void()> mOnQuitRequest;
+    const int mForcedExitMs;
+    int mPipe[2] { -1, -1 };
+    std::thread mWatcher;
 
-    JUCE_DECLARE_NON_COPYABLE (QuitSignals)
+    QuitSignals (const QuitSignals&) = delete;
+    QuitSignals& operator= (const QuitSignals&) = delete;
 };

@@ -6,11 +6,13 @@ class MainComponent;
     shown page is gone. */
 constexpr int WriterFlushMs = 200;
 
-/** Longest wait for each device thread to end; their reads wait in slices of 100 ms. */
-constexpr int ThreadJoinMs = 2000;
+/** Longest wait for each device thread to end; their reads wait in slices of 100 ms, so the
+    whole shut-down fits in about a second. */
+constexpr int ThreadJoinMs = 500;
 
 /** The one way the program stops its work, whatever asked it to quit: deletes the shown page,
-    lets the writer send what is pending, sets gQuitRequested, joins every device thread with a
+    lets the writer send what is pending, cancels downloads and the product-list fetch (through
+    the main component), sets gQuitRequested, joins every device thread with a
     bounded wait and destroys the central model, which saves Telvo.cfg. A second call finds
     nothing left to do. mainComponent may be null. */
 void shutDownTelvo (MainComponent* mainComponent);

@@ -75,12 +75,19 @@ bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
         }
     }
 
-    // A check would empty the items under a running download.
-    if (mDownload != nullptr && mDownload->isDownloading())
+    // A device on its way to (or waiting in) its loader gets the firmware page first.
+    if (model.mFirmwareUpdateRequested || model.mDeviceMode == DeviceMode::Update)
+        return false;
+
+    // A check would empty the items under a running download; a fetch answers later.
+    if (mDownload != nullptr && mDownload->isBusy())
         return false;
 
     if (! model.mAppCheckDone)
     {
+        if (! isListReady (model))
+            return false;
+
         model.mAppCheckDone = true;
         if (check ([] (DownloadUpdate& d)
                    { d.checkApplicationUpdate(); })
@@ -103,6 +110,9 @@ bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
     // checks could replace.
     if (! model.mFirmwareCheckDone && firmwareKnown && model.mDeviceMode == DeviceMode::Normal && ! firmwarePageShown)
     {
+        if (! isListReady (model))
+            return false;
+
         model.mFirmwareCheckDone = true;
         if (check ([] (DownloadUpdate& d)
                    { d.checkFirmwareUpdate(); })
@@ -118,6 +128,9 @@ bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
 
     if (! model.mImpulseCheckDone)
     {
+        if (! isListReady (model))
+            return false;
+
         model.mImpulseCheckDone = true;
         const int count = check ([] (DownloadUpdate& d)
                                  { d.checkImpulseUpdates(); });
@@ -129,17 +142,59 @@ bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
                 details << "\n"
                         << capServerText (item.mName);
 
+            if (const auto refused = download().getRefusedImpulses(); ! refused.isEmpty())
+                details << "\n\nNot offered, as their names cannot be file names:\n"
+                        << refused.joinIntoString ("\n");
+
             openPrompt (model, PromptMode::Impulses, count == 1 ? juce::String (OneImpulseHeadline) : juce::String (count) + ImpulsesHeadline, details);
             return true;
         }
     }
 
+    // The round is over: a later check (another device) fetches the list anew.
+    if (model.mAppCheckDone && model.mFirmwareCheckDone && model.mImpulseCheckDone && mDownload != nullptr)
+        mDownload->forgetList();
+
     finishManualCheck();
     return false;
 }
 
+bool UpdateChecks::isListReady (const CentralModel& model)
+{
+    // Without an update server the checks find nothing, and ask nobody.
+    if (model.mUpdateServer.isEmpty())
+        return true;
+
+    auto& updates = download();
+    if (updates.getListState() == DownloadUpdate::ListState::NotFetched)
+        updates.startListFetch (model.mUpdateServer);
+
+    return updates.getListState() == DownloadUpdate::ListState::Fetched;
+}
+
+bool UpdateChecks::isFetchingList() const
+{
+    return mDownload != nullptr && mDownload->getListState() == DownloadUpdate::ListState::Fetching;
+}
+
+juce::String UpdateChecks::noUpdateServerText (const CentralModel& model)
+{
+    return "No update server is set, so Telvo cannot check for updates.\n\nTo set one, quit Telvo and add "
+           "<UpdateServer Address=\"https://...\"/> to \""
+           + model.getConfigFile().getFullPathName() + "\".";
+}
+
 void UpdateChecks::startManualCheck (CentralModel& model)
 {
+    if (model.mUpdateServer.isEmpty())
+    {
+        MessageService::get().showMessage ("Update", noUpdateServerText (model), juce::MessageBoxIconType::InfoIcon);
+        return;
+    }
+
+    if (mDownload != nullptr)
+        mDownload->forgetList();
+
     mManualCheckCount = 1;
     model.mUpdateAlert = true;
     model.mAppCheckDone = false;

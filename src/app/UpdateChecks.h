@@ -13,7 +13,10 @@ class CentralModel;
     old Pello the factory presets, and opens one prompt at a time over the main component.
     The program and impulse checks run once per run, the firmware check (or the factory
     presets offer) once per device; Help > Check for updates runs them all anew and says so
-    when nothing was found. It owns the one download object, which outlives the prompts. */
+    when nothing was found. The list is fetched once per round of checks on the download
+    thread: a tick never waits for it, and the checks go on at the first tick after it came.
+    Without an update server the checks find nothing. It owns the one download object, which
+    outlives the prompts. */
 class UpdateChecks
 {
 public:
@@ -23,13 +26,21 @@ public:
 
     /** One tick; true when the timer must end its tick here: a prompt is shown or was just
         opened. Runs nothing while update alerts are off and no prompt exists, nor while a
-        download runs. firmwarePageShown keeps the firmware check away from the files the
-        page may be sending. */
+        download runs, nor while a device is on its way to or waits in its loader, which gets
+        the firmware page first. firmwarePageShown keeps the firmware check away from the files
+        the page may be sending. */
     bool run (CentralModel& model, bool firmwarePageShown);
 
     /** Help > Check for updates: alerts on, every check anew, and "No new update found !" when
-        none of them offers anything. */
+        none of them offers anything; without an update server, a message saying how to set
+        one instead. */
     void startManualCheck (CentralModel& model);
+
+    /** The product list of this round is on its way. */
+    bool isFetchingList() const;
+
+    /** What Help > Check for updates says when no update server is set. */
+    static juce::String noUpdateServerText (const CentralModel& model);
 
     /** Deletes the prompt and ends a running download: the shut-down, before the central model
         goes. */
@@ -65,6 +76,9 @@ private:
     };
 
     DownloadUpdate& download();
+    /** True when this round's product list has come (or no server is set); starts fetching
+        it when nothing has asked yet. */
+    bool isListReady (const CentralModel& model);
     /** Empties the offers and runs one check; the number of offers it found. */
     template <typename Check>
     int check (Check&& check);

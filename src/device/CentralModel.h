@@ -206,8 +206,11 @@ public:
         mFactoryPresetFolder, mConfigFolder;
     std::atomic<bool> mAdvancedMode { false };
     std::atomic<bool> mUpdateAlert { true };
-    /** The server whose "/products.xml" is the product list (Telvo.cfg "UpdateServer"). */
+    /** The server whose "/products.xml" is the product list (Telvo.cfg "UpdateServer");
+        empty (the default): no update checks. */
     juce::String mUpdateServer;
+    /** The site Help opens (Telvo.cfg "WebSite"); empty (the default): none. */
+    juce::String mWebSite;
 
     // Update-check state
     std::atomic<bool> mAppCheckDone { false };

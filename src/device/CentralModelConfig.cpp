@@ -14,8 +14,8 @@ const char* const PresetFolderTag = "PresetFolder";
 const char* const FactoryImpulsesTag = "FactoryImpulses";
 const char* const UserImpulsesTag = "UserImpulses";
 const char* const UpdateServerTag = "UpdateServer";
+const char* const WebSiteTag = "WebSite";
 const char* const AddressAttribute = "Address";
-const char* const DefaultUpdateServer = "https://www.ambrel-audio.com";
 const char* const PathAttribute = "Path";
 const char* const ValueAttribute = "value";
 constexpr int ConfigVersion = 2;
@@ -69,7 +69,9 @@ juce::File CentralModel::getConfigFile() const
 void CentralModel::loadConfig()
 {
     mUpdateAlert = true;
-    mUpdateServer = DefaultUpdateServer;
+    // No server or site by default: a user or a packager names them.
+    mUpdateServer = {};
+    mWebSite = {};
 
     mConfigFolder = mBaseFolder;
     mPresetFolder = mBaseFolder.getChildFile ("Presets");
@@ -116,8 +118,10 @@ void CentralModel::loadConfig()
         mUpdateAlert = alert->getStringAttribute (ValueAttribute).getIntValue() != 0;
 
     if (auto* server = xml->getChildByName (UpdateServerTag))
-        if (auto address = server->getStringAttribute (AddressAttribute).trim(); address.isNotEmpty())
-            mUpdateServer = address;
+        mUpdateServer = server->getStringAttribute (AddressAttribute).trim();
+
+    if (auto* site = xml->getChildByName (WebSiteTag))
+        mWebSite = site->getStringAttribute (AddressAttribute).trim();
 }
 
 std::unique_ptr<juce::XmlElement> CentralModel::readConfigOrSetAside()
@@ -168,6 +172,7 @@ bool CentralModel::saveConfig()
 
     getOrAddChild (*xml, UpdateAlertTag)->setAttribute (ValueAttribute, mUpdateAlert ? 1 : 0);
     getOrAddChild (*xml, UpdateServerTag)->setAttribute (AddressAttribute, mUpdateServer);
+    getOrAddChild (*xml, WebSiteTag)->setAttribute (AddressAttribute, mWebSite);
 
     auto writeFolder = [&xml] (const char* tag, const juce::File& folder)
     {

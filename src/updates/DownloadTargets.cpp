@@ -59,6 +59,35 @@ bool DownloadTargets::isPlainFileName (const juce::String& name)
            && name.containsOnly (FileNameCharacters);
 }
 
+juce::String DownloadTargets::safeNameProblem (const juce::String& name)
+{
+    if (name.isEmpty())
+        return "the name is empty";
+    if ((int) name.getNumBytesAsUTF8() > MaxFileNameLength)
+        return "the name is too long";
+    if (name.startsWithChar ('.'))
+        return "the name starts with a dot";
+    if (name.startsWithChar ('~'))
+        return "the name starts with \"~\"";
+    if (name.containsAnyOf ("/\\"))
+        return "the name contains \"/\" or \"\\\"";
+
+    for (auto character : name)
+        if (character < ' ' || (character >= 0x7f && character <= 0x9f))
+            return "the name contains a control character";
+
+    return {};
+}
+
+juce::File DownloadTargets::childOfSafeName (const juce::File& folder, const juce::String& name)
+{
+    if (folder == juce::File() || safeNameProblem (name).isNotEmpty())
+        return {};
+
+    const auto child = folder.getChildFile (name);
+    return child.getParentDirectory() == folder ? child : juce::File();
+}
+
 juce::String DownloadTargets::fileNameOf (const juce::String& address)
 {
     const auto path = address.upToFirstOccurrenceOf ("#", false, false)

@@ -13,6 +13,14 @@ bool isAllowedAddress (const juce::String& address);
     and not empty or overlong. */
 bool isPlainFileName (const juce::String& name);
 
+/** Why name cannot be a file name of its own, or empty when it can: any letters of any
+    script and any signs, but no path separator, no control character, no leading dot or
+    "~" (a home folder to the toolkit), not empty and not overlong. */
+juce::String safeNameProblem (const juce::String& name);
+
+/** The file name directly in folder, or an empty File when safeNameProblem finds one. */
+juce::File childOfSafeName (const juce::File& folder, const juce::String& name);
+
 /** The text after the last "/" of an address, without its query and fragment and with its
     "%XX" escapes decoded; empty when that is not a plain file name. */
 juce::String fileNameOf (const juce::String& address);

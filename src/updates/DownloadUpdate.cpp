@@ -6,10 +6,11 @@
 
 namespace
 {
-constexpr int CopyStepBytes = 32768;
+// The progress moves by whole steps of this many bytes (and at the end of a file).
+constexpr juce::int64 ProgressStepBytes = 32768;
 // Installers are the largest files offered, far below this.
 constexpr juce::int64 MaxDownloadBytes = 256 * 1024 * 1024;
-// A stream in progress is cancelled, so the thread ends at once; this only bounds the wait.
+// The thread looks at its stop flag every slice of its waits; this only bounds the wait.
 constexpr int StopTimeoutMs = 2000;
 // 1.0 means "every file is in place": a copy in progress never shows it.
 constexpr float MaxProgressWhileCopying = 0.999f;
@@ -18,6 +19,54 @@ juce::int64 sizeToCheck (juce::int64 listedSize)
 {
     return listedSize > 0 ? listedSize : -1;
 }
+
+/** Writes a body to a file as it arrives, checking its declared length and counting the
+    progress of one item among count. */
+class FileReceiver : public HttpStream::Receiver
+{
+public:
+    FileReceiver (const juce::File& file, juce::int64 expectedSize, int index, int count, std::atomic<float>& progress)
+        : mOut (file), mExpectedSize (expectedSize), mIndex (index), mCount (count), mProgress (progress)
+    {
+    }
+
+    bool head (juce::int64 declaredLength) override
+    {
+        // Without a declared length a cut-off body could not be told from a whole one.
+        mLength = declaredLength;
+        return mOut.openedOk() && declaredLength >= 0 && declaredLength <= MaxDownloadBytes
+               && (mExpectedSize < 0 || declaredLength == mExpectedSize);
+    }
+
+    bool body (const void* data, size_t size) override
+    {
+        mReceived += (juce::int64) size;
+        if (mReceived > mLength || ! mOut.write (data, size))
+            return false;
+
+        const auto shown = mReceived == mLength ? mReceived : mReceived - mReceived % ProgressStepBytes;
+        if (shown > 0)
+        {
+            const auto progress = ((double) shown / (double) mLength + mIndex) / mCount;
+            mProgress = juce::jmin (MaxProgressWhileCopying, (float) progress);
+        }
+        return true;
+    }
+
+    /** The whole declared body is in the file. */
+    bool finish()
+    {
+        mOut.flush();
+        return mLength >= 0 && mReceived == mLength && ! mOut.getStatus().failed();
+    }
+
+private:
+    juce::FileOutputStream mOut;
+    const juce::int64 mExpectedSize;
+    const int mIndex, mCount;
+    std::atomic<float>& mProgress;
+    juce::int64 mLength = -1, mReceived = 0;
+};
 } // namespace
 
 DownloadUpdate::DownloadUpdate() : juce::Thread ("DownloadUpdate")
@@ -26,46 +75,105 @@ DownloadUpdate::DownloadUpdate() : juce::Thread ("DownloadUpdate")
 
 DownloadUpdate::~DownloadUpdate()
 {
-    signalThreadShouldExit();
-
-    {
-        std::lock_guard<std::mutex> lock (mStreamLock);
-        if (mActiveStream != nullptr)
-            mActiveStream->cancel();
-    }
-
     stopThread (StopTimeoutMs);
 }
 
-CentralModel* DownloadUpdate::centralForCheck()
+bool DownloadUpdate::startJob (Job job)
 {
-    // A check would change the progress and the items under a running download.
-    if (isThreadRunning())
-        return nullptr;
+    if (mBusy)
+        return false;
 
-    return CentralModel::getInstance();
+    // The last job is done: its thread is only returning.
+    waitForThreadToExit (StopTimeoutMs);
+    mJob = job;
+    mBusy = true;
+    if (startThread())
+        return true;
+
+    mBusy = false;
+    return false;
 }
 
-std::unique_ptr<juce::XmlElement> DownloadUpdate::fetchProductList (const CentralModel& central)
+bool DownloadUpdate::startListFetch (const juce::String& server)
 {
-    mProgress = 0.0f;
+    if (mBusy)
+        return false;
 
-    const auto address = central.mUpdateServer.trimCharactersAtEnd ("/") + ProductList::Path;
-    const auto text = HttpStream::fetch (address, ProductList::MaxBytes);
-    if (! text)
+    {
+        std::lock_guard<std::mutex> lock (mItemsLock);
+        mServer = server;
+        mList = nullptr;
+    }
+
+    mListState = ListState::Fetching;
+    if (startJob (Job::FetchList))
+        return true;
+
+    mListState = ListState::Fetched;
+    return false;
+}
+
+void DownloadUpdate::forgetList()
+{
+    // A fetch under way is this round's answer already.
+    if (mBusy && mJob == Job::FetchList)
+        return;
+
+    std::lock_guard<std::mutex> lock (mItemsLock);
+    mList = nullptr;
+    mListState = ListState::NotFetched;
+}
+
+void DownloadUpdate::fetchList()
+{
+    juce::String server;
+    {
+        std::lock_guard<std::mutex> lock (mItemsLock);
+        server = mServer;
+    }
+
+    std::shared_ptr<const juce::XmlElement> list;
+    bool stopped = false;
+    if (server.isNotEmpty())
+    {
+        const auto text = HttpStream::fetch (server.trimCharactersAtEnd ("/") + ProductList::Path, ProductList::MaxBytes, HttpStream::ProductListLimits, [this]
+                                             { return threadShouldExit(); });
+        stopped = threadShouldExit();
+        if (text)
+            list = ProductList::parse (*text);
+    }
+
+    {
+        std::lock_guard<std::mutex> lock (mItemsLock);
+        mList = std::move (list);
+    }
+
+    mListFetchStopped = stopped;
+    mListState = ListState::Fetched;
+}
+
+CentralModel* DownloadUpdate::centralForCheck (std::shared_ptr<const juce::XmlElement>& list) const
+{
+    // A check would change the items under a running download.
+    if (isDownloading())
         return nullptr;
 
-    return ProductList::parse (*text);
+    {
+        std::lock_guard<std::mutex> lock (mItemsLock);
+        list = mList;
+    }
+
+    return list != nullptr ? CentralModel::getInstance() : nullptr;
 }
 
 void DownloadUpdate::checkApplicationUpdate()
 {
-    auto* central = centralForCheck();
+    std::shared_ptr<const juce::XmlElement> list;
+    auto* central = centralForCheck (list);
     if (central == nullptr)
         return;
 
-    const auto list = fetchProductList (*central);
-    const auto entry = list != nullptr ? ProductList::readApplication (*list) : std::nullopt;
+    const auto entry = ProductList::readApplication (*list);
     if (! entry)
         return;
 
@@ -76,22 +184,22 @@ void DownloadUpdate::checkApplicationUpdate()
     if (! ProductList::isNewerApplication (entry->mVersion) || target == juce::File())
         return;
 
-    // An installer is always fetched anew, so the file started is one this run has checked.
-    if (target.existsAsFile())
-        target.deleteFile();
-
-    addItem ({ UpdateKind::Application, juce::URL (entry->mUrl), target, entry->mName, entry->mDescription });
+    // An installer is always fetched anew, so the file started is one this run has checked;
+    // the one on the disk stays until the new one has arrived whole.
+    UpdateItem item { UpdateKind::Application, juce::URL (entry->mUrl), target, entry->mName, entry->mDescription };
+    item.mFetchAnew = true;
+    addItem (std::move (item));
 }
 
 void DownloadUpdate::checkFirmwareUpdate()
 {
-    auto* central = centralForCheck();
+    std::shared_ptr<const juce::XmlElement> list;
+    auto* central = centralForCheck (list);
     if (central == nullptr)
         return;
 
     const auto model = central->mDeviceModel.load();
-    const auto list = fetchProductList (*central);
-    const auto entry = list != nullptr ? ProductList::readFirmware (*list, model) : std::nullopt;
+    const auto entry = ProductList::readFirmware (*list, model);
     if (! entry)
         return;
 
@@ -113,31 +221,43 @@ void DownloadUpdate::checkFirmwareUpdate()
             return; // half a pair is of no use
 
         items.push_back ({ UpdateKind::Firmware, juce::URL (url), target, entry->mName, entry->mDescription, size });
+
+        // A KS-640 fetches both parts anew; an HR-310 keeps what it has.
+        items.back().mFetchAnew = model == DeviceModel::KS640;
     }
 
     for (auto& item : items)
-    {
-        // A KS-640 fetches both parts anew; an HR-310 keeps what it has.
-        if (model == DeviceModel::KS640 && item.mTargetFile.existsAsFile())
-            item.mTargetFile.deleteFile();
-
         addItem (std::move (item));
-    }
 }
 
 void DownloadUpdate::checkImpulseUpdates()
 {
-    auto* central = centralForCheck();
+    std::shared_ptr<const juce::XmlElement> list;
+    auto* central = centralForCheck (list);
     if (central == nullptr)
         return;
 
-    const auto list = fetchProductList (*central);
-    if (list == nullptr)
-        return;
+    juce::StringArray refused;
+    const juce::ScopeGuard keepRefused { [&]
+                                         {
+                                             std::lock_guard<std::mutex> lock (mItemsLock);
+                                             mRefusedImpulses = refused;
+                                         } };
 
     for (const auto& entry : ProductList::readImpulses (*list))
     {
-        const auto target = DownloadTargets::childOf (central->mFactoryImpulseFolder, entry.mName + ".spk");
+        if (const auto problem = DownloadTargets::safeNameProblem (entry.mName); problem.isNotEmpty())
+        {
+            // Shown in the prompt: control characters are not written out.
+            auto shown = entry.mName.substring (0, MaxServerTextLength);
+            for (int i = 0; i < shown.length(); ++i)
+                if (shown[i] < ' ' || (shown[i] >= 0x7f && shown[i] <= 0x9f))
+                    shown = shown.replaceSection (i, 1, "?");
+            refused.add (shown + ": " + problem);
+            continue;
+        }
+
+        const auto target = DownloadTargets::childOfSafeName (central->mFactoryImpulseFolder, entry.mName + ".spk");
         if (! DownloadTargets::isAllowedAddress (entry.mUrl) || target == juce::File() || target.exists())
             continue;
 
@@ -150,17 +270,17 @@ void DownloadUpdate::checkImpulseUpdates()
 
 bool DownloadUpdate::startDownload()
 {
-    if (isThreadRunning())
-        return false;
-
-    mStartRequested = 1;
-    return startThread();
+    return startJob (Job::Download);
 }
 
 void DownloadUpdate::run()
 {
-    if (mStartRequested.exchange (0) == 1)
+    if (mJob == Job::FetchList)
+        fetchList();
+    else if (mJob == Job::Download)
         downloadItems();
+
+    mBusy = false;
 }
 
 void DownloadUpdate::downloadItems()
@@ -177,10 +297,10 @@ void DownloadUpdate::downloadItems()
 
     for (int i = 0; i < count && ! threadShouldExit(); ++i)
     {
-        const auto& target = items[(size_t) i].mTargetFile;
-        const auto outcome = target != juce::File() && target.exists()    ? Outcome::AlreadyPresent
-                             : downloadItem (items[(size_t) i], i, count) ? Outcome::Fetched
-                                                                          : Outcome::Failed;
+        const auto& item = items[(size_t) i];
+        const auto outcome = item.mTargetFile != juce::File() && item.mTargetFile.exists() && ! item.mFetchAnew ? Outcome::AlreadyPresent
+                             : downloadItem (item, i, count)                                                    ? Outcome::Fetched
+                                                                                                                : Outcome::Failed;
 
         std::lock_guard<std::mutex> lock (mItemsLock);
         if (i < (int) mOutcomes.size())
@@ -194,74 +314,38 @@ void DownloadUpdate::downloadItems()
 bool DownloadUpdate::downloadItem (const UpdateItem& item, int index, int count)
 {
     const auto& target = item.mTargetFile;
-    if (target == juce::File() || target.exists())
-        return false;
-
-    HttpStream stream (item.mUrl.toString (true));
-
-    {
-        std::lock_guard<std::mutex> lock (mStreamLock);
-        if (threadShouldExit())
-            return false;
-
-        mActiveStream = &stream;
-    }
-
-    const juce::ScopeGuard forgetStream { [this]
-                                          {
-                                              std::lock_guard<std::mutex> lock (mStreamLock);
-                                              mActiveStream = nullptr;
-                                          } };
-
-    if (! stream.open())
-        return false;
-
-    // Without a declared length a cut-off body could not be told from a whole one.
-    const auto length = stream.getDeclaredLength();
-    if (length < 0 || length > MaxDownloadBytes || (item.mSize >= 0 && length != item.mSize))
+    if (target == juce::File() || target.isDirectory() || (target.exists() && ! item.mFetchAnew))
         return false;
 
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    juce::HeapBlock<char> buffer (CopyStepBytes);
-
     {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-            return false;
-
-        for (juce::int64 position = 0; position < length;)
-        {
-            const auto wanted = (int) juce::jmin<juce::int64> (CopyStepBytes, length - position);
-            const int got = stream.read (buffer, wanted);
-
-            if (got <= 0 || threadShouldExit() || ! out.write (buffer, (size_t) got))
-                return false;
-
-            position += got;
-            const auto progress = ((double) position / (double) length + index) / count;
-            mProgress = juce::jmin (MaxProgressWhileCopying, (float) progress);
-        }
-
-        out.flush();
-        if (out.getStatus().failed())
+        FileReceiver receiver (temporary.getFile(), item.mSize, index, count, mProgress);
+        const auto result = HttpStream::get (
+            item.mUrl.toString (true), HttpStream::DownloadLimits, [this]
+            { return threadShouldExit(); },
+            receiver);
+        if (result != HttpStream::Result::Complete || ! receiver.finish())
             return false;
     }
-
-    // The body must end where the server said it would, and the transfer end without error.
-    if (stream.read (buffer, 1) != 0 || ! stream.hasEndedCleanly())
-        return false;
 
     return temporary.overwriteTargetFileWithTemporary();
 }
 
 void DownloadUpdate::clearItems()
 {
-    if (isThreadRunning())
+    if (isDownloading())
         return;
 
     std::lock_guard<std::mutex> lock (mItemsLock);
     mItems.clear();
     mOutcomes.clear();
+    mRefusedImpulses.clear();
+}
+
+juce::StringArray DownloadUpdate::getRefusedImpulses() const
+{
+    std::lock_guard<std::mutex> lock (mItemsLock);
+    return mRefusedImpulses;
 }
 
 DownloadUpdate::Outcome DownloadUpdate::getOutcome (int index) const

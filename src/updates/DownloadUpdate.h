@@ -3,32 +3,54 @@
 #include "UpdateItem.h"
 #include <atomic>
 #include <juce_core/juce_core.h>
+#include <memory>
 #include <mutex>
 #include <vector>
 
-class HttpStream;
 class CentralModel;
 
 /** Asks the maker's product list what is new and downloads what the user accepts.
 
-    The three checks run on the caller's (message) thread, each against a fresh copy of the
-    list, and append their offers to the items. A download is one run of the thread: it
-    fetches every item whose target is missing, each through a temporary file that replaces
-    the target only when the whole body arrived. Checks and clearing are skipped while a
-    download runs, which works on its own copy of the items. */
+    Its thread does one job per run: it fetches the product list (once per round of checks,
+    within a total deadline), or it downloads. The checks then run on the message thread
+    against that fetched list, with no network, and append their offers to the items. A
+    download fetches every item whose target is missing (or that is fetched anew), each
+    through a temporary file that replaces the target only when the whole body arrived.
+    Checks and clearing are skipped while the thread runs; a download works on its own copy
+    of the items. The thread alone touches its connection: ending it is a flag it looks at
+    every slice of its waits. */
 class DownloadUpdate : public juce::Thread
 {
 public:
     DownloadUpdate();
-    /** Stops a running download promptly; its partial file is removed. */
+    /** Stops a running fetch or download promptly; a partial file is removed. */
     ~DownloadUpdate() override;
 
-    /** Offers a newer installer of this program: at most one item. */
+    enum class ListState
+    {
+        NotFetched, // this round has not asked for the list yet
+        Fetching,
+        Fetched // the answer came: the list, or nothing when it failed
+    };
+
+    /** Starts fetching "/products.xml" from server on the thread; false while the thread
+        runs. */
+    bool startListFetch (const juce::String& server);
+    ListState getListState() const { return mListState; }
+    /** Forgets the fetched list: the next round fetches it anew. */
+    void forgetList();
+    /** Whether the last fetch was ended by the thread's stop flag. */
+    bool wasListFetchStopped() const { return mListFetchStopped; }
+
+    /** Offers a newer installer of this program from the fetched list: at most one item. */
     void checkApplicationUpdate();
     /** Offers a newer firmware for the connected model: at most two items (part A first). */
     void checkFirmwareUpdate();
-    /** Offers every listed factory impulse missing from the factory impulse folder. */
+    /** Offers every listed factory impulse missing from the factory impulse folder; those
+        whose name cannot be a file name are left out, each with the reason. */
     void checkImpulseUpdates();
+    /** The impulses the last impulse check left out for their names: "name: reason". */
+    juce::StringArray getRefusedImpulses() const;
 
     /** What the last download did with an item. */
     enum class Outcome
@@ -42,9 +64,11 @@ public:
     /** The outcome of the item at index in the last download; NotRun outside the list. */
     Outcome getOutcome (int index) const;
 
-    /** Requests a download and starts the thread; false while one still runs. */
+    /** Requests a download and starts the thread; false while the thread still works. */
     bool startDownload();
-    bool isDownloading() const { return isThreadRunning(); }
+    bool isDownloading() const { return mBusy && mJob == Job::Download; }
+    /** A fetch or a download is under way. */
+    bool isBusy() const { return mBusy; }
 
     void run() override;
     /** Fetches the items in order, skipping those whose target exists or that fail. */
@@ -59,22 +83,33 @@ public:
 
     /** 0..1; below 1 until the last file is in place, 1.0 at the end of a download. */
     std::atomic<float> mProgress { 0.0f };
-    /** 1: the next run downloads. */
-    std::atomic<int> mStartRequested { 0 };
 
 private:
-    /** The central model when a check may run now. */
-    CentralModel* centralForCheck();
-    std::unique_ptr<juce::XmlElement> fetchProductList (const CentralModel& central);
+    enum class Job
+    {
+        None,
+        FetchList,
+        Download
+    };
+
+    /** The central model and the fetched list when a check may run now. */
+    CentralModel* centralForCheck (std::shared_ptr<const juce::XmlElement>& list) const;
+    void fetchList();
     void addItem (UpdateItem item);
     bool downloadItem (const UpdateItem& item, int index, int count);
+    bool startJob (Job job);
+
+    std::atomic<Job> mJob { Job::None };
+    std::atomic<bool> mBusy { false }; // from the start of a job until its results are out
+    std::atomic<ListState> mListState { ListState::NotFetched };
+    std::atomic<bool> mListFetchStopped { false };
 
     mutable std::mutex mItemsLock;
     std::vector<UpdateItem> mItems;
     std::vector<Outcome> mOutcomes; // by item, under mItemsLock
-
-    std::mutex mStreamLock;
-    HttpStream* mActiveStream = nullptr; // the download thread's open stream, for cancelling
+    juce::StringArray mRefusedImpulses; // under mItemsLock
+    juce::String mServer; // under mItemsLock
+    std::shared_ptr<const juce::XmlElement> mList; // under mItemsLock
 
     JUCE_DECLARE_NON_COPYABLE (DownloadUpdate)
 };

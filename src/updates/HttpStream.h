@@ -1,44 +1,56 @@
 #pragma once
 
-#include <atomic>
+#include <functional>
 #include <juce_core/juce_core.h>
 #include <optional>
 
-/** One GET request over http or https, with the rules every download of the program keeps:
-    only http and https addresses, a bounded connection time, and only a status 200 answer
-    counts. */
-class HttpStream
+/** One GET request over http or https, run on the calling thread, which alone touches the
+    connection: only http and https addresses (redirects included), a bounded connection
+    time, an optional total deadline and minimum transfer rate, and only a status 200 answer
+    counts. The caller's stop condition is looked at every SliceMs, so a quit ends a
+    request at once. */
+namespace HttpStream
 {
-public:
-    /** An unreachable server gives up after this long instead of curl's minutes. */
-    static constexpr int ConnectionTimeoutMs = 5000;
-
-    explicit HttpStream (const juce::String& address);
-
-    /** Connects and reads the head of the answer; true only for status 200 from an allowed
-        address. Blocks until then, the timeout, or cancel. */
-    bool open();
-
-    /** The body length the server declared, -1 when it declared none. */
-    juce::int64 getDeclaredLength();
-
-    /** Up to size bytes of the body (blocking until they came or the body ended); 0 at its
-        end or after an error. */
-    int read (void* buffer, int size);
-
-    /** True once the body has ended without a transfer error. */
-    bool hasEndedCleanly();
-
-    /** Ends a blocking open or read from another thread; the stream reads nothing more. */
-    void cancel();
-
-    /** The whole body of a status 200 answer, when it is at most maxBytes long. */
-    static std::optional<juce::MemoryBlock> fetch (const juce::String& address, size_t maxBytes);
-
-private:
-    const bool mAllowed;
-    juce::WebInputStream mStream;
-    std::atomic<bool> mCancelled { false };
-
-    JUCE_DECLARE_NON_COPYABLE (HttpStream)
+/** How long a request may take. */
+struct Limits
+{
+    int mConnectMs = 5000;
+    int mTotalMs = 0; // the whole request, connection included; 0: no total deadline
+    int mMinBytesPerSecond = 0; // slower than this for mSlowSeconds: given up; 0: no minimum
+    int mSlowSeconds = 0;
 };
+
+/** The product list: ten seconds in all, and a server that trickles is left early. */
+inline constexpr Limits ProductListLimits { 5000, 10000, 256, 5 };
+
+/** Downloads: as long as they need, as long as the data keep coming. */
+inline constexpr Limits DownloadLimits { 5000, 0, 256, 20 };
+
+/** The longest wait before the stop condition is looked at again. */
+constexpr int SliceMs = 100;
+
+/** Where the body of a status 200 answer goes. */
+struct Receiver
+{
+    virtual ~Receiver() = default;
+    /** Called once before any byte of the body, with its declared length (-1: none);
+        false refuses the answer. */
+    virtual bool head (juce::int64 declaredLength) = 0;
+    /** The next bytes of the body; false ends the request as failed. */
+    virtual bool body (const void* data, size_t size) = 0;
+};
+
+enum class Result
+{
+    Complete, // a status 200 answer, its whole body handed over
+    Failed, // not allowed, not status 200, refused by the receiver, cut short or too slow
+    Stopped // the stop condition held
+};
+
+/** Runs the request; blocks the calling thread until it ends. */
+Result get (const juce::String& address, const Limits& limits, const std::function<bool()>& shouldStop, Receiver& receiver);
+
+/** The whole body of a status 200 answer, when it is at most maxBytes long and matches its
+    declared length. */
+std::optional<juce::MemoryBlock> fetch (const juce::String& address, size_t maxBytes, const Limits& limits, const std::function<bool()>& shouldStop);
+} // namespace HttpStream

@@ -23,8 +23,7 @@ InstallerStart::Result InstallerStart::startOrReveal (const juce::File& file)
     if (isProgramForThisSystem (file))
     {
         // A download arrives without the execute permission.
-        juce::ChildProcess installer;
-        return file.setExecutePermission (true) && installer.start (juce::StringArray { file.getFullPathName() }, 0)
+        return file.setExecutePermission (true) && startDetached ({ file.getFullPathName() })
                    ? Result::Started
                    : Result::Failed;
     }

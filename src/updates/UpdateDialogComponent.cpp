@@ -20,6 +20,8 @@ const juce::Rectangle<int> YesBounds { 55, 244, 95, 13 };
 const juce::Rectangle<int> NoBounds { 280, 244, 56, 13 };
 const juce::Rectangle<int> NoAloneBounds { 181, 244, 56, 13 };
 const juce::Rectangle<int> ToggleBounds { 8, 266, 384, 24 };
+// The divider under the headline leaves room for this many lines above it.
+constexpr int HeadlineLines = 2;
 
 const char* const RestartHeadline = "Firmware update : To proceed, please restart your Device while keeping the button \"PROGRAM\" pushed.";
 const char* const FirmwareBoxTitle = "Firmware update";
@@ -375,10 +377,32 @@ bool UpdateDialogComponent::isDeviceReadyForFirmware() const
     return firstReport != 0 && Clock::nowMs() - firstReport >= RestartSettleMs;
 }
 
+int UpdateDialogComponent::countHeadlineLines (const juce::String& text)
+{
+    const juce::Font font ("Futura", TextHeight, juce::Font::plain);
+    juce::AttributedString layoutText;
+    layoutText.append (text, font);
+    juce::TextLayout layout;
+    layout.createLayout (layoutText, (float) HeadlineBounds.getWidth());
+    return layout.getNumLines();
+}
+
 void UpdateDialogComponent::reportFailure (const juce::String& text)
 {
     mState = State::Asking;
-    setMessage (text);
+
+    // Below the divider, a longer text goes to the details box; the headline keeps what fits.
+    if (countHeadlineLines (text) <= HeadlineLines)
+    {
+        setMessage (text);
+    }
+    else
+    {
+        const auto first = text.upToFirstOccurrenceOf ("\n", false, false);
+        setMessage (countHeadlineLines (first) <= HeadlineLines ? first : juce::String());
+        setDetails (text);
+    }
+
     mProgressBar.setVisible (false);
     mButtonYes.setEnabled (true);
 }

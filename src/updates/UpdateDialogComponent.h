@@ -65,6 +65,10 @@ public:
     static constexpr int Width = 411;
     static constexpr int Height = 312;
     static constexpr int TickMs = 50;
+
+    /** How many lines text takes in the headline's width: above two it would cross the
+        divider. */
+    static int countHeadlineLines (const juce::String& text);
     /** How long the device must have been reporting in its loader before the transfer starts. */
     static constexpr int RestartSettleMs = 1000;
 
@@ -78,7 +82,8 @@ private:
     void enterFirmwareLoader();
     void showRestartInstruction();
     bool isDeviceReadyForFirmware() const;
-    /** Back to asking, with what went wrong as the headline: Yes tries again. */
+    /** Back to asking, with what went wrong as the headline (in the details box when it needs
+        more than two lines): Yes tries again. */
     void reportFailure (const juce::String& text);
     void recordFactoryPresetsAnswer();
     /** Leaves the modal state with result and hides, so the owner deletes it. */

@@ -20,6 +20,9 @@ struct UpdateItem
     juce::String mDescription;
     /** The list's "filesize" when it names this one file's size, else -1. */
     juce::int64 mSize = -1;
+    /** Fetched even when its target exists, which the whole new file then replaces: an
+        installer, or a KS-640 firmware part. */
+    bool mFetchAnew = false;
     /** The two numbers of "filechecksum" (impulses); their algorithm is not known. */
     int mChecksum[2] {};
 };

@@ -1,10 +1,14 @@
+#include "app/QuitSignals.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
 #include "support/LocalHttpServer.h"
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <juce_graphics/juce_graphics.h>
+#include <sys/stat.h>
 
 // The real program on a simulated HR-310, driven as a user would: it must name the device in
 // its title, and quit cleanly from its File menu, leaving its configuration behind.
@@ -25,6 +29,8 @@ constexpr int MenuBarHeight = 24;
 constexpr int PageSettleMs = 4000;
 // Only a hang takes this long.
 constexpr int PageWaitMs = 60000;
+// How long a reader is given to get stuck on a named pipe, when it does.
+constexpr int ReaderWaitMs = 20000;
 
 /** What a command printed on its standard output; its error output is left out, so that an X
     error printed while a window comes or goes is never taken for an answer. */
@@ -128,11 +134,12 @@ protected:
 
     void start (const juce::String& models)
     {
-        // Update alerts off, unless the test has its own settings: the maker's server stays out
-        // of these runs.
+        // Update alerts off, unless the test has its own settings.
         const auto config = mBase.getChildFile ("Telvo.cfg");
         if (! config.existsAsFile())
+        {
             ASSERT_TRUE (mBase.createDirectory() && config.replaceWithText ("<?xml version=\"1.0\"?>\n<Telvo Version=\"2\"><UpdateAlert value=\"0\"/></Telvo>\n"));
+        }
 
         ScopedXlibPreload preload;
         ASSERT_TRUE (mApp.start (juce::StringArray { TELVO_APP_PATH, "--simulate", models, "--base-folder", mBase.getFullPathName() }, 0));
@@ -253,7 +260,8 @@ protected:
             return false;
 
         juce::Thread::sleep (PageSettleMs);
-        return screenshotUntil (window, fileName, [] (const juce::Image&) { return true; });
+        return screenshotUntil (window, fileName, [] (const juce::Image&)
+                                { return true; });
     }
 
     TemporaryFolder mTemporary;
@@ -516,9 +524,15 @@ TEST_F (AppEndToEnd, UpdatePromptOffersANewVersionThenTheRestartOfAnHR310)
     EXPECT_TRUE (waitUntil ([&]
                             {
                                 image = shoot ("update-prompt.png");
-                                // The amber rule under the headline.
-                                const auto rule = image.isValid() ? image.getPixelAt (promptOrigin (image).x + 200, promptOrigin (image).y + 52) : juce::Colour();
-                                return rule.getFloatRed() > 0.5f && rule.getFloatBlue() < 0.35f; },
+                                // The amber rule under the headline; the centre may round either
+                                // way by a pixel.
+                                for (int dy = -2; dy <= 2 && image.isValid(); ++dy)
+                                {
+                                    const auto rule = image.getPixelAt (promptOrigin (image).x + 200, promptOrigin (image).y + 52 + dy);
+                                    if (rule.getFloatRed() > 0.5f && rule.getFloatBlue() < 0.35f)
+                                        return true;
+                                }
+                                return false; },
                             PageWaitMs))
         << "the prompt did not show";
 
@@ -534,4 +548,88 @@ TEST_F (AppEndToEnd, UpdatePromptOffersANewVersionThenTheRestartOfAnHR310)
     EXPECT_EQ (windowName (window), titleOf (DeviceModel::HR310, "HR-310"));
 
     quitBySignal();
+}
+
+TEST_F (AppEndToEnd, TerminationSignalEndsTheProgramWhileTheProductListIsAwaited)
+{
+    struct Case
+    {
+        const char* mName;
+        LocalHttpServer::Mode mMode;
+        bool mSpecialFiles; // named pipes and links to /dev/zero where the program reads files
+        bool mAfterTheChecks; // the signal once the checks went on to the files, not during them
+    };
+
+    // Far more than a trickle brings before the program would give up on its own.
+    const auto longList = "<ambrel>" + juce::String::repeatedString ("<x/>", 200000) + "</ambrel>";
+
+    for (const auto& c : { Case { "silent", LocalHttpServer::Mode::Silent, false, false },
+                           Case { "trickling", LocalHttpServer::Mode::Slow, false, false },
+                           Case { "silent-special-files", LocalHttpServer::Mode::Silent, true, false },
+                           Case { "answered-special-files", LocalHttpServer::Mode::Ok, true, true } })
+    {
+        SCOPED_TRACE (c.mName);
+        LocalHttpServer server;
+        server.setSlowPace (10, 50);
+        server.serve ("/products.xml", c.mMode == LocalHttpServer::Mode::Ok ? juce::String ("<ambrel/>") : longList, c.mMode);
+
+        mBase = mTemporary.getFolder().getChildFile (c.mName);
+        ASSERT_TRUE (mBase.createDirectory());
+        ASSERT_TRUE (mBase.getChildFile ("Telvo.cfg").replaceWithText ("<?xml version=\"1.0\"?>\n<Telvo Version=\"2\"><UpdateServer Address=\"" + server.getAddress() + "\"/></Telvo>\n"));
+        if (c.mSpecialFiles)
+        {
+            for (const auto& [folder, extension] : { std::pair { "Binaries", "fwu" }, { "Impulses", "spk" } })
+            {
+                const auto dir = mBase.getChildFile (folder);
+                ASSERT_TRUE (dir.createDirectory());
+                ASSERT_EQ (mkfifo (dir.getChildFile (juce::String ("x.") + extension).getFullPathName().toRawUTF8(), 0600), 0);
+                ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (dir.getChildFile (juce::String ("zero.") + extension), false));
+            }
+        }
+
+        start ("pello");
+        ASSERT_TRUE (waitUntil ([&]
+                                { return server.getRequestedPaths().contains ("/products.xml"); },
+                                PageWaitMs))
+            << "the product list was never asked for";
+        // (A message thread stuck on a pipe may never show the device in the title.)
+        ASSERT_TRUE (waitForWindow (c.mAfterTheChecks ? "Corvane " : "Corvane Pello - ").isNotEmpty());
+
+        const auto pid = run ({ "pgrep", "-f", "--", "--base-folder " + mBase.getFullPathName() });
+        ASSERT_TRUE (pid.containsOnly ("0123456789") && pid.getIntValue() > 0) << pid;
+
+        // After the checks the firmware files in Binaries are looked at, and the page reads the
+        // impulses: the signal comes once the message thread waits for a writer on one of the
+        // pipes, or when it never does.
+        if (c.mAfterTheChecks)
+        {
+            const auto wchan = juce::File ("/proc/" + pid + "/wchan");
+            waitUntil ([&]
+                       { return wchan.loadFileAsString() == "wait_for_partner"; },
+                       ReaderWaitMs);
+            std::cout << c.mName << ": message thread in \"" << wchan.loadFileAsString() << "\" before SIGTERM" << std::endl;
+        }
+        removeConfig();
+
+        const auto sent = juce::Time::getMillisecondCounterHiRes();
+        run ({ "kill", "-TERM", pid });
+        ASSERT_TRUE (mApp.waitForProcessToFinish (ExitWaitMs)) << "still running after SIGTERM";
+        const auto tookMs = juce::Time::getMillisecondCounterHiRes() - sent;
+
+        // Measured, not asserted: a loaded machine under the sanitizers may take longer.
+        std::cout << c.mName << ": ended " << juce::roundToInt (tookMs) << " ms after SIGTERM, exit code " << mApp.getExitCode() << std::endl;
+        RecordProperty (juce::String (c.mName).replace ("-", "_").toStdString() + "_quit_ms", juce::roundToInt (tookMs));
+
+        // Without special files the message thread always answers: a clean shut-down. With
+        // them, a reader stuck on a pipe may leave the watcher to end the program.
+        if (! c.mSpecialFiles || mApp.getExitCode() == 0)
+        {
+            EXPECT_EQ (mApp.getExitCode(), 0u);
+            EXPECT_TRUE (mBase.getChildFile ("Telvo.cfg").existsAsFile());
+        }
+        else
+        {
+            EXPECT_EQ (mApp.getExitCode(), (juce::uint32) QuitSignals::forcedExitCode (SIGTERM));
+        }
+    }
 }

@@ -16,6 +16,17 @@ void DownloadFixture::TearDown()
     CentralModelFixture::TearDown();
 }
 
+void DownloadFixture::fetchList()
+{
+    // Only a hang reaches this.
+    constexpr juce::uint32 fetchWaitMs = 60000;
+    ASSERT_TRUE (mDownload->startListFetch (model().mUpdateServer));
+    const auto deadline = juce::Time::getMillisecondCounter() + fetchWaitMs;
+    while (mDownload->isBusy() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
+    ASSERT_EQ (mDownload->getListState(), DownloadUpdate::ListState::Fetched);
+}
+
 void DownloadFixture::serveList (const juce::String& body)
 {
     mServer.serve ("/products.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ambrel>" + body + "</ambrel>\n");

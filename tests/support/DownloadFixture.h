@@ -12,6 +12,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    /** Fetches the product list on the download thread and waits for its answer. */
+    void fetchList();
+
     /** Serves "/products.xml" with the root "ambrel" around body. */
     void serveList (const juce::String& body);
 

@@ -141,6 +141,16 @@ void LocalHttpServer::answer (juce::StreamingSocket& connection)
                 sendText (connection, size > 0 ? "\r\n0\r\n\r\n" : "\r\n");
             break;
 
+        case Mode::Silent:
+            // A client that leaves makes the connection readable, with nothing to read.
+            while (! mStopping)
+            {
+                char byte = 0;
+                if (connection.waitUntilReady (true, PollMs) == 1 && connection.read (&byte, 1, false) <= 0)
+                    break;
+            }
+            break;
+
         case Mode::Slow:
             if (! sendText (connection, statusLine (200) + "Content-Length: " + juce::String ((juce::int64) size) + "\r\n" + closing))
                 break;

@@ -18,7 +18,8 @@ public:
         NotFound, // status 404 with a small page
         Truncated, // Content-Length of the whole body, then half of it and the end
         NoLength, // status 200, chunked, no Content-Length
-        Slow // status 200 with Content-Length, the body in small timed pieces
+        Slow, // status 200 with Content-Length, the body in small timed pieces
+        Silent // reads the request, then answers nothing until the client leaves
     };
 
     LocalHttpServer();
@@ -32,7 +33,8 @@ public:
     void serve (const juce::String& path, const juce::MemoryBlock& body, Mode mode = Mode::Ok);
     void serve (const juce::String& path, const juce::String& text, Mode mode = Mode::Ok);
 
-    /** The slow mode sends bytesPerPiece, then waits intervalMs, until the body is sent. */
+    /** The slow mode sends bytesPerPiece, then waits intervalMs, until the body is sent or the
+        client has left. */
     void setSlowPace (int bytesPerPiece, int intervalMs);
 
     /** The paths requested so far, in order. */

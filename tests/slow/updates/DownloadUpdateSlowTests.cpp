@@ -24,6 +24,7 @@ protected:
         }
 
         serveList (list);
+        fetchList();
         mDownload->checkImpulseUpdates();
         ASSERT_EQ (mDownload->getItemCount(), 3);
     }
@@ -121,6 +122,7 @@ TEST_F (DownloadUpdateSlowTest, ChecksWaitWhileADownloadRuns)
 
     const auto progress = mDownload->mProgress.load();
     mDownload->clearItems();
+    EXPECT_FALSE (mDownload->startListFetch (model().mUpdateServer));
     mDownload->checkImpulseUpdates();
     mDownload->checkApplicationUpdate();
 

@@ -193,7 +193,7 @@ TEST_F (UpdatePromptEndToEnd, NoCheckRunsDuringADownloadAndNothingNewIsSaidOnce)
     ASSERT_EQ (messages.getCalls().size(), 1u);
     EXPECT_EQ (messages.getCalls()[0].mTitle, "Update");
     EXPECT_EQ (messages.getCalls()[0].mText, NothingNew);
-    EXPECT_EQ (listRequests(), requestsBefore + 2); // the program and the impulses: no device
+    EXPECT_EQ (listRequests(), requestsBefore + 1); // one list for the program and the impulses
     EXPECT_TRUE (model().mFactoryImpulseFolder.getChildFile ("Hall.spk").existsAsFile());
 }
 
@@ -208,9 +208,12 @@ TEST_F (UpdatePromptEndToEnd, PelloFirmwareOfferTakenToTheLoaderAndBack)
     bytes[4] = (juce::uint8) (2 ^ FirmwareHeaderMask);
     bytes[5] = (juce::uint8) (9 ^ FirmwareHeaderMask);
     mServer.serve ("/fw/Pello_2_09.fwu", firmware);
+    const auto impulse = pattern (1000, 2);
+    mServer.serve ("/imp/Hall.spk", impulse);
     serveList ("<firmware><Pello><id>Pello</id><vermaj>2</vermaj><vermin>9</vermin><fileurl>" + mServer.urlFor ("/fw/Pello_2_09.fwu")
                + "</fileurl><name>Pello 2.09</name><filesize>" + juce::String ((int) firmware.getSize())
-               + "</filesize><description>Better sound</description></Pello></firmware>");
+               + "</filesize><description>Better sound</description></Pello></firmware>"
+               + impulseEntry ("Hall", "/imp/Hall.spk", impulse.getSize()));
 
     auto pello = plug (DeviceModel::Pello);
     pello->withState ([] (SimulatedDeviceState& state)
@@ -218,15 +221,27 @@ TEST_F (UpdatePromptEndToEnd, PelloFirmwareOfferTakenToTheLoaderAndBack)
                           state.mFirmwareMajor = 1;
                           state.mFirmwareMinor = 20; });
 
+    // The checks start once the device is in: the firmware offer comes before the impulse's.
+    model().mUpdateAlert = false;
     start();
+    ASSERT_TRUE (runUntil ([&]
+                           { return isConnectedTo (pello) && model().getFirmwareVersion() == 120; },
+                           UpdateMs));
+    model().mUpdateAlert = true;
     ASSERT_TRUE (waitForPrompt ("A new firmware version is available for download.\n\n"));
     EXPECT_EQ (prompt()->getDetails(), "Better sound");
     prompt()->buttonClicked (&prompt()->getYesButton());
 
+    // The impulse offer waits until the firmware is in: no prompt covers the way to the
+    // firmware page.
+    bool promptOnTheWay = false;
     ASSERT_TRUE (runUntil ([&]
-                           { return isConnectedTo (pello) && model().mDeviceMode == DeviceMode::Normal
-                                    && model().getFirmwareVersion() == 209; },
+                           {
+                               promptOnTheWay |= model().mDeviceMode == DeviceMode::Update && prompt() != nullptr && prompt()->isVisible();
+                               return isConnectedTo (pello) && model().mDeviceMode == DeviceMode::Normal
+                                      && model().getFirmwareVersion() == 209; },
                            UpdateMs));
+    EXPECT_FALSE (promptOnTheWay);
 
     ASSERT_EQ (messages.getCalls().size(), 1u);
     EXPECT_EQ (messages.getCalls()[0].mText, "Firmware update : Do you want to proceed ?");
@@ -234,6 +249,6 @@ TEST_F (UpdatePromptEndToEnd, PelloFirmwareOfferTakenToTheLoaderAndBack)
     ASSERT_FALSE (transfers.empty());
     EXPECT_EQ (transfers.back().mKind, TransferKind::PelloFirmware);
     EXPECT_EQ (transfers.back().mData, firmware);
-    EXPECT_EQ (prompt(), nullptr);
     EXPECT_EQ (mQuits, 0);
+    EXPECT_TRUE (waitForPrompt ("A new impulse available for download.\n\n"));
 }

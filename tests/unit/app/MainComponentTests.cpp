@@ -375,6 +375,29 @@ TEST_F (MainComponentTest, AboutBoxGoesThroughTheMessageService)
     EXPECT_EQ (juce::StringArray::fromLines (messages.getCalls()[0].mText).size(), 3);
 }
 
+TEST_F (MainComponentTest, WithoutWebSiteOrUpdateServerHelpSaysHowToSetThem)
+{
+    RecordingMessageService messages;
+
+    // Nothing set, or a site that is no web address: nothing is opened, the box says how.
+    for (const auto* site : { "", "file:///etc/passwd", "javascript:alert(1)" })
+    {
+        SCOPED_TRACE (site);
+        messages.clear();
+        model().mWebSite = site;
+        choose ("Help", 3);
+        ASSERT_EQ (messages.getCalls().size(), 1u);
+        EXPECT_EQ (messages.getCalls()[0].mText, MainMenus::noWebSiteText (model()));
+        EXPECT_TRUE (messages.getCalls()[0].mText.contains ("<WebSite Address="));
+    }
+
+    messages.clear();
+    choose ("Help", 4);
+    ASSERT_EQ (messages.getCalls().size(), 1u);
+    EXPECT_EQ (messages.getCalls()[0].mText, UpdateChecks::noUpdateServerText (model()));
+    EXPECT_EQ (component().getUpdateChecks().getManualCheckCount(), 0);
+}
+
 TEST_F (MainComponentTest, TelvoCfgTroubleIsToldOnceAtStartAndAtQuit)
 {
     RecordingMessageService messages;

@@ -1,9 +1,14 @@
 #include "app/QuitSignals.h"
 #include <csignal>
 #include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
 
 namespace
 {
+// Only a hang reaches these.
+constexpr int RequestWaitMs = 30000;
+constexpr int ForcedExitWaitMs = 60000;
+
 bool isDefaultHandler (int signalNumber)
 {
     struct sigaction current
@@ -12,33 +17,65 @@ bool isDefaultHandler (int signalNumber)
     sigaction (signalNumber, nullptr, &current);
     return current.sa_handler == SIG_DFL;
 }
+
+/** Runs the message loop until condition holds; false at the deadline. */
+bool dispatchUntil (const std::function<bool()>& condition)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + RequestWaitMs;
+    while (! condition() && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    return condition();
+}
 } // namespace
 
-TEST (MainComponentQuitSignals, TerminationSignalsBecomeOneQuitRequestEach)
+TEST (QuitSignalWatcher, EachQuitSignalAsksTheMessageThreadOnceThenHandlersAreRestored)
+{
+    for (int signalNumber : { SIGTERM, SIGINT, SIGHUP })
+    {
+        SCOPED_TRACE (signalNumber);
+        int requests = 0;
+        bool onMessageThread = false;
+        {
+            QuitSignals signals ([&]
+                                 {
+                                     ++requests;
+                                     onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread(); });
+
+            // A second signal while the first is handled asks nothing more.
+            std::raise (signalNumber);
+            std::raise (signalNumber);
+            EXPECT_TRUE (dispatchUntil ([&]
+                                        { return requests > 0; }));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        }
+        EXPECT_EQ (requests, 1);
+        EXPECT_TRUE (onMessageThread);
+        EXPECT_TRUE (isDefaultHandler (signalNumber));
+    }
+}
+
+TEST (QuitSignalWatcher, NoSignalNoRequest)
 {
     int requests = 0;
     {
         QuitSignals signals ([&]
                              { ++requests; });
-
-        signals.poll();
-        EXPECT_EQ (requests, 0);
-
-        for (int signalNumber : { SIGTERM, SIGINT, SIGHUP })
-        {
-            std::raise (signalNumber);
-            signals.poll();
-            signals.poll();
-        }
-        EXPECT_EQ (requests, 3);
-
-        // Two signals before a poll ask once.
-        std::raise (SIGTERM);
-        std::raise (SIGTERM);
-        signals.poll();
-        EXPECT_EQ (requests, 4);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
+    EXPECT_EQ (requests, 0);
+}
 
-    for (int signalNumber : { SIGTERM, SIGINT, SIGHUP })
-        EXPECT_TRUE (isDefaultHandler (signalNumber)) << signalNumber;
+TEST (QuitSignalWatcherDeathTest, AMessageThreadThatNeverAnswersIsEndedByTheWatcher)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (
+        {
+            // The request is posted, but this thread never runs the message loop.
+            QuitSignals signals ([] {}, 100);
+            std::raise (SIGTERM);
+            juce::Thread::sleep (ForcedExitWaitMs);
+            std::exit (0);
+        },
+        ::testing::ExitedWithCode (QuitSignals::forcedExitCode (SIGTERM)),
+        "");
 }

@@ -9,6 +9,8 @@ namespace
 {
 const juce::String Serial = "03001001";
 const juce::String NothingNew = "No new update found !";
+// Only a hang reaches this.
+constexpr juce::uint32 FetchWaitMs = 60000;
 
 /** The update part of the main component's timer over the local update server, ticked by hand,
     with a connected device that a test describes. */
@@ -37,7 +39,19 @@ protected:
         model().mDataReceived = true;
     }
 
-    bool tick (bool firmwarePageShown = false) { return mChecks.run (model(), firmwarePageShown); }
+    /** One tick of the timer; when it started fetching the list, the ticks after it until
+        the answer has come and been taken. */
+    bool tick (bool firmwarePageShown = false)
+    {
+        bool shown = mChecks.run (model(), firmwarePageShown);
+        for (const auto deadline = juce::Time::getMillisecondCounter() + FetchWaitMs; mChecks.isFetchingList() && juce::Time::getMillisecondCounter() < deadline;)
+        {
+            juce::Thread::sleep (5);
+            if (! mChecks.isFetchingList())
+                shown = mChecks.run (model(), firmwarePageShown);
+        }
+        return shown;
+    }
 
     UpdateDialogComponent* prompt() const { return mChecks.getPrompt(); }
 
@@ -239,7 +253,7 @@ TEST_F (UpdateChecksTest, EachPromptHoldsTheLaterChecksUntilAnswered)
     ASSERT_NE (prompt(), nullptr);
     EXPECT_EQ (prompt()->getMessage(), "A new firmware version is available for download.\n\n");
     EXPECT_EQ (prompt()->getDetails(), "Better sound");
-    EXPECT_EQ (listRequests(), 2);
+    EXPECT_EQ (listRequests(), 1); // one list for the whole round
 
     answerLater();
     ASSERT_TRUE (tick());
@@ -253,7 +267,7 @@ TEST_F (UpdateChecksTest, EachPromptHoldsTheLaterChecksUntilAnswered)
     EXPECT_FALSE (tick());
     EXPECT_EQ (prompt(), nullptr);
     EXPECT_FALSE (tick());
-    EXPECT_EQ (listRequests(), 3);
+    EXPECT_EQ (listRequests(), 1);
     EXPECT_TRUE (mMessages.getCalls().empty());
 
     // Another device (or the same one again): its firmware is checked anew, and only that.
@@ -262,7 +276,7 @@ TEST_F (UpdateChecksTest, EachPromptHoldsTheLaterChecksUntilAnswered)
     connect (DeviceModel::Pello, 1, 20, "03001002");
     ASSERT_TRUE (tick());
     EXPECT_EQ (prompt()->getMessage(), "A new firmware version is available for download.\n\n");
-    EXPECT_EQ (listRequests(), 4);
+    EXPECT_EQ (listRequests(), 2);
 }
 
 TEST_F (UpdateChecksTest, OneImpulseIsNamedInTheSingular)
@@ -311,14 +325,14 @@ TEST_F (UpdateChecksTest, ManualCheckWithNothingNewSaysSoExactlyOnce)
 
     model().mUpdateAlert = false;
     EXPECT_FALSE (tick());
-    EXPECT_EQ (listRequests(), 3);
+    EXPECT_EQ (listRequests(), 1);
 
     // Help > Check for updates turns the alerts on and runs every check again.
     mChecks.startManualCheck (model());
     EXPECT_TRUE (model().mUpdateAlert);
     EXPECT_EQ (mChecks.getManualCheckCount(), 1);
     EXPECT_FALSE (tick());
-    EXPECT_EQ (listRequests(), 6);
+    EXPECT_EQ (listRequests(), 2);
     EXPECT_EQ (nothingNewBoxes(), 1);
     EXPECT_EQ (mChecks.getManualCheckCount(), 0);
 
@@ -397,4 +411,91 @@ TEST_F (UpdateChecksTest, AnUnreachableServerOpensNothing)
     mChecks.startManualCheck (model());
     EXPECT_FALSE (tick());
     EXPECT_EQ (nothingNewBoxes(), 1);
+}
+
+TEST_F (UpdateChecksTest, ASilentOrTricklingServerNeverHoldsTheMessageLoop)
+{
+    struct Case
+    {
+        const char* mWhat;
+        LocalHttpServer::Mode mMode;
+    };
+
+    // A list far longer than the trickle could bring before its deadline.
+    const auto longList = "<ambrel>" + juce::String::repeatedString ("<x/>", 200000) + "</ambrel>";
+    mServer.setSlowPace (10, 50);
+
+    for (const auto& c : { Case { "silent", LocalHttpServer::Mode::Silent }, Case { "trickling", LocalHttpServer::Mode::Slow } })
+    {
+        SCOPED_TRACE (c.mWhat);
+        mServer.serve ("/products.xml", longList, c.mMode);
+        model().mAppCheckDone = false;
+        model().mImpulseCheckDone = false;
+        if (auto* download = mChecks.getDownload())
+            download->forgetList();
+
+        // The main component's timer, on the message loop.
+        struct Ticker : juce::Timer
+        {
+            std::function<void()> mTick;
+            void timerCallback() override { mTick(); }
+        } ticker;
+        int ticksWhileFetching = 0;
+        ticker.mTick = [&]
+        {
+            mChecks.run (model(), false);
+            ticksWhileFetching += mChecks.isFetchingList() ? 1 : 0;
+        };
+        ticker.startTimer (20);
+
+        const auto deadline = juce::Time::getMillisecondCounter() + FetchWaitMs;
+        while (! (model().mAppCheckDone && model().mImpulseCheckDone) && juce::Time::getMillisecondCounter() < deadline)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        ticker.stopTimer();
+
+        // The check gave up on its own (the server never ends the answer), and the loop kept
+        // turning meanwhile.
+        EXPECT_TRUE (model().mAppCheckDone && model().mImpulseCheckDone);
+        EXPECT_GT (ticksWhileFetching, 2);
+        EXPECT_EQ (prompt(), nullptr);
+        EXPECT_TRUE (mMessages.getCalls().empty());
+    }
+}
+
+TEST_F (UpdateChecksTest, WithoutAnUpdateServerNothingIsAskedAndHelpSaysHowToSetOne)
+{
+    serveList (everything());
+    model().mUpdateServer = {};
+    connect (DeviceModel::Pello, 1, 20);
+
+    EXPECT_FALSE (tick());
+    EXPECT_EQ (prompt(), nullptr);
+    EXPECT_TRUE (model().mAppCheckDone && model().mFirmwareCheckDone && model().mImpulseCheckDone);
+
+    mChecks.startManualCheck (model());
+    EXPECT_FALSE (tick());
+    EXPECT_EQ (listRequests(), 0);
+    EXPECT_EQ (nothingNewBoxes(), 0);
+    ASSERT_EQ (mMessages.getCalls().size(), 1u);
+    EXPECT_EQ (mMessages.getCalls()[0].mText, UpdateChecks::noUpdateServerText (model()));
+    EXPECT_TRUE (mMessages.getCalls()[0].mText.contains ("<UpdateServer Address="));
+    EXPECT_TRUE (mMessages.getCalls()[0].mText.contains (model().getConfigFile().getFullPathName()));
+}
+
+TEST_F (UpdateChecksTest, ImpulseNamesOfAnyScriptAreOfferedOthersAreNamedWithTheReason)
+{
+    serveList (impulseEntry (juce::String::fromUTF8 (u8"Grün (Hall) #2"), mServer.urlFor ("/imp/a.spk"), 100)
+               + impulseEntry (juce::String::fromUTF8 (u8"Зал"), mServer.urlFor ("/imp/b.spk"), 100)
+               + impulseEntry ("../evil", mServer.urlFor ("/imp/c.spk"), 100)
+               + impulseEntry ("a/b", mServer.urlFor ("/imp/d.spk"), 100));
+    model().mAppCheckDone = true;
+    ASSERT_TRUE (tick());
+
+    EXPECT_EQ (prompt()->getMessage(), "2 new impulses available for download.\n\n");
+    EXPECT_EQ (prompt()->getDetails(), juce::String::fromUTF8 (u8"\nGrün (Hall) #2\nЗал\n\nNot offered, as their names cannot be file names:\n"
+                                                               u8"../evil: the name starts with a dot\na/b: the name contains \"/\" or \"\\\""));
+    juce::StringArray targets;
+    for (const auto& item : mChecks.getDownload()->getItems())
+        targets.add (item.mTargetFile.getFileName());
+    EXPECT_EQ (targets, juce::StringArray (juce::String::fromUTF8 (u8"Grün (Hall) #2.spk"), juce::String::fromUTF8 (u8"Зал.spk")));
 }

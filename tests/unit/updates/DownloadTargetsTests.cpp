@@ -48,3 +48,35 @@ TEST (DownloadTargets, OnlyPlainNamesAndWebAddressesPass)
     EXPECT_EQ (DownloadTargets::targetOf (folder, "file:///tmp/Pello_2_10.fwu"), juce::File());
     EXPECT_EQ (DownloadTargets::targetOf (folder, "http://h/fw/.."), juce::File());
 }
+
+TEST (DownloadTargets, SafeNamesTakeAnyScriptAndSignsButNoPathOrControlCharacters)
+{
+    const juce::File folder ("/tmp/telvo-folder");
+
+    for (const auto* name : { "Cab (1)", "Room #2", u8"Grün Hall", u8"Зал", u8"部屋 4x12", "a:b", "a~", "x..y", "50% wet" })
+    {
+        const auto text = juce::String::fromUTF8 (name);
+        EXPECT_TRUE (DownloadTargets::safeNameProblem (text).isEmpty()) << name;
+        EXPECT_EQ (DownloadTargets::childOfSafeName (folder, text), folder.getChildFile (text)) << name;
+    }
+
+    const std::pair<juce::String, const char*> refused[] {
+        { "", "empty" },
+        { ".hidden", "dot" },
+        { "..", "dot" },
+        { "~", "\"~\"" },
+        { "~root", "\"~\"" },
+        { "../x", "dot" },
+        { "a/b", "\"/\"" },
+        { "a\\b", "\"\\\"" },
+        { "a\nb", "control" },
+        { juce::String ("a") + juce::String::charToString (0x85) + "b", "control" },
+        { juce::String::repeatedString (juce::String::fromUTF8 (u8"ö"), 65), "too long" },
+    };
+
+    for (const auto& [name, reason] : refused)
+    {
+        EXPECT_TRUE (DownloadTargets::safeNameProblem (name).contains (reason)) << name << ": " << DownloadTargets::safeNameProblem (name);
+        EXPECT_EQ (DownloadTargets::childOfSafeName (folder, name), juce::File()) << name;
+    }
+}

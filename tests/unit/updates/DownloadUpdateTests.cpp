@@ -35,6 +35,7 @@ protected:
 TEST_F (DownloadUpdateTest, ApplicationCheckOffersOnlyANewerInstaller)
 {
     serveList (applicationEntry ("2.0.14", mServer.urlFor ("/setup/TelvoSetup_2_0_14.exe?from=list#top")));
+    fetchList();
     mDownload->checkApplicationUpdate();
 
     ASSERT_EQ (mDownload->getItemCount(), 1);
@@ -50,6 +51,7 @@ TEST_F (DownloadUpdateTest, ApplicationCheckOffersOnlyANewerInstaller)
     // The version is stored even when it offers nothing.
     serveList (applicationEntry ("2.0.13", mServer.urlFor ("/TelvoSetup_2_0_13.exe")));
     mDownload->clearItems();
+    fetchList();
     mDownload->checkApplicationUpdate();
     EXPECT_EQ (mDownload->getItemCount(), 0);
     EXPECT_EQ (model().mServerAppVersion[0], 2);
@@ -66,7 +68,8 @@ TEST_F (DownloadUpdateTest, FirmwareCheckFollowsTheConnectedModel)
                + firmwareEntry ("Orlo", 2, 9, { mServer.urlFor ("/fw/Orlo_2_09.fwu") }) + firmwareEntry ("HR310", 2, 5, { hrA, hrB })
                + firmwareEntry ("KS640", 1, 20, { ksA, ksB }) + "</firmware>");
 
-    // Files already downloaded: the HR-310 keeps its own, the KS-640 fetches both parts anew.
+    // Files already downloaded: the HR-310 keeps its own, the KS-640 fetches both parts anew
+    // (its old ones stay until the new ones have arrived).
     ASSERT_TRUE (downloads().getChildFile ("Corvane_HR310_v2_05.fwa").replaceWithText ("kept"));
     ASSERT_TRUE (downloads().getChildFile ("Corvane_KS640_v1_20.fwa").replaceWithText ("old"));
     ASSERT_TRUE (downloads().getChildFile ("Corvane_KS640_v1_20.fwb").replaceWithText ("old"));
@@ -92,6 +95,7 @@ TEST_F (DownloadUpdateTest, FirmwareCheckFollowsTheConnectedModel)
     {
         connectDevice (c.mModel, c.mMajor, c.mMinor);
         mDownload->clearItems();
+        fetchList();
         mDownload->checkFirmwareUpdate();
 
         EXPECT_EQ (itemNames(), c.mTargets) << (int) c.mModel << " at " << c.mMajor << "." << c.mMinor;
@@ -109,11 +113,13 @@ TEST_F (DownloadUpdateTest, FirmwareCheckFollowsTheConnectedModel)
     }
 
     EXPECT_EQ (downloads().getChildFile ("Corvane_HR310_v2_05.fwa").loadFileAsString(), "kept");
-    EXPECT_FALSE (downloads().getChildFile ("Corvane_KS640_v1_20.fwa").exists());
-    EXPECT_FALSE (downloads().getChildFile ("Corvane_KS640_v1_20.fwb").exists());
+    EXPECT_EQ (downloads().getChildFile ("Corvane_KS640_v1_20.fwa").loadFileAsString(), "old");
+    for (const auto& item : mDownload->getItems())
+        EXPECT_TRUE (item.mFetchAnew);
 
     connectDevice (DeviceModel::None, 0, 0);
     mDownload->clearItems();
+    fetchList();
     mDownload->checkFirmwareUpdate();
     EXPECT_EQ (mDownload->getItemCount(), 0);
 }
@@ -124,6 +130,7 @@ TEST_F (DownloadUpdateTest, ImpulseCheckOffersMissingImpulsesInListOrder)
     serveList (impulseEntry ("Cab03", mServer.urlFor ("/imp/Cab03.spk"), 300) + impulseEntry ("Cab02", mServer.urlFor ("/imp/Cab02.spk"), 200)
                + impulseEntry ("", mServer.urlFor ("/imp/Nameless.spk"), 100) + impulseEntry ("Cab01", mServer.urlFor ("/imp/Cab01.spk"), 100));
 
+    fetchList();
     mDownload->checkImpulseUpdates();
 
     EXPECT_EQ (itemNames(), juce::StringArray ({ "Cab03.spk", "Cab01.spk" }));
@@ -146,6 +153,7 @@ TEST_F (DownloadUpdateTest, NamesFromTheListStayInsideTheirFolders)
 
         serveList (applicationEntry ("3.0.0", mServer.getAddress() + "/dl/" + name) + impulseEntry (name, mServer.urlFor ("/imp/x.spk"), 10));
         mDownload->clearItems();
+        fetchList();
         mDownload->checkApplicationUpdate();
         mDownload->checkImpulseUpdates();
 
@@ -160,6 +168,7 @@ TEST_F (DownloadUpdateTest, NamesFromTheListStayInsideTheirFolders)
     // The plain names are taken as they are; everything else above is refused.
     serveList (applicationEntry ("3.0.0", mServer.urlFor ("/dl/Cab%2001")) + impulseEntry ("Cab 01", mServer.urlFor ("/imp/x.spk"), 10));
     mDownload->clearItems();
+    fetchList();
     mDownload->checkApplicationUpdate();
     mDownload->checkImpulseUpdates();
     EXPECT_EQ (itemNames(), juce::StringArray ({ "Cab 01", "Cab 01.spk" }));
@@ -169,6 +178,7 @@ TEST_F (DownloadUpdateTest, NamesFromTheListStayInsideTheirFolders)
     {
         serveList (applicationEntry ("3.0.0", address) + impulseEntry ("Cab09", address, 10));
         mDownload->clearItems();
+        fetchList();
         mDownload->checkApplicationUpdate();
         mDownload->checkImpulseUpdates();
         EXPECT_EQ (mDownload->getItemCount(), 0) << address;
@@ -184,6 +194,7 @@ TEST_F (DownloadUpdateTest, DownloadFetchesMissingTargetsWhole)
     mServer.serve ("/imp/Cab03.spk", third);
     serveList (impulseEntry ("Cab01", mServer.urlFor ("/imp/Cab01.spk"), 10) + impulseEntry ("Cab02", mServer.urlFor ("/imp/Cab02.spk"), 100000)
                + impulseEntry ("Cab03", mServer.urlFor ("/imp/Cab03.spk"), 5));
+    fetchList();
     mDownload->checkImpulseUpdates();
     ASSERT_EQ (mDownload->getItemCount(), 3);
 
@@ -211,6 +222,7 @@ TEST_F (DownloadUpdateTest, AFailedDownloadLeavesNoTarget)
                + impulseEntry ("Short", mServer.urlFor ("/imp/Short.spk"), 1000) // the list announced more than came
                + impulseEntry ("Refused", "http://127.0.0.1:" + juce::String (LocalHttpServer::findRefusedPort()) + "/x.spk", 10)
                + impulseEntry ("Good", mServer.urlFor ("/imp/Good.spk"), 40000));
+    fetchList();
     mDownload->checkImpulseUpdates();
     ASSERT_EQ (mDownload->getItemCount(), 6);
 
@@ -235,17 +247,24 @@ TEST_F (DownloadUpdateTest, AFailedDownloadLeavesNoTarget)
 
 TEST_F (DownloadUpdateTest, AnInstallerIsAlwaysFetchedAnew)
 {
-    // A file of the installer's name left in the download folder is never what gets started.
+    // A file of the installer's name left in the download folder is never what gets started,
+    // but it stays until a new one has arrived whole.
     const auto installer = bodyOf (5000, 4);
-    mServer.serve ("/TelvoSetup.exe", installer);
+    mServer.serve ("/TelvoSetup.exe", installer, LocalHttpServer::Mode::Truncated);
     serveList (applicationEntry ("2.0.14", mServer.urlFor ("/TelvoSetup.exe")));
     const auto target = downloads().getChildFile ("TelvoSetup.exe");
     ASSERT_TRUE (target.replaceWithText ("stale"));
 
+    fetchList();
     mDownload->checkApplicationUpdate();
     ASSERT_EQ (mDownload->getItemCount(), 1);
-    EXPECT_FALSE (target.exists());
+    EXPECT_EQ (target.loadFileAsString(), "stale");
 
+    download();
+    EXPECT_EQ (mDownload->getOutcome (0), DownloadUpdate::Outcome::Failed);
+    EXPECT_EQ (target.loadFileAsString(), "stale");
+
+    mServer.serve ("/TelvoSetup.exe", installer);
     download();
     EXPECT_EQ (mDownload->getOutcome (0), DownloadUpdate::Outcome::Fetched);
     EXPECT_TRUE (holds (target, installer));
@@ -270,6 +289,7 @@ TEST_F (DownloadUpdateTest, AListThatIsNotAWholeProductListOffersNothing)
     {
         mServer.serve ("/products.xml", text, mode);
         mDownload->clearItems();
+        fetchList();
         mDownload->checkApplicationUpdate();
         EXPECT_EQ (mDownload->getItemCount(), 0) << text.substring (0, 60) << " mode " << (int) mode;
     }
@@ -277,6 +297,7 @@ TEST_F (DownloadUpdateTest, AListThatIsNotAWholeProductListOffersNothing)
     // The same list, whole and without a declared length, is read.
     mServer.serve ("/products.xml", list, LocalHttpServer::Mode::NoLength);
     mDownload->clearItems();
+    fetchList();
     mDownload->checkApplicationUpdate();
     EXPECT_EQ (mDownload->getItemCount(), 1);
 }
@@ -286,10 +307,62 @@ TEST_F (DownloadUpdateTest, AnUnreachableServerOffersNothing)
     model().mUpdateServer = "http://127.0.0.1:" + juce::String (LocalHttpServer::findRefusedPort());
     connectDevice (DeviceModel::Pello, 1, 0);
 
+    fetchList();
     mDownload->checkApplicationUpdate();
     mDownload->checkFirmwareUpdate();
     mDownload->checkImpulseUpdates();
 
     EXPECT_EQ (mDownload->getItemCount(), 0);
     EXPECT_EQ (model().mServerAppVersion[0], 0);
+}
+
+TEST_F (DownloadUpdateTest, AListFromASilentOrTricklingServerIsGivenUpOrStoppedAtOnce)
+{
+    // Far longer than the trickle could bring before the fetch's deadline.
+    const auto longList = "<ambrel>" + juce::String::repeatedString ("<x/>", 200000) + "</ambrel>";
+    mServer.setSlowPace (10, 50);
+
+    for (const auto mode : { LocalHttpServer::Mode::Silent, LocalHttpServer::Mode::Slow })
+    {
+        SCOPED_TRACE ((int) mode);
+        mServer.serve ("/products.xml", longList, mode);
+
+        // Left alone, the fetch gives up by itself: the server never finishes.
+        fetchList();
+        mDownload->checkApplicationUpdate();
+        EXPECT_EQ (mDownload->getItemCount(), 0);
+        EXPECT_FALSE (mDownload->wasListFetchStopped());
+
+        // Asked to stop, it ends on its stop flag, well before its own deadline.
+        const int requestsBefore = mServer.getRequestedPaths().size();
+        ASSERT_TRUE (mDownload->startListFetch (model().mUpdateServer));
+        const auto deadline = juce::Time::getMillisecondCounter() + DownloadTimeoutMs;
+        while (mServer.getRequestedPaths().size() == requestsBefore && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (5);
+        mDownload->signalThreadShouldExit();
+        while (mDownload->isBusy() && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (5);
+        EXPECT_FALSE (mDownload->isBusy());
+        EXPECT_TRUE (mDownload->wasListFetchStopped());
+        mDownload->waitForThreadToExit (DownloadTimeoutMs);
+    }
+}
+
+TEST_F (DownloadUpdateTest, ADownloadStoppedWhileTheServerIsSilentLeavesNothing)
+{
+    // Ended by its flag while it waits for an answer: only the download thread touches its
+    // connection (a use-after-free under the sanitizers otherwise).
+    mServer.serve ("/imp/Room.spk", bodyOf (100, 1), LocalHttpServer::Mode::Silent);
+    serveList (impulseEntry ("Room", mServer.urlFor ("/imp/Room.spk"), 100));
+    fetchList();
+    mDownload->checkImpulseUpdates();
+    ASSERT_EQ (mDownload->getItemCount(), 1);
+
+    ASSERT_TRUE (mDownload->startDownload());
+    const auto deadline = juce::Time::getMillisecondCounter() + DownloadTimeoutMs;
+    while (! mServer.getRequestedPaths().contains ("/imp/Room.spk") && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
+    mDownload.reset();
+
+    EXPECT_EQ (filesUnderBase(), juce::StringArray ({ "Telvo.cfg" }));
 }

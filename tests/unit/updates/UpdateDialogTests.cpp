@@ -93,6 +93,7 @@ protected:
         mServer.serve ("/fw/pello.fwu", bodyOf (4096, 1));
         serveList ("<firmware>" + firmwareEntry ("Pello", 2, 0, { mServer.urlFor ("/fw/pello.fwu") }) + "</firmware>");
         mDownload->clearItems();
+        fetchList();
         mDownload->checkFirmwareUpdate();
         ASSERT_EQ (mDownload->getItemCount(), 1);
     }
@@ -258,6 +259,7 @@ TEST_F (UpdateDialogTest, HRFirmwareShowsTheRestartAndClosesOnceTheLoaderHasSett
             mServer.serve ("/fw/b.fwb", bodyOf (2000, 2));
             serveList ("<firmware>" + firmwareEntry ("HR310", 2, 12, { mServer.urlFor ("/fw/a.fwa"), mServer.urlFor ("/fw/b.fwb") }) + "</firmware>");
             mDownload->clearItems();
+            fetchList();
             mDownload->checkFirmwareUpdate();
             ASSERT_EQ (mDownload->getItemCount(), 2);
             downloadAndTick();
@@ -308,6 +310,7 @@ TEST_F (UpdateDialogTest, ImpulsesCloseOnceDownloaded)
 {
     mServer.serve ("/imp/Room.spk", bodyOf (5000, 3));
     serveList (impulseEntry ("Room", mServer.urlFor ("/imp/Room.spk"), 5000));
+    fetchList();
     mDownload->checkImpulseUpdates();
     ASSERT_EQ (mDownload->getItemCount(), 1);
 
@@ -344,6 +347,7 @@ TEST_F (UpdateDialogTest, OnlyAVerifiedInstallerIsStartedAndOnlyThenTheProgramQu
         mServer.serve ("/TelvoSetup.run", bodyOf (6000, 5), c.mServed ? LocalHttpServer::Mode::Ok : LocalHttpServer::Mode::NotFound);
         serveList (applicationEntry ("2.0.14", mServer.urlFor ("/TelvoSetup.run")));
         mDownload->clearItems();
+        fetchList();
         mDownload->checkApplicationUpdate();
         ASSERT_EQ (mDownload->getItemCount(), 1);
         mStarted.clear();
@@ -369,5 +373,29 @@ TEST_F (UpdateDialogTest, OnlyAVerifiedInstallerIsStartedAndOnlyThenTheProgramQu
             EXPECT_TRUE (mDialog->getYesButton().isEnabled());
             EXPECT_FALSE (mDialog->isProgressBarShown());
         }
+    }
+}
+
+TEST_F (UpdateDialogTest, AFailureTooLongForTheHeadlineStaysAboveTheDivider)
+{
+    for (const auto* name : { "Setup.run", "TelvoSetup_with_a_very_long_name_from_the_server_that_fills_more_than_a_line.run" })
+    {
+        SCOPED_TRACE (name);
+        mServer.serve (juce::String ("/") + name, "x", LocalHttpServer::Mode::NotFound);
+        serveList (applicationEntry ("2.0.14", mServer.urlFor (juce::String ("/") + name)));
+        mDownload->clearItems();
+        fetchList();
+        mDownload->checkApplicationUpdate();
+        ASSERT_EQ (mDownload->getItemCount(), 1);
+
+        dialog();
+        mDialog->setDetails ("Fixes");
+        downloadAndTick();
+
+        // The headline keeps to its two lines; the whole text is shown below it.
+        ASSERT_EQ (mDialog->getState(), UpdateDialogComponent::State::Asking);
+        EXPECT_LE (UpdateDialogComponent::countHeadlineLines (mDialog->getMessage()), 2) << mDialog->getMessage();
+        EXPECT_TRUE (mDialog->getDetails().contains (name)) << mDialog->getDetails();
+        EXPECT_TRUE (mDialog->getDetails().endsWith ("Please check your connection and try again.")) << mDialog->getDetails();
     }
 }
