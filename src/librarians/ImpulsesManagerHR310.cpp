@@ -35,6 +35,7 @@ ImpulsesManagerHR310::ImpulsesManagerHR310 (const PageContext& context)
 void ImpulsesManagerHR310::engineTick()
 {
     ImpulsesPageBase::engineTick();
+    mManagerMode.followLink();
     if (mFrame.getRun().isIdle())
         mBusyShown = false;
 }

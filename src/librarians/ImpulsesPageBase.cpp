@@ -37,7 +37,10 @@ ImpulsesPageBase::ImpulsesPageBase (const PageContext& context)
     mFrame.getFileList().mListMode = CorvaneListBox::FileListMode;
 }
 
-ImpulsesPageBase::~ImpulsesPageBase() = default;
+ImpulsesPageBase::~ImpulsesPageBase()
+{
+    mFrame.pageGoingAway();
+}
 
 juce::String ImpulsesPageBase::normaliseName (const juce::String& name, int length)
 {
@@ -269,6 +272,22 @@ void ImpulsesPageBase::queueInsert (const LibrarianDrop& drop)
 juce::String ImpulsesPageBase::getDeviceEraseQuestion() const
 {
     return "This operation will erase the impulse(s) from your device. Do you want to proceed ?";
+}
+
+ReportEntry ImpulsesPageBase::describeStep (const TransferOperation& step) const
+{
+    const auto slot = " slot " + juce::String (step.mSlot) + ".";
+    switch (static_cast<ImpulseStepKind> (step.mKind))
+    {
+        case ImpulseStepKind::Erase:
+            return { "Slot " + juce::String (step.mSlot), "Not erased." };
+        case ImpulseStepKind::Move:
+            return { "Slot " + juce::String (step.mSecondSlot), "Not moved to" + slot };
+        case ImpulseStepKind::Write:
+        case ImpulseStepKind::Replace:
+            return { step.mFile.getFileName(), "Not written into" + slot };
+    }
+    return {};
 }
 
 juce::String ImpulsesPageBase::getFileEraseQuestion() const

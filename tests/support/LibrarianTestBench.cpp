@@ -7,6 +7,7 @@ LibrarianTestBench::LibrarianTestBench (std::initializer_list<const char*> fileN
                                { return mNow; },
                                {});
     mReader.mDeviceOpen = true;
+    mWriter.mDeviceOpen = true;
 
     for (auto* name : fileNames)
         mFolder.getFolder().getChildFile (juce::String (name) + ".spk").replaceWithText ("impulse");

@@ -18,8 +18,15 @@ public:
     /** The context over the central model, this bench's writer and reader and the messages. */
     PageContext makeContext (MessageService& messages);
 
+    /** A writer whose thread never runs; drain takes what was queued as if it had been sent. */
+    class Writer : public DeviceWriterThread
+    {
+    public:
+        void drain() { resetMailboxes(); }
+    };
+
     juce::int64 mNow = 100000;
     TemporaryFolder mFolder;
-    DeviceWriterThread mWriter;
+    Writer mWriter;
     DeviceReaderThread mReader;
 };

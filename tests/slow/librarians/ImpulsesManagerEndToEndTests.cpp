@@ -133,6 +133,7 @@ protected:
         devices.mDropRow = target;
         devices.mInsertDrop = insert;
         devices.mDragMoveFromSelf = fromSelf;
+        frame().wakeEngine(); // as the end of the drag does
         return runUntilIdle();
     }
 
@@ -240,6 +241,8 @@ TEST_F (ImpulsesManagerEndToEnd, ACorruptedSlotIsCleanedWhenThePageOpens)
     setMemory ({ "Slot 0", "Corrupted", "Slot 2" }, {});
     refreshPelloLists();
 
+    // The answer comes late enough for the step's text to be seen between turns.
+    mDevice->setLatencyMs (50);
     openPello();
     bool cleaning = false;
     ASSERT_TRUE (runUntil ([&]
@@ -288,6 +291,7 @@ TEST_F (ImpulsesManagerEndToEnd, UnpluggingMidRunLosesNoFileAndThePageRunsAgainO
     devices.mDropPending = true;
     devices.mDropRow = 3;
     devices.mInsertDrop = true;
+    frame().wakeEngine();
     ASSERT_TRUE (runUntil ([&]
                            { return mWriter->mTransferBusy.load(); },
                            RunMs));

@@ -27,6 +27,9 @@ TEST_F (LibrarianRunTest, AnUnplugAtAnyStepStopsTheRunAndLosesNothing)
     RecordingMessageService messages;
     auto pello = plug (DeviceModel::Pello);
     ASSERT_TRUE (connects (pello, 5000));
+    // Each step goes out once the one before is answered: answers come late enough for the
+    // unplug to fall between two steps.
+    pello->setLatencyMs (50);
 
     TemporaryFolder files;
     for (auto name : { "Cabinet 1", "Greenback" })

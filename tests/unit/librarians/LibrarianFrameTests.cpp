@@ -223,12 +223,13 @@ TEST_F (LibrarianFrameTest, AStepWaitsForTheDevicesAnswer)
     EXPECT_EQ (mPage->mSent.size(), 1u);
     EXPECT_EQ (frame().getRun().getCurrentStep(), 0);
 
-    // The flag ends the step; the next one starts on the following tick without waiting.
+    // The flag ends the step, and the next one goes out in the same turn.
     mBench->mReader.mOperationDone = true;
     tick();
     EXPECT_EQ (frame().getRun().getCurrentStep(), 1);
     EXPECT_EQ (frame().getRun().getOperations()[0].mState, TransferState::Done);
     EXPECT_FALSE (mBench->mReader.mOperationDone);
+    EXPECT_EQ (mPage->mSent.size(), 2u);
     tick();
     EXPECT_EQ (mPage->mSent.size(), 2u);
 
@@ -238,8 +239,7 @@ TEST_F (LibrarianFrameTest, AStepWaitsForTheDevicesAnswer)
     EXPECT_TRUE (mMessages.getCalls().empty());
 
     mBench->mReader.mOperationDone = true;
-    tick(); // the last step ends
-    tick(); // closing: "BUSY"
+    tick(); // the last step ends, and the closing begins: "BUSY"
     EXPECT_EQ (frame().getActionText(), "BUSY");
     EXPECT_FALSE (frame().areControlsEnabled());
     tick(); // the run ends
@@ -370,8 +370,7 @@ TEST_F (LibrarianFrameTest, TimeLeftCountsMeasuredStepsAndTheMeansOfTheirKind)
     for (int defaultMs : { 1, 20000 })
     {
         mPage->mDefaultDurationMs = defaultMs;
-        LibrarianRun run (*mPage, [this]
-                          { return &mBench->mReader; });
+        LibrarianRun run (*mPage, mBench->makeContext (mMessages));
         for (int duration : { 1000, 0, 0 })
         {
             TransferOperation step;

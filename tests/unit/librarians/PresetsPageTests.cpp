@@ -226,6 +226,7 @@ TEST_F (PresetsPageTest, TheHRPageEntersManagerModeUnlessActiveAndKeepsTheLinkDu
         {
             mBench->mNow += 1000;
             model().mLastReportTime = 0;
+            mBench->mWriter.drain(); // the writer sent what the step before queued
             frame.timerCallback (LibrarianFrame::EngineTimer);
             EXPECT_EQ (model().mLastReportTime.load(), mBench->mNow);
         }
