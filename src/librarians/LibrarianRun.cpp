@@ -45,22 +45,26 @@ LibrarianRun::Tick LibrarianRun::tick()
         if (mRunStartTime == 0)
             mRunStartTime = mStepStartTime = now;
 
-        if (! mStepReady && ! mSteps.isStepAnswered (*reader))
-            return result;
+        if (! mStepReady)
+        {
+            if (! mSteps.isStepAnswered (*reader))
+                return result;
+            mStepReady = true; // the answer is kept until the step goes on
+        }
 
         // A paced step ends on the tick after it was sent, and the next one goes on the tick
         // after that.
-        if (mStepReady && mPaced && result == Tick::Stepped)
+        if (mPaced && result == Tick::Stepped)
             return result;
 
-        if (! mSteps.canSendNext())
+        auto& step = mOperations.getReference (mCurrentStep);
+        if (step.mState == TransferState::New && ! mSteps.canSendNext())
             return result;
 
         reader->mOperationDone = false;
         mStepReady = false;
         result = Tick::Stepped;
 
-        auto& step = mOperations.getReference (mCurrentStep);
         const bool wasPaced = std::exchange (mPaced, false);
         const auto outcome = mSteps.sendStep (step);
         if (outcome == LibrarianSteps::Outcome::Sent)
@@ -79,7 +83,8 @@ LibrarianRun::Tick LibrarianRun::tick()
         mPaced = wasPaced;
     }
 
-    if (! mSteps.closeRun())
+    // What ends the run goes after everything the steps queued.
+    if (! mSteps.canSendNext() || ! mSteps.closeRun())
         return result == Tick::Stepped ? result : Tick::Closing;
 
     endRun();

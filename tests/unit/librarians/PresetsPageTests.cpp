@@ -238,3 +238,32 @@ TEST_F (PresetsPageTest, TheHRPageEntersManagerModeUnlessActiveAndKeepsTheLinkDu
         EXPECT_TRUE (mBench->mWriter.mCommandsPending);
     }
 }
+
+TEST_F (PresetsPageTest, AnHRAnswerThatComesWhileTheWriterStillSendsIsKept)
+{
+    model().mDeviceModel = DeviceModel::HR310;
+    model().mManagerModeActive = 1;
+    mPage = std::make_unique<PresetsManagerHR> (mBench->makeContext (mMessages));
+    model().mDeviceModel = DeviceModel::HR310;
+    mBench->mWriter.drain();
+
+    // Two saves: the first asks for its preset.
+    select (deviceList(), { 3, 4 });
+    drop (fileList(), 0, true, false);
+    ASSERT_EQ (queued().size(), 2);
+    tick();
+    ASSERT_EQ (frame().getRun().getOperations()[0].mState, TransferState::DataSent);
+
+    // Its preset comes while the request is still in the writer's mailbox: the step ends and
+    // the next request waits for the writer.
+    mBench->mReader.mBlockReceived = true;
+    tick();
+    EXPECT_EQ (frame().getRun().getCurrentStep(), 1);
+    EXPECT_EQ (frame().getRun().getOperations()[1].mState, TransferState::New);
+    tick();
+    EXPECT_EQ (frame().getRun().getOperations()[1].mState, TransferState::New);
+
+    mBench->mWriter.drain();
+    tick();
+    EXPECT_EQ (frame().getRun().getOperations()[1].mState, TransferState::DataSent);
+}
