@@ -18,6 +18,18 @@ LibrarianTestBench::~LibrarianTestBench()
     Clock::resetForTests();
 }
 
+bool LibrarianTestBench::dispatchUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
 PageContext LibrarianTestBench::makeContext (MessageService& messages)
 {
     auto& model = *CentralModel::getInstance();

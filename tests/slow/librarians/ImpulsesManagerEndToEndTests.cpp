@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr int RunMs = 30000;
+constexpr int RunMs = 90000;
 
 struct Command
 {

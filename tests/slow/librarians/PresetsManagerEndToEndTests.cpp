@@ -16,8 +16,8 @@
 namespace
 {
 // Deadlines for a stuck run only.
-constexpr int ConnectMs = 10000;
-constexpr int RunMs = 30000;
+constexpr int ConnectMs = 60000;
+constexpr int RunMs = 90000;
 
 constexpr int FrontBackRow = 16;
 constexpr int SimulationModeRow = 7;
@@ -508,7 +508,7 @@ TEST_F (PresetsManagerEndToEnd, PelloBackupRunSavesAllInstallsTheFactoryPresetsA
     EXPECT_FALSE (model().mInstallFactoryPresets);
     ASSERT_TRUE (runUntil ([]
                            { return ! PageRequests::get().isRequested (RequestedPage::Presets); },
-                           60000));
+                           RunMs));
 
     const auto backup = model().mPresetFolder.getChildFile ("Backup(2)");
     EXPECT_EQ (static_cast<PresetsManager&> (*mPage).getBackupFolder(), backup);

@@ -351,14 +351,19 @@ TEST_F (LibrarianFrameTest, CloseDuringARunLeavesAtOnceAndSendsNothingMore)
     ASSERT_EQ (mPage->mSent.size(), 1u);
 
     frame().getCloseButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_EQ (mPage->mCloseRequests, 1);
+    ASSERT_TRUE (LibrarianTestBench::dispatchUntil ([&]
+                                                    { return mPage->mCloseRequests == 1; }));
 
-    // The main component then deletes the page: its timers go with it.
+    // The main component then deletes the page: its timers go with it, and the run it left is
+    // told once the message loop runs again. Nothing took the device's flag meanwhile.
     frame().startTimers();
+    mMessages.clear();
     mPage.reset();
     mBench->mReader.mOperationDone = true;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
+    ASSERT_TRUE (LibrarianTestBench::dispatchUntil ([&]
+                                                    { return ! mMessages.getCalls().empty(); }));
+    EXPECT_EQ (mMessages.getCalls()[0].mTitle, "Warning");
+    EXPECT_EQ (mMessages.getCalls()[0].mText, "The run stopped before its end: 0 of 3 steps were done, and nothing more was sent.");
     EXPECT_TRUE (mBench->mReader.mOperationDone);
 }
 
