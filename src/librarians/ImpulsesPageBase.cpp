@@ -28,9 +28,11 @@ LibraryItem makeRow (int kind, int slot, const juce::String& text, const juce::S
 }
 } // namespace
 
-ImpulsesPageBase::ImpulsesPageBase (const PageContext& context)
+ImpulsesPageBase::ImpulsesPageBase (const PageContext& context, RecordingConverter::Conversion conversion)
     : mContext (context),
-      mFrame (*this, context)
+      mFrame (*this, context),
+      mConverter (std::move (conversion), [this]
+                  { mFrame.runEngineNow(); })
 {
     addAndMakeVisible (mFrame);
     setSize (LibrarianFrame::Width, LibrarianFrame::Height);
@@ -355,6 +357,43 @@ std::shared_ptr<const juce::MemoryBlock> ImpulsesPageBase::readWholeFile (const 
 }
 
 //==============================================================================
+bool ImpulsesPageBase::isRecording (const juce::File& file) const
+{
+    // The extension test is exact: "X.USP" is listed, and sent as a recording.
+    return mFrame.getListMode() != 0 && file.getFileExtension() != ".usp";
+}
+
+void ImpulsesPageBase::requestConversions()
+{
+    const auto& steps = mFrame.getRun().getOperations();
+    juce::Array<juce::File> files;
+    for (int index = mFrame.getRun().getCurrentStep(); index < steps.size() && files.size() < 2; ++index)
+    {
+        const auto& step = steps.getReference (index);
+        const auto kind = static_cast<ImpulseStepKind> (step.mKind);
+        if ((kind == ImpulseStepKind::Write || kind == ImpulseStepKind::Replace) && isRecording (step.mFile))
+            files.addIfNotAlreadyThere (step.mFile);
+    }
+    mConverter.request (files);
+}
+
+LibrarianSteps::Outcome ImpulsesPageBase::sendRecording (TransferOperation& step)
+{
+    // The next recording is converted while this one is sent.
+    std::shared_ptr<const juce::MemoryBlock> data;
+    const auto result = mConverter.take (step.mFile, data);
+    requestConversions();
+    if (result == RecordingConverter::Result::NotReady)
+        return Outcome::NotYet;
+
+    step.mState = TransferState::DataSent;
+    if (result == RecordingConverter::Result::Refused)
+        return Outcome::NothingSent;
+
+    aboutToSend();
+    return sendConverted (step, std::move (data)) ? Outcome::Sent : Outcome::NothingSent;
+}
+
 LibrarianSteps::Outcome ImpulsesPageBase::sendStep (TransferOperation& step)
 {
     const int mode = mFrame.getListMode();
@@ -378,6 +417,9 @@ LibrarianSteps::Outcome ImpulsesPageBase::sendStep (TransferOperation& step)
     const bool moves = kind == ImpulseStepKind::Move && step.mState == TransferState::New;
     const bool writes = (kind == ImpulseStepKind::Write && step.mState == TransferState::New)
                         || (kind == ImpulseStepKind::Replace && step.mState == TransferState::EraseSent);
+
+    if (writes && isRecording (step.mFile) && step.mFile.existsAsFile())
+        return sendRecording (step);
 
     if (writes)
     {

@@ -144,6 +144,11 @@ void LibrarianFrame::pageGoingAway()
 
 void LibrarianFrame::deviceAnswered()
 {
+    runEngineNow();
+}
+
+void LibrarianFrame::runEngineNow()
+{
     // Inside a question's modal loop the engine waits; it runs once the question is closed.
     if (mBusy)
     {

@@ -47,6 +47,9 @@ public:
         was done and what was not is told once the message loop runs again. Pages call it first
         in their destructor, while their own part still stands. */
     void pageGoingAway();
+    /** Runs the engine now, unless a question is open (it runs once the question is closed):
+        what the run waited for has come. */
+    void runEngineNow();
     /** The engine's period from now on (the preset pages tick faster than the others). */
     void setEngineInterval (int intervalMs);
     int getEngineInterval() const { return mEngineIntervalMs; }

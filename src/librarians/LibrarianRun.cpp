@@ -70,6 +70,12 @@ LibrarianRun::Tick LibrarianRun::tick()
         if (outcome == LibrarianSteps::Outcome::Sent)
             return result;
 
+        if (outcome == LibrarianSteps::Outcome::NotYet)
+        {
+            mStepReady = true;
+            return Tick::Waiting;
+        }
+
         if (outcome == LibrarianSteps::Outcome::Paced)
         {
             mPaced = mStepReady = true;

@@ -14,7 +14,8 @@ public:
         Sent, // something went to the device: the step waits for its answer
         Paced, // something went to the device; the page paces itself: the next tick goes on
         Complete, // the step has nothing more to send
-        NothingSent // the step could not send (missing or unreadable file): it ends at once
+        NothingSent, // the step could not send (missing or unreadable file): it ends at once
+        NotYet // nothing sent yet (its file is being prepared): the step is tried again
     };
 
     virtual ~LibrarianSteps() = default;
