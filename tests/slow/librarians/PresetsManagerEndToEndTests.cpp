@@ -342,6 +342,20 @@ TEST_F (PresetsManagerEndToEnd, PelloSaveWritesTheDevicesPresetAndLoadSendsItBac
                            RunMs));
     for (int row = 0; row < 25; ++row)
         EXPECT_EQ (state.mPresets[20].mValues[(size_t) row], row >= 8 && row <= 12 ? 0 : values[(size_t) row]) << row;
+    // The preset's names reach the device before its values.
+    const auto log = mDevice->getHostLog();
+    const auto firstOf = [&log] (const std::function<bool (const HidReport&)>& wanted)
+    { return std::find_if (log.begin(), log.end(), wanted) - log.begin(); };
+    const auto block = firstOf ([] (const HidReport& report)
+                                { return report[1] == (int) OutReport::ParameterBlock; });
+    EXPECT_LT (firstOf ([] (const HidReport& report)
+                        { return report[1] == (int) OutReport::PresetName; }),
+               block);
+    EXPECT_LT (firstOf ([] (const HidReport& report)
+                        { const auto command = parseHostCommand (report);
+                          return command && command->mCode == 15; }),
+               block);
+
     // The save run's own name request may reach the device after the log was cleared.
     auto codes = codesOf (mDevice->getHostLog(), { 9, 14, 15 });
     codes.erase (codes.begin(), std::find (codes.begin(), codes.end(), 15));
