@@ -363,11 +363,11 @@ bool ImpulsesPageBase::isRecording (const juce::File& file) const
     return mFrame.getListMode() != 0 && file.getFileExtension() != ".usp";
 }
 
-void ImpulsesPageBase::requestConversions()
+void ImpulsesPageBase::requestConversions (int firstStep)
 {
     const auto& steps = mFrame.getRun().getOperations();
     juce::Array<juce::File> files;
-    for (int index = mFrame.getRun().getCurrentStep(); index < steps.size() && files.size() < 2; ++index)
+    for (int index = firstStep; index < steps.size() && files.size() < 2; ++index)
     {
         const auto& step = steps.getReference (index);
         const auto kind = static_cast<ImpulseStepKind> (step.mKind);
@@ -382,9 +382,14 @@ LibrarianSteps::Outcome ImpulsesPageBase::sendRecording (TransferOperation& step
     // The next recording is converted while this one is sent.
     std::shared_ptr<const juce::MemoryBlock> data;
     const auto result = mConverter.take (step.mFile, data);
-    requestConversions();
+    const int current = mFrame.getRun().getCurrentStep();
     if (result == RecordingConverter::Result::NotReady)
+    {
+        requestConversions (current);
         return Outcome::NotYet;
+    }
+
+    requestConversions (current + 1);
 
     step.mState = TransferState::DataSent;
     if (result == RecordingConverter::Result::Refused)

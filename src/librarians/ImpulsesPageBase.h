@@ -99,8 +99,8 @@ protected:
 private:
     /** A recording in a user bank: converted ahead, off the message thread. */
     bool isRecording (const juce::File& file) const;
-    /** The recording of the step under way and the next one the run sends. */
-    void requestConversions();
+    /** The next two recordings the run sends, from the step at index firstStep on. */
+    void requestConversions (int firstStep);
     Outcome sendRecording (TransferOperation& step);
 
     RecordingConverter mConverter;
