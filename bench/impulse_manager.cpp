@@ -1,6 +1,9 @@
 // The impulse memory pages writing eight recordings into a simulated Pello's first user bank
 // and eight into a simulated HR-310's user bank, the device acknowledging every report 1 ms
-// late. The reference is the USB limit for the same reports: one report per millisecond.
+// late. The reference is the link's own ceiling for the same reports: full-speed HID carries
+// one report per 1 ms frame each way, and each report waits for the acknowledgement of the one
+// before, so every report both ways takes its own millisecond. The pages are built before the
+// clock starts.
 
 #include "controls/PageContext.h"
 #include "device/CentralModel.h"
@@ -106,8 +109,10 @@ public:
         devices.mDropRow = devices.mItems.size() - 1;
         devices.mInsertDrop = true;
         devices.mDropPending = true;
+        mDevice->clearHostLog();
 
         const auto start = BenchClock::now();
+        frame.wakeEngine(); // as the end of the drag does
         const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) RunWaitMs;
         do
         {
@@ -120,10 +125,12 @@ public:
         return (int) mDevice->getReceivedTransfers().size() == FileCount ? seconds : 0.0;
     }
 
-    /** The USB limit for what the device received: every report in its own millisecond. */
+    /** The link's ceiling for the run's reports: each transfer report (name, header, chunks,
+        end) and each answer of the device, its acknowledgements included, in its own 1 ms
+        frame, as every one of them waits for the one before. */
     double limitSeconds() const
     {
-        int reports = 0;
+        int reports = mDevice->getAnswerCount();
         for (const auto& transfer : mDevice->getReceivedTransfers())
             reports += ((int) transfer.mData.getSize() + ChunkBytes - 1) / ChunkBytes + ReportsAroundChunks;
         return reports / 1000.0;
@@ -154,8 +161,8 @@ void runPage (benchmark::State& state, DeviceModel deviceModel)
         state.SetIterationTime (seconds);
     }
 
-    state.counters["usb_limit_ms"] = limit * 1000.0;
-    state.counters["ratio_to_usb_limit"] = limit / seconds;
+    state.counters["link_limit_ms"] = limit * 1000.0;
+    state.counters["ratio_to_link_limit"] = limit / seconds;
 }
 
 void BM_PelloWritesEightRecordings (benchmark::State& state)

@@ -37,6 +37,20 @@ public:
 std::atomic<MessageService*> gInstalledService { nullptr };
 } // namespace
 
+MessageService::~MessageService()
+{
+    masterReference.clear();
+}
+
+void MessageService::postReport (const juce::String& title, const juce::String& text, const juce::Array<ReportEntry>& entries)
+{
+    juce::WeakReference<MessageService> service (this);
+    juce::MessageManager::callAsync ([service, title, text, entries]() mutable
+                                     {
+        if (auto* alive = service.get())
+            alive->showReport (title, text, entries, nullptr); });
+}
+
 int MessageService::showAlertWindow (const juce::String& title,
                                      const juce::String& text,
                                      CorvaneAlertWindow::ButtonSet buttons,

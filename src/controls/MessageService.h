@@ -9,7 +9,7 @@
 class MessageService
 {
 public:
-    virtual ~MessageService() = default;
+    virtual ~MessageService();
 
     /** Shows a message with one OK button and returns once it is dismissed. */
     virtual void showMessage (const juce::String& title,
@@ -37,10 +37,17 @@ public:
                              const juce::Array<ReportEntry>& entries,
                              juce::Component* centreOn);
 
+    /** The report shown by this service once the message loop runs again, if the service
+        still exists then: what a page that is being deleted has to tell. */
+    void postReport (const juce::String& title, const juce::String& text, const juce::Array<ReportEntry>& entries);
+
     /** The service in use: the one installed by a test, else the modal alert windows. */
     static MessageService& get();
 
     /** Tests only: routes every message to service until it is called again, and returns the
         service installed before (nullptr for the modal windows). The caller keeps ownership. */
     static MessageService* installForTests (MessageService* service);
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MessageService)
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "DeviceModel.h"
 #include <array>
 #include <juce_core/juce_core.h>
@@ -147,7 +148,7 @@ public:
         the message for the caller to show. */
     PresetLoadResult loadFile (const juce::File& file);
     /** Writes the block as a ".prs" file, replacing the file only when the write succeeds. */
-    bool saveFile (const juce::File& file) const;
+    bool saveFile (const juce::File& file, AtomicFile::Durability durability = AtomicFile::Durability::Now) const;
 
     /** The block position of id in instance for a layout (1 to 3: two bytes lower), or -1 when
         the instance or id is out of range. */

@@ -94,7 +94,7 @@ juce::uint8 lowByte (juce::int64 value)
 }
 } // namespace
 
-bool PresetBlock::saveFile (const juce::File& file) const
+bool PresetBlock::saveFile (const juce::File& file, AtomicFile::Durability durability) const
 {
     juce::XmlElement root (RootTag);
 
@@ -122,7 +122,7 @@ bool PresetBlock::saveFile (const juce::File& file) const
         }
     }
 
-    return AtomicFile::writeText (file, root.toString());
+    return AtomicFile::writeText (file, root.toString(), durability);
 }
 
 PresetLoadResult PresetBlock::loadFile (const juce::File& file)

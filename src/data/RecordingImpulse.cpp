@@ -1,5 +1,6 @@
 #include "RecordingImpulse.h"
 #include "ImpulseWindow.h"
+#include "RawImpulse.h"
 #include "RecordingFile.h"
 #include "Resampler.h"
 #include <vector>
@@ -47,4 +48,23 @@ std::optional<Impulse96kImage> RecordingImpulse::makeImage96k (const juce::File&
         return std::nullopt;
 
     return Impulse96kImage::fromSamples (samples->data());
+}
+
+std::shared_ptr<const juce::MemoryBlock> RecordingImpulse::makePelloTransfer (const juce::File& file)
+{
+    constexpr int PelloRate = 48000;
+    std::vector<float> samples ((size_t) RawImpulse::SampleCount, 0.0f);
+    if (! readSamples (file, PelloRate, samples.data()))
+        return nullptr;
+
+    const auto impulse = RawImpulse::fromSamples (samples.data());
+    return std::make_shared<const juce::MemoryBlock> (impulse.mBytes.data(), impulse.mBytes.size());
+}
+
+std::shared_ptr<const juce::MemoryBlock> RecordingImpulse::makeImage96kTransfer (const juce::File& file)
+{
+    const auto image = makeImage96k (file);
+    if (! image)
+        return nullptr;
+    return std::make_shared<const juce::MemoryBlock> (image->mBytes.data(), image->mBytes.size());
 }

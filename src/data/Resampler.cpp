@@ -1,6 +1,8 @@
 #include "Resampler.h"
 #include <algorithm>
 #include <libresample.h>
+#include <map>
+#include <mutex>
 
 namespace
 {
@@ -12,6 +14,20 @@ constexpr int OutputMargin = 10;
 void Resampler::HandleCloser::operator() (void* handle) const
 {
     resample_close (handle);
+}
+
+void* Resampler::openFreshHandle (double factor)
+{
+    // Opening builds the filter table, most of the cost of a short conversion: each factor's
+    // setup is built once, never used itself, and copied for every conversion.
+    static std::mutex lock;
+    static std::map<double, std::unique_ptr<void, HandleCloser>> setups;
+
+    std::lock_guard<std::mutex> guard (lock);
+    auto& setup = setups[factor];
+    if (setup == nullptr)
+        setup.reset (resample_open (HighQuality, factor, factor));
+    return setup != nullptr ? resample_dup (setup.get()) : nullptr;
 }
 
 bool Resampler::prepare (int outputCapacity, int inputLength, int inputRate, int outputRate)
@@ -43,7 +59,7 @@ bool Resampler::process (float* buffer)
 
     std::fill (mOutput.begin(), mOutput.end(), 0.0f);
 
-    mHandle.reset (resample_open (HighQuality, mFactor, mFactor));
+    mHandle.reset (openFreshHandle (mFactor));
     if (mHandle == nullptr)
         return false;
 

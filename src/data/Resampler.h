@@ -23,6 +23,9 @@ private:
         void operator() (void* handle) const;
     };
 
+    /** A handle for the factor in its initial state, copied from a setup kept for the factor. */
+    static void* openFreshHandle (double factor);
+
     std::unique_ptr<void, HandleCloser> mHandle;
     int mInputLength = 0;
     int mOutputCapacity = 0;

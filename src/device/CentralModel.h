@@ -2,6 +2,7 @@
 
 #include "DeviceRecords.h"
 #include "FolderChoice.h"
+#include "data/AtomicFile.h"
 #include "data/DeviceModel.h"
 #include "data/Fix_2048_FFT.h"
 #include "data/PresetFill.h"
@@ -137,7 +138,7 @@ public:
     void resetPresetBlock (PresetBlock& block) const;
     /** Fills mPresetBlock and writes it as a preset file; false when the file was not written. */
     bool saveCurrentPresetFile (const juce::File& file);
-    bool saveReceivedPresetFile (const juce::File& file);
+    bool saveReceivedPresetFile (const juce::File& file, AtomicFile::Durability durability = AtomicFile::Durability::Now);
     /** Copies of the display lists that name a preset's impulses. */
     DeviceMemoryLists getDeviceMemoryLists() const;
 

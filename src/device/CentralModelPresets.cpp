@@ -75,8 +75,8 @@ bool CentralModel::saveCurrentPresetFile (const juce::File& file)
     return mPresetBlock.saveFile (file);
 }
 
-bool CentralModel::saveReceivedPresetFile (const juce::File& file)
+bool CentralModel::saveReceivedPresetFile (const juce::File& file, AtomicFile::Durability durability)
 {
     fillPresetFromReceivedParameters (mPresetBlock);
-    return mPresetBlock.saveFile (file);
+    return mPresetBlock.saveFile (file, durability);
 }

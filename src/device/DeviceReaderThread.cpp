@@ -2,6 +2,7 @@
 #include "CentralModel.h"
 #include "Clock.h"
 #include "ConnectionSupervisor.h"
+#include "DeviceAnswerSignal.h"
 #include "DeviceThreadRegistry.h"
 #include "QuitFlag.h"
 #include "SelectedDeviceOpening.h"
@@ -106,6 +107,7 @@ void DeviceReaderThread::runIdlePass()
 
     mDeviceOpen = false;
     closeDevice();
+    DeviceAnswerSignal::post();
 }
 
 void DeviceReaderThread::startConnection (CentralModel& main)
@@ -123,6 +125,7 @@ void DeviceReaderThread::startConnection (CentralModel& main)
 
     mDeviceOpen = true;
     main.mLastReportTime = Clock::nowMs();
+    DeviceAnswerSignal::post();
 }
 
 bool DeviceReaderThread::openDevice()

@@ -2,6 +2,7 @@
 #include "CentralModel.h"
 #include "Clock.h"
 #include "ConnectionSupervisor.h"
+#include "DeviceAnswerSignal.h"
 #include "DeviceReaderThread.h"
 #include "DeviceWriter.h"
 #include "ParameterStores.h"
@@ -86,6 +87,7 @@ void DeviceReaderThread::handlePelloReport (CentralModel& main, const HidReport&
             setBlockValues (block.mValues.data(), block.mCount);
             mBlockReceived = true;
             requestAcknowledge();
+            DeviceAnswerSignal::post();
             break;
         }
 
@@ -99,6 +101,7 @@ void DeviceReaderThread::handlePelloReport (CentralModel& main, const HidReport&
                             { writer.transferFinished(); });
                 mOperationDone = true;
                 requestAcknowledge();
+                DeviceAnswerSignal::post();
             }
             else if (reply.mCode == (int) ReplyCode::ImpulseName)
             {
@@ -200,6 +203,7 @@ void DeviceReaderThread::handleHRFamilyReport (CentralModel& main, DeviceModel m
             {
                 mBlockReceived = true;
                 main.mParametersChanged = true;
+                DeviceAnswerSignal::post();
             }
             break;
         }
@@ -247,7 +251,10 @@ void DeviceReaderThread::handleHRFamilyReport (CentralModel& main, DeviceModel m
                               || (! isKS640 && progress.mSubCode == HROperationDoneAltSubCode);
             requestAcknowledge();
             if (progress.mGroup == ProgressGroup && done)
+            {
                 mOperationDone = true;
+                DeviceAnswerSignal::post();
+            }
             break;
         }
 
@@ -318,7 +325,10 @@ void DeviceReaderThread::handlePresetName (CentralModel& main, DeviceModel model
     {
         main.mNamesChanged = true;
         if (name.mSlot == LastPresetSlot)
+        {
             mNamesComplete = true;
+            DeviceAnswerSignal::post();
+        }
     }
 }
 
@@ -440,6 +450,7 @@ void DeviceReaderThread::handlePelloListReady (CentralModel& main, int bank)
         main.refreshList (static_cast<ImpulseList> (which));
         mListTimes[which] = now();
     }
+    DeviceAnswerSignal::post();
 }
 
 void DeviceReaderThread::handleHRListEntry (CentralModel& main, const HidReport& report)
@@ -488,6 +499,7 @@ void DeviceReaderThread::handleHRListCount (CentralModel& main, const HidReport&
                 main.refreshList (static_cast<ImpulseList> (which));
                 mListTimes[which] = now();
             }
+            DeviceAnswerSignal::post();
         }
     }
 
@@ -503,6 +515,7 @@ void DeviceReaderThread::completeHRList (CentralModel& main)
         main.refreshList (static_cast<ImpulseList> (which));
         mListTimes[which] = now();
     }
+    DeviceAnswerSignal::post();
 
     requestAcknowledge();
     queueWriterCommand ({ (int) DeviceCommand::RequestDeviceInfo });

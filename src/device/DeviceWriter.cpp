@@ -5,6 +5,7 @@
 #include "protocol/HostReports.h"
 #include "protocol/TransferFraming.h"
 #include "protocol/WireNumbers.h"
+#include <algorithm>
 
 namespace
 {
@@ -279,6 +280,22 @@ void DeviceWriter::requestClose()
     notify();
 }
 
+bool DeviceWriter::hasQueuedReports() const
+{
+    if (mCommandsPending || mParametersPending || mBlockPending || mPresetNamePending || mSerialPending
+        || mRequestPending || mTransferStart)
+        return true;
+
+    for (const auto& value : mPendingParameters)
+        if (value != NoPendingValue)
+            return true;
+
+    // The command flag is cleared before the slots are sent one by one.
+    std::lock_guard<std::mutex> lock (mMailboxLock);
+    return std::any_of (mCommandSlots.begin(), mCommandSlots.end(), [] (const CommandSlot& slot)
+                        { return slot.mLength != 0; });
+}
+
 //==============================================================================
 juce::String DeviceWriter::getSerial() const
 {
@@ -312,6 +329,7 @@ void DeviceWriter::resetMailboxes()
     mHeaderPending = false;
     mTransferBusy = false;
     mTransferAbandoned = false;
+    mInManagerMode = false;
     mParameterCount = 25;
 
     for (auto& value : mPendingParameters)

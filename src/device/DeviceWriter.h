@@ -90,6 +90,15 @@ public:
     void setDeviceOpen (bool open) { mDeviceOpen = open; }
     void setProgress (float progress) { mProgress = progress; }
 
+    /** Something queued is not yet written: a step that the device does not answer waits for
+        this before its successor may fill the same mailboxes. */
+    bool hasQueuedReports() const;
+
+    /** The device is in its manager mode on this connection (the writer notes it itself when
+        it sends EnterManagerMode): however the connection ends, LeaveManagerMode is its last
+        report, unless it was sent already. */
+    void holdManagerMode() { mInManagerMode = true; }
+
     juce::String getSerial() const;
     juce::String getName() const;
 
@@ -117,6 +126,9 @@ public:
     std::atomic<float> mProgress { 0.0f };
 
 protected:
+    /** Set by EnterManagerMode or holdManagerMode, cleared once LeaveManagerMode is written. */
+    std::atomic<bool> mInManagerMode { false };
+
     DeviceWriter();
 
     struct CommandSlot

@@ -128,6 +128,7 @@ void DeviceWriterThread::run()
                 waitForWork();
             }
 
+            leaveManagerModeAtClose();
             mDeviceOpen = false;
             closeDevice();
         }
@@ -273,7 +274,8 @@ void DeviceWriterThread::sendReports (DeviceModel model)
         return;
 
     sendParameters (model);
-    sendParameterBlock (model);
+    if (! sendParameterBlock (model))
+        return;
     sendPresetName();
     sendSerial();
     sendRequest (model);
@@ -302,9 +304,13 @@ bool DeviceWriterThread::sendCommands()
 
         writeReport (buildCommand (slot.mBytes.data(), slot.mLength));
 
+        if (code == (int) DeviceCommand::EnterManagerMode)
+            mInManagerMode = true;
+
         // Leaving manager mode ends the connection, whether or not the write went through.
         if (code == (int) DeviceCommand::LeaveManagerMode)
         {
+            mInManagerMode = false;
             ConnectionSupervisor::requestReconnect (*this);
             mCloseRequested = true;
             return false;
@@ -343,16 +349,26 @@ void DeviceWriterThread::sendParameters (DeviceModel model)
     }
 }
 
-void DeviceWriterThread::sendParameterBlock (DeviceModel model)
+bool DeviceWriterThread::sendParameterBlock (DeviceModel model)
 {
-    if (! mBlockPending.exchange (false))
-        return;
+    if (! mBlockPending)
+        return true;
 
-    const bool firstPart = mSecondBlockPending;
+    // A preset's names go before its values: whatever was queued before the block (an impulse
+    // name command, the preset name) is written first, even if it came after this scan began.
+    if (! sendCommands())
+        return false;
+    sendPresetName();
+
+    bool firstPart = false;
     BlockRecord block;
     int generation = 0;
     {
+        // Taken with the flag: once the flag reads clear, the block has been copied out.
         std::lock_guard<std::mutex> lock (mMailboxLock);
+        if (! mBlockPending.exchange (false))
+            return true;
+        firstPart = mSecondBlockPending;
         block = mBlocks[0];
         generation = mBlockGeneration;
     }
@@ -360,27 +376,30 @@ void DeviceWriterThread::sendParameterBlock (DeviceModel model)
     writeReport (buildHostParameterBlock (model, block.mTarget, firstPart ? 0 : 1, block.mValues.data()));
 
     if (isPelloFamily (model) || ! firstPart)
-        return;
+        return true;
 
     // The second part goes out on the next scan, unless a newer block replaced this one.
     std::lock_guard<std::mutex> lock (mMailboxLock);
     if (generation != mBlockGeneration)
-        return;
+        return true;
 
     mBlocks[0] = mBlocks[1];
     mSecondBlockPending = false;
     mBlockPending = true;
+    return true;
 }
 
 void DeviceWriterThread::sendPresetName()
 {
-    if (! mPresetNamePending.exchange (false))
+    if (! mPresetNamePending)
         return;
 
     int slot = 0;
     std::array<int, HostPresetNameLength> characters {};
     {
         std::lock_guard<std::mutex> lock (mMailboxLock);
+        if (! mPresetNamePending.exchange (false))
+            return;
         slot = mPresetNameSlot;
         characters = mPresetNameChars;
     }
@@ -404,13 +423,15 @@ void DeviceWriterThread::sendSerial()
 
 void DeviceWriterThread::sendRequest (DeviceModel model)
 {
-    if (! mRequestPending.exchange (false))
+    if (! mRequestPending)
         return;
 
     int code = 0;
     std::array<int, 3> arguments {};
     {
         std::lock_guard<std::mutex> lock (mMailboxLock);
+        if (! mRequestPending.exchange (false))
+            return;
         code = mRequestCode;
         arguments = mRequestArgs;
     }
@@ -556,6 +577,17 @@ void DeviceWriterThread::finishHRTransfer()
     sleepMs (EndReportDelayMs);
     writeReport (buildTransferEnd());
     pauseAfterTransferEnd();
+}
+
+void DeviceWriterThread::leaveManagerModeAtClose()
+{
+    if (! mInManagerMode.exchange (false) || mWriteHandle == nullptr)
+        return;
+
+    // Written straight away: a failure here only means the device has gone already.
+    const juce::uint8 leave[] { (juce::uint8) DeviceCommand::LeaveManagerMode };
+    pauseForDevice();
+    mWriteHandle->write (buildCommand (leave, 1).data());
 }
 
 void DeviceWriterThread::pauseAfterTransferEnd()

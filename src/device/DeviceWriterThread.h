@@ -46,7 +46,8 @@ private:
     void sendReports (DeviceModel model);
     bool sendCommands();
     void sendParameters (DeviceModel model);
-    void sendParameterBlock (DeviceModel model);
+    /** False when a command sent first (LeaveManagerMode) ended the connection. */
+    bool sendParameterBlock (DeviceModel model);
     void sendPresetName();
     void sendSerial();
     void sendRequest (DeviceModel model);
@@ -54,6 +55,8 @@ private:
     void sendHRTransferStep();
     void finishHRTransfer();
     void pauseAfterTransferEnd();
+    /** The last report of a connection whose device is still in its manager mode. */
+    void leaveManagerModeAtClose();
 
     /** Anything queued or acknowledged that the next scan sends. */
     bool hasQueuedWork() const;

@@ -1,6 +1,7 @@
 #include "ImpulsesManager.h"
 #include "controls/MessageService.h"
 #include "data/Cabinet48Images.h"
+#include "data/RecordingImpulse.h"
 #include "device/CentralModel.h"
 #include "device/DeviceWriter.h"
 
@@ -15,7 +16,7 @@ constexpr int BankNameLength = 58;
 } // namespace
 
 ImpulsesManager::ImpulsesManager (const PageContext& context)
-    : ImpulsesPageBase (context)
+    : ImpulsesPageBase (context, RecordingImpulse::makePelloTransfer)
 {
     mPreviewFile = context.getModel().getPreviewFileToSend();
     mPreviewPending = mPreviewFile.existsAsFile();
@@ -162,13 +163,9 @@ bool ImpulsesManager::sendFile (const TransferOperation& step)
     auto& model = mContext.getModel();
     const int bank = mFrame.getListMode();
 
+    // Recordings come converted (sendConverted): a user bank gets ".usp" files here.
     if (bank != 0)
-    {
-        // The extension test is exact: "X.USP" is listed, and sent as a recording.
-        if (step.mFile.getFileExtension() == ".usp")
-            return model.sendUserImpulseFile (step.mFile, bank, step.mSlot);
-        return model.sendAudioFileAsImpulse (step.mFile, bank, step.mSlot);
-    }
+        return model.sendUserImpulseFile (step.mFile, bank, step.mSlot);
 
     auto* writer = mContext.getWriter();
     const auto image = makeCabinetImage (step.mFile);
@@ -177,6 +174,16 @@ bool ImpulsesManager::sendFile (const TransferOperation& step)
 
     clearOperationDone();
     return writer->startTransfer (TransferKind::PelloCabinet, (int) image->getSize(), 0, step.mFile.getFileNameWithoutExtension(), step.mSlot, image);
+}
+
+bool ImpulsesManager::sendConverted (const TransferOperation& step, std::shared_ptr<const juce::MemoryBlock> data)
+{
+    auto* writer = mContext.getWriter();
+    if (writer == nullptr)
+        return false;
+
+    const auto size = (int) data->getSize();
+    return writer->startTransfer (TransferKind::PelloUserImpulse, size, mFrame.getListMode(), step.mFile.getFileNameWithoutExtension(), step.mSlot, std::move (data));
 }
 
 bool ImpulsesManager::closeRun()

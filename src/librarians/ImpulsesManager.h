@@ -30,6 +30,7 @@ protected:
     int getCapacity (int listMode) const override;
     int getNameLength (int listMode) const override;
     bool sendFile (const TransferOperation& step) override;
+    bool sendConverted (const TransferOperation& step, std::shared_ptr<const juce::MemoryBlock> data) override;
     void freeSlotReached (int slot, const juce::Array<LibraryItem>& rows) override;
 
 private:

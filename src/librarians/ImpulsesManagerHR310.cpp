@@ -1,4 +1,5 @@
 #include "ImpulsesManagerHR310.h"
+#include "data/RecordingImpulse.h"
 #include "device/CentralModel.h"
 #include "device/Clock.h"
 #include "device/DeviceWriter.h"
@@ -16,7 +17,7 @@ constexpr int UserImpulseArg = 1;
 } // namespace
 
 ImpulsesManagerHR310::ImpulsesManagerHR310 (const PageContext& context)
-    : ImpulsesPageBase (context)
+    : ImpulsesPageBase (context, RecordingImpulse::makeImage96kTransfer)
 {
     auto* writer = context.getWriter();
     if (writer != nullptr)
@@ -35,6 +36,7 @@ ImpulsesManagerHR310::ImpulsesManagerHR310 (const PageContext& context)
 void ImpulsesManagerHR310::engineTick()
 {
     ImpulsesPageBase::engineTick();
+    mManagerMode.followLink();
     if (mFrame.getRun().isIdle())
         mBusyShown = false;
 }
@@ -106,10 +108,8 @@ bool ImpulsesManagerHR310::sendFile (const TransferOperation& step)
     const bool user = mFrame.getListMode() == UserBank;
     const int slot = getWireSlot (step.mSlot);
 
-    // A recording becomes an image; cabinet and ".usp" files go as they are stored.
-    if (user && step.mFile.getFileExtension() != ".usp")
-        return mContext.getModel().sendAudioFileAsImage96k (step.mFile, UserBank, slot);
-
+    // Cabinet and ".usp" files go as they are stored; recordings come as images
+    // (sendConverted).
     auto* writer = mContext.getWriter();
     const auto bytes = readWholeFile (step.mFile);
     if (writer == nullptr || bytes == nullptr)
@@ -117,6 +117,16 @@ bool ImpulsesManagerHR310::sendFile (const TransferOperation& step)
 
     clearOperationDone();
     return writer->startTransfer (TransferKind::HRImpulse, (int) bytes->getSize(), user ? UserImpulseArg : 0, step.mFile.getFileNameWithoutExtension(), slot, bytes);
+}
+
+bool ImpulsesManagerHR310::sendConverted (const TransferOperation& step, std::shared_ptr<const juce::MemoryBlock> data)
+{
+    auto* writer = mContext.getWriter();
+    if (writer == nullptr)
+        return false;
+
+    const auto size = (int) data->getSize();
+    return writer->startTransfer (TransferKind::HRImpulse, size, UserBank, step.mFile.getFileNameWithoutExtension(), getWireSlot (step.mSlot), std::move (data));
 }
 
 bool ImpulsesManagerHR310::closeRun()

@@ -33,6 +33,7 @@ protected:
     int getNameLength (int) const override;
     int getWireSlot (int position) const override;
     bool sendFile (const TransferOperation& step) override;
+    bool sendConverted (const TransferOperation& step, std::shared_ptr<const juce::MemoryBlock> data) override;
     void aboutToSend() override;
 
 private:

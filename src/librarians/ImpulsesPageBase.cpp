@@ -29,16 +29,21 @@ LibraryItem makeRow (int kind, int slot, const juce::String& text, const juce::S
 }
 } // namespace
 
-ImpulsesPageBase::ImpulsesPageBase (const PageContext& context)
+ImpulsesPageBase::ImpulsesPageBase (const PageContext& context, RecordingConverter::Conversion conversion)
     : mContext (context),
-      mFrame (*this, context)
+      mFrame (*this, context),
+      mConverter (std::move (conversion), [this]
+                  { mFrame.runEngineNow(); })
 {
     addAndMakeVisible (mFrame);
     setSize (LibrarianFrame::Width, LibrarianFrame::Height);
     mFrame.getFileList().mListMode = CorvaneListBox::FileListMode;
 }
 
-ImpulsesPageBase::~ImpulsesPageBase() = default;
+ImpulsesPageBase::~ImpulsesPageBase()
+{
+    mFrame.pageGoingAway();
+}
 
 juce::String ImpulsesPageBase::normaliseName (const juce::String& name, int length)
 {
@@ -271,6 +276,22 @@ juce::String ImpulsesPageBase::getDeviceEraseQuestion() const
     return "This operation will erase the impulse(s) from your device. Do you want to proceed ?";
 }
 
+ReportEntry ImpulsesPageBase::describeStep (const TransferOperation& step) const
+{
+    const auto slot = " slot " + juce::String (step.mSlot) + ".";
+    switch (static_cast<ImpulseStepKind> (step.mKind))
+    {
+        case ImpulseStepKind::Erase:
+            return { "Slot " + juce::String (step.mSlot), "Not erased." };
+        case ImpulseStepKind::Move:
+            return { "Slot " + juce::String (step.mSecondSlot), "Not moved to" + slot };
+        case ImpulseStepKind::Write:
+        case ImpulseStepKind::Replace:
+            return { step.mFile.getFileName(), "Not written into" + slot };
+    }
+    return {};
+}
+
 juce::String ImpulsesPageBase::getFileEraseQuestion() const
 {
     return "This operation will erase the impulse(s) from your hard drive. Do you want to proceed ?";
@@ -328,6 +349,48 @@ std::shared_ptr<const juce::MemoryBlock> ImpulsesPageBase::readWholeFile (const 
 }
 
 //==============================================================================
+bool ImpulsesPageBase::isRecording (const juce::File& file) const
+{
+    // The extension test is exact: "X.USP" is listed, and sent as a recording.
+    return mFrame.getListMode() != 0 && file.getFileExtension() != ".usp";
+}
+
+void ImpulsesPageBase::requestConversions (int firstStep)
+{
+    const auto& steps = mFrame.getRun().getOperations();
+    juce::Array<juce::File> files;
+    for (int index = firstStep; index < steps.size() && files.size() < 2; ++index)
+    {
+        const auto& step = steps.getReference (index);
+        const auto kind = static_cast<ImpulseStepKind> (step.mKind);
+        if ((kind == ImpulseStepKind::Write || kind == ImpulseStepKind::Replace) && isRecording (step.mFile))
+            files.addIfNotAlreadyThere (step.mFile);
+    }
+    mConverter.request (files);
+}
+
+LibrarianSteps::Outcome ImpulsesPageBase::sendRecording (TransferOperation& step)
+{
+    // The next recording is converted while this one is sent.
+    std::shared_ptr<const juce::MemoryBlock> data;
+    const auto result = mConverter.take (step.mFile, data);
+    const int current = mFrame.getRun().getCurrentStep();
+    if (result == RecordingConverter::Result::NotReady)
+    {
+        requestConversions (current);
+        return Outcome::NotYet;
+    }
+
+    requestConversions (current + 1);
+
+    step.mState = TransferState::DataSent;
+    if (result == RecordingConverter::Result::Refused)
+        return Outcome::NothingSent;
+
+    aboutToSend();
+    return sendConverted (step, std::move (data)) ? Outcome::Sent : Outcome::NothingSent;
+}
+
 LibrarianSteps::Outcome ImpulsesPageBase::sendStep (TransferOperation& step)
 {
     const int mode = mFrame.getListMode();
@@ -351,6 +414,9 @@ LibrarianSteps::Outcome ImpulsesPageBase::sendStep (TransferOperation& step)
     const bool moves = kind == ImpulseStepKind::Move && step.mState == TransferState::New;
     const bool writes = (kind == ImpulseStepKind::Write && step.mState == TransferState::New)
                         || (kind == ImpulseStepKind::Replace && step.mState == TransferState::EraseSent);
+
+    if (writes && isRecording (step.mFile) && step.mFile.existsAsFile())
+        return sendRecording (step);
 
     if (writes)
     {

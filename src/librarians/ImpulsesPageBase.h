@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LibrarianFrame.h"
+#include "RecordingConverter.h"
 #include "device/DeviceRecords.h"
 
 /** What the two impulse memory pages share: the device rows with their status-byte rules, the
@@ -38,6 +39,7 @@ public:
     juce::String getEraseTitle() const override { return "Erase impulse"; }
     void queueDeviceErase (const juce::Array<LibraryItem>& rows) override;
     juce::String getFileEraseQuestion() const override;
+    ReportEntry describeStep (const TransferOperation& step) const override;
     void listModeChosen (int mode) override { mFrame.setListMode (mode); }
     FolderChoice getFolderChoice() const override { return FolderChoice::UserImpulses; }
     /** The folder button belongs to the user banks; a page's own tick calls this first. */
@@ -48,6 +50,7 @@ public:
 
     // LibrarianSteps
     Outcome sendStep (TransferOperation& step) override;
+    void runEnded() override { mConverter.clear(); }
 
     void resized() override { mFrame.setBounds (getLocalBounds()); }
 
@@ -60,8 +63,9 @@ public:
     static std::shared_ptr<const juce::MemoryBlock> readWholeFile (const juce::File& file);
 
 protected:
-    /** A frame over the whole page; the page sets its list mode and starts the timers. */
-    explicit ImpulsesPageBase (const PageContext& context);
+    /** A frame over the whole page, and the conversion of the page's recordings; the page sets
+        its list mode and starts the timers. */
+    ImpulsesPageBase (const PageContext& context, RecordingConverter::Conversion conversion);
 
     /** Slots of the list mode's device list. */
     virtual int getCapacity (int listMode) const = 0;
@@ -71,6 +75,8 @@ protected:
     virtual int getWireSlot (int position) const { return position; }
     /** Hands a step's file to the writer; false when nothing went out. */
     virtual bool sendFile (const TransferOperation& step) = 0;
+    /** Hands a recording's conversion to the writer; false when nothing went out. */
+    virtual bool sendConverted (const TransferOperation& step, std::shared_ptr<const juce::MemoryBlock> data) = 0;
     /** The first free slot of the shown list was reached while rows were built; rows are
         the device rows so far, the free slot's last. */
     virtual void freeSlotReached (int /*slot*/, const juce::Array<LibraryItem>& /*rows*/) {}
@@ -93,6 +99,14 @@ protected:
     LibrarianFrame mFrame;
 
 private:
+    /** A recording in a user bank: converted ahead, off the message thread. */
+    bool isRecording (const juce::File& file) const;
+    /** The next two recordings the run sends, from the step at index firstStep on. */
+    void requestConversions (int firstStep);
+    Outcome sendRecording (TransferOperation& step);
+
+    RecordingConverter mConverter;
+
     void queueMoves (const LibrarianDrop& drop);
     /** The refusal text of a drop of files, or empty when the names are fine. */
     juce::String checkNames (const LibrarianDrop& drop);

@@ -5,6 +5,7 @@
 #include "controls/MessageService.h"
 #include "device/CentralModel.h"
 #include "device/Clock.h"
+#include <utility>
 
 namespace
 {
@@ -39,8 +40,7 @@ void styleCaption (juce::Label& label, juce::Colour colour)
 LibrarianFrame::LibrarianFrame (LibrarianPage& page, const PageContext& context)
     : mPage (page),
       mContext (context),
-      mRun (page, [context]
-            { return context.getReader(); }),
+      mRun (page, context),
       mBackground (loadPicture ("librarian_background")),
       mActionFrame (loadPicture ("librarian_action_frame")),
       mDragHint (loadPicture ("librarian_drag_hint")),
@@ -107,10 +107,14 @@ LibrarianFrame::LibrarianFrame (LibrarianPage& page, const PageContext& context)
     addChildComponent (mLblTotalProgress);
 
     resized();
+    DeviceAnswerSignal::addListener (this);
 }
 
 LibrarianFrame::~LibrarianFrame()
 {
+    // The page abandons its run while it still stands (pageGoingAway).
+    jassert (mRun.isIdle());
+    DeviceAnswerSignal::removeListener (this);
     stopTimer (EngineTimer);
     stopTimer (TimeLeftTimer);
     mDeviceList.removeKeyListener (this);
@@ -118,9 +122,41 @@ LibrarianFrame::~LibrarianFrame()
 
 void LibrarianFrame::startTimers()
 {
-    startTimer (EngineTimer, mEngineIntervalMs);
-    if (mPage.showsTimeLeft())
+    wakeEngine();
+}
+
+void LibrarianFrame::wakeEngine()
+{
+    if (! isTimerRunning (EngineTimer))
+        startTimer (EngineTimer, mEngineIntervalMs);
+    if (mPage.showsTimeLeft() && ! isTimerRunning (TimeLeftTimer))
         startTimer (TimeLeftTimer, TimeLeftIntervalMs);
+}
+
+void LibrarianFrame::pageGoingAway()
+{
+    if (! mRun.abandon())
+        return;
+
+    const auto report = makeRunReport (true, false);
+    mContext.getMessages().postReport ("Warning", report.first, report.second);
+}
+
+void LibrarianFrame::deviceAnswered()
+{
+    runEngineNow();
+}
+
+void LibrarianFrame::runEngineNow()
+{
+    // Inside a question's modal loop the engine waits; it runs once the question is closed.
+    if (mBusy)
+    {
+        mAnswerMissed = true;
+        return;
+    }
+
+    timerCallback (EngineTimer);
 }
 
 void LibrarianFrame::setEngineInterval (int intervalMs)
@@ -236,6 +272,8 @@ bool LibrarianFrame::whileTicksWait (const std::function<void()>& showMessage)
         return false;
 
     mBusy = wasBusy;
+    if (std::exchange (mAnswerMissed, false))
+        wakeEngine();
     return true;
 }
 
@@ -320,11 +358,22 @@ void LibrarianFrame::runEngine()
     if (alive == nullptr)
         return;
 
-    if (mRun.isIdle())
-        return;
+    if (! mRun.isIdle())
+    {
+        setControlsEnabled (false);
+        followRun (mRun.tick());
+        if (alive == nullptr)
+            return;
+    }
 
-    setControlsEnabled (false);
-    followRun (mRun.tick());
+    // Nothing to run and no drag: the timer stops until a gesture, a queued run or an answer.
+    const bool dragging = isDragAndDropActive() || mFileList.mDragOver || mDeviceList.mDragOver;
+    if (mRun.isIdle() && ! dragging && ! mFileList.mDropPending && ! mDeviceList.mDropPending)
+    {
+        setActionText ({});
+        stopTimer (EngineTimer);
+        stopTimer (TimeLeftTimer);
+    }
 }
 
 LibrarianDrop LibrarianFrame::takeDrop (CorvaneListBox& list)
@@ -358,6 +407,8 @@ bool LibrarianFrame::takeListDrops()
     {
         taken = true;
         const auto drop = takeDrop (mFileList);
+        // The display keeps the drop's word while its run lasts.
+        setActionText (mPage.getFileListDragAction (drop.mFromSelf));
         mFileList.mDropRows.clear();
         mDeviceList.mDropRows.clear();
         mDeviceList.repaint();
@@ -375,6 +426,7 @@ bool LibrarianFrame::takeListDrops()
     {
         taken = true;
         const auto drop = takeDrop (mDeviceList);
+        setActionText (deviceListAction (drop.mFromSelf, drop.mInsert));
 
         if (mRun.isIdle())
         {
@@ -408,17 +460,22 @@ bool LibrarianFrame::startQueued()
     mDeviceList.mDropPending = false;
     mDeviceList.deselectAllRows();
     mRun.start();
+    wakeEngine();
     return true;
+}
+
+juce::String LibrarianFrame::deviceListAction (bool fromSelf, bool insert)
+{
+    if (! insert)
+        return "REPLACE";
+    return fromSelf ? "MOVE" : "INSERT";
 }
 
 void LibrarianFrame::showDragAction()
 {
     if (mDeviceList.mDragOver)
     {
-        if (mDeviceList.mDragEnterFromSelf)
-            setActionText (mDeviceList.mInsertDrop ? "MOVE" : "REPLACE");
-        else
-            setActionText (mDeviceList.mInsertDrop ? "INSERT" : "REPLACE");
+        setActionText (deviceListAction (mDeviceList.mDragEnterFromSelf, mDeviceList.mInsertDrop));
     }
     else if (mFileList.mDragOver)
     {
@@ -486,35 +543,53 @@ void LibrarianFrame::endOfRun (bool linkLost)
     setActionText ({});
     repaint();
 
-    const auto failed = mRun.takeFailedFiles();
     const bool closeNow = mCloseAfterRun && ! linkLost;
     mCloseAfterRun = false;
 
-    if (linkLost)
+    const auto run = makeRunReport (linkLost, linkLost);
+    if (run.first.isNotEmpty())
     {
-        refuse ("The device was disconnected: the operation stopped before its end.");
-        if (alive == nullptr)
-            return;
-    }
-
-    // One report for the run: every file it could not read, send or write, by name.
-    juce::Array<ReportEntry> entries;
-    for (const auto& file : failed)
-        if (file != juce::File())
-            entries.add ({ file.getFileName(), "Not sent: missing, unreadable or refused by its conversion (" + file.getFullPathName() + ")." });
-    entries.addArray (mPage.takeRunReport());
-
-    if (! entries.isEmpty())
-    {
-        report (entries.size() == 1 ? juce::String ("This file was not saved or sent:")
-                                    : "These " + juce::String (entries.size()) + " files were not saved or sent:",
-                entries);
+        report (run.first, run.second);
         if (alive == nullptr)
             return;
     }
 
     if (closeNow)
         mPage.closePage();
+}
+
+std::pair<juce::String, juce::Array<ReportEntry>> LibrarianFrame::makeRunReport (bool stoppedEarly, bool linkLost)
+{
+    juce::Array<ReportEntry> entries;
+    juce::String heading;
+
+    if (stoppedEarly)
+    {
+        const auto& steps = mRun.getAbandonedSteps();
+        int done = 0;
+        for (const auto& step : steps)
+        {
+            if (step.mState == TransferState::Done)
+                ++done;
+            else if (const auto entry = mPage.describeStep (step); entry.mName.isNotEmpty())
+                entries.add (entry);
+        }
+
+        heading = juce::String (linkLost ? "The link to the device was lost and the run stopped" : "The run stopped before its end")
+                  + ": " + juce::String (done) + " of " + juce::String (steps.size()) + " steps were done, and nothing more was sent."
+                  + (entries.isEmpty() ? "" : " Not done:");
+    }
+
+    // Every file the run could not read, send or write, by name.
+    for (const auto& file : mRun.takeFailedFiles())
+        if (file != juce::File())
+            entries.add ({ file.getFileName(), "Not sent: missing, unreadable or refused by its conversion (" + file.getFullPathName() + ")." });
+    entries.addArray (mPage.takeRunReport());
+
+    if (heading.isEmpty() && ! entries.isEmpty())
+        heading = entries.size() == 1 ? juce::String ("This file was not saved or sent:")
+                                      : "These " + juce::String (entries.size()) + " files were not saved or sent:";
+    return { heading, entries };
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include "LibrarianRun.h"
 #include "controls/CorvaneListBox.h"
 #include "controls/PageContext.h"
+#include "device/DeviceAnswerSignal.h"
 #include "device/DeviceReader.h"
 #include <array>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,13 +13,16 @@
     right, the action display, the trash, the list-mode, folder and Close buttons, the progress
     bars and the time left. It turns drags, trash drops and the Delete key into the page's
     steps and runs them through its LibrarianRun; the page supplies only its lists, steps and
-    the meaning of its drops. Message thread only. */
+    the meaning of its drops. The engine runs when the device answers; its timer runs only
+    during a run (as the timeout that notices a silent device, and the pace of the steps a page
+    paces) or a drag. Message thread only. */
 class LibrarianFrame : public juce::Component,
                        public juce::DragAndDropContainer,
                        private juce::MultiTimer,
                        private juce::Button::Listener,
                        public juce::DragAndDropTarget,
-                       private juce::KeyListener
+                       private juce::KeyListener,
+                       private DeviceAnswerSignal::Listener
 {
 public:
     static constexpr int Width = 777;
@@ -33,8 +37,19 @@ public:
     LibrarianFrame (LibrarianPage& page, const PageContext& context);
     ~LibrarianFrame() override;
 
-    /** Starts the engine and, when the page shows it, the time-left timer. */
+    /** Runs the engine once the page is built: what the page queued on opening starts. */
     void startTimers();
+    /** Runs the engine on its timer until no run and no drag or drop is left (a drop recorded
+        by a list is taken on the next tick). */
+    void wakeEngine();
+    bool isEngineRunning() const { return isTimerRunning (EngineTimer); }
+    /** The page is being deleted: a run under way is abandoned, nothing more is sent, and what
+        was done and what was not is told once the message loop runs again. Pages call it first
+        in their destructor, while their own part still stands. */
+    void pageGoingAway();
+    /** Runs the engine now, unless a question is open (it runs once the question is closed):
+        what the run waited for has come. */
+    void runEngineNow();
     /** The engine's period from now on (the preset pages tick faster than the others). */
     void setEngineInterval (int intervalMs);
     int getEngineInterval() const { return mEngineIntervalMs; }
@@ -104,7 +119,12 @@ public:
     void itemDragMove (const SourceDetails&) override;
     void itemDropped (const SourceDetails&) override;
 
+    // DragAndDropContainer: the engine follows a drag for the action display and the drop.
+    void dragOperationStarted (const SourceDetails&) override { wakeEngine(); }
+    void dragOperationEnded (const SourceDetails&) override { wakeEngine(); }
+
 private:
+    void deviceAnswered() override;
     void buttonClicked (juce::Button*) override;
 
     void runEngine();
@@ -115,6 +135,11 @@ private:
     void refreshFromDevice();
     void followRun (LibrarianRun::Tick tick);
     void endOfRun (bool linkLost);
+    /** What the run that just ended or was abandoned has to tell: a heading and one entry per
+        step not done, file not sent and preset not written; an empty heading for nothing. */
+    std::pair<juce::String, juce::Array<ReportEntry>> makeRunReport (bool stoppedEarly, bool linkLost);
+    /** The action display of a drag (or drop) over the device list. */
+    static juce::String deviceListAction (bool fromSelf, bool insert);
     void showProgress (bool visible);
     /** The erase of the selected device rows, after its question. */
     void eraseDeviceRows();
@@ -151,6 +176,8 @@ private:
     /** Set while a question is open or the engine runs: a timer tick inside a modal loop
         must not handle the same drop again. */
     bool mBusy = false;
+    /** The device answered while a question was open: the engine runs once it is closed. */
+    bool mAnswerMissed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibrarianFrame)
 };

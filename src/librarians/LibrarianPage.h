@@ -41,6 +41,11 @@ public:
         not write or read, by name with its reason; empty for nothing. */
     virtual juce::Array<ReportEntry> takeRunReport() { return {}; }
 
+    /** A step of a run that stopped before its end, as the report names it (what and where)
+        with what was not done; an empty name leaves it out. Called while the page is being
+        deleted too, so it must be the page's own, not a derived page's. */
+    virtual ReportEntry describeStep (const TransferOperation&) const { return {}; }
+
     /** The question before device rows are erased, and the steps that erase them. */
     virtual juce::String getDeviceEraseQuestion() const = 0;
     virtual juce::String getEraseTitle() const = 0;

@@ -2,11 +2,20 @@
 #include "device/Clock.h"
 #include "device/DeviceReader.h"
 #include <map>
+#include <utility>
 
-LibrarianRun::LibrarianRun (LibrarianSteps& steps, ReaderAccess reader)
+LibrarianRun::LibrarianRun (LibrarianSteps& steps, const PageContext& context)
     : mSteps (steps),
-      mReader (std::move (reader))
+      mContext (context)
 {
+}
+
+bool LibrarianRun::linkHolds()
+{
+    const auto link = LinkIdentity::current (mContext);
+    if (! mRunLink.isOpen())
+        mRunLink = link;
+    return link.isSameLink (mRunLink);
 }
 
 LibrarianRun::Tick LibrarianRun::tick()
@@ -17,61 +26,96 @@ LibrarianRun::Tick LibrarianRun::tick()
         return Tick::Idle;
     }
 
-    // A run waits for the answers of the device it started with; without it, it cannot end.
-    auto* reader = mReader();
-    if (mRunReader == nullptr)
-        mRunReader = reader;
-
-    if (reader == nullptr || reader != mRunReader || ! reader->mDeviceOpen)
+    // A run talks only to the device it started with, over the link it started on.
+    if (! linkHolds())
     {
-        endRun();
+        abandon();
         return Tick::LinkLost;
     }
 
-    if (! isStepping())
-    {
-        if (! mSteps.closeRun())
-            return Tick::Closing;
+    auto* reader = mRunLink.mReader;
+    auto result = Tick::Waiting;
 
-        endRun();
-        return Tick::Finished;
+    while (isStepping())
+    {
+        updateProgress();
+        mSteps.runTicking();
+
+        const auto now = Clock::nowMs();
+        if (mRunStartTime == 0)
+            mRunStartTime = mStepStartTime = now;
+
+        if (! mStepReady)
+        {
+            if (! mSteps.isStepAnswered (*reader))
+                return result;
+            mStepReady = true; // the answer is kept until the step goes on
+        }
+
+        // A paced step ends on the tick after it was sent, and the next one goes on the tick
+        // after that.
+        if (mPaced && result == Tick::Stepped)
+            return result;
+
+        auto& step = mOperations.getReference (mCurrentStep);
+        if (step.mState == TransferState::New && ! mSteps.canSendNext())
+            return result;
+
+        reader->mOperationDone = false;
+        mStepReady = false;
+        result = Tick::Stepped;
+
+        const bool wasPaced = std::exchange (mPaced, false);
+        const auto outcome = mSteps.sendStep (step);
+        if (outcome == LibrarianSteps::Outcome::Sent)
+            return result;
+
+        if (outcome == LibrarianSteps::Outcome::NotYet)
+        {
+            mStepReady = true;
+            return Tick::Waiting;
+        }
+
+        if (outcome == LibrarianSteps::Outcome::Paced)
+        {
+            mPaced = mStepReady = true;
+            return result;
+        }
+
+        if (outcome == LibrarianSteps::Outcome::NothingSent)
+            mFailedFiles.addIfNotAlreadyThere (step.mFile);
+
+        stepDone (step, now);
+        mPaced = wasPaced;
     }
 
-    updateProgress();
-    mSteps.runTicking();
+    // What ends the run goes after everything the steps queued.
+    if (! mSteps.canSendNext() || ! mSteps.closeRun())
+        return result == Tick::Stepped ? result : Tick::Closing;
 
-    const auto now = Clock::nowMs();
-    if (mRunStartTime == 0)
-        mRunStartTime = mStepStartTime = now;
+    endRun();
+    return Tick::Finished;
+}
 
-    if (! mStepReady && ! mSteps.isStepAnswered (*reader))
-        return Tick::Waiting;
-
-    if (mCurrentStep >= 1 && mOperations.getReference (mCurrentStep - 1).mDuration == 0)
-    {
-        mOperations.getReference (mCurrentStep - 1).mDuration = (int) (now - mStepStartTime);
-        mStepStartTime = now;
-    }
-
-    reader->mOperationDone = false;
-    mStepReady = false;
-
-    auto& step = mOperations.getReference (mCurrentStep);
-    const auto outcome = mSteps.sendStep (step);
-    if (outcome == LibrarianSteps::Outcome::Sent || outcome == LibrarianSteps::Outcome::Paced)
-    {
-        mStepReady = outcome == LibrarianSteps::Outcome::Paced;
-        return Tick::Stepped;
-    }
-
-    if (outcome == LibrarianSteps::Outcome::NothingSent)
-        mFailedFiles.addIfNotAlreadyThere (step.mFile);
-
+void LibrarianRun::stepDone (TransferOperation& step, juce::int64 now)
+{
     step.mState = TransferState::Done;
+    if (step.mDuration == 0)
+        step.mDuration = (int) (now - mStepStartTime);
+    mStepStartTime = now;
     ++mCurrentStep;
     mSteps.resetStepProgress();
     mStepReady = true;
-    return Tick::Stepped;
+}
+
+bool LibrarianRun::abandon()
+{
+    if (mOperations.isEmpty())
+        return false;
+
+    mAbandoned = mOperations;
+    endRun();
+    return true;
 }
 
 void LibrarianRun::updateProgress()
@@ -87,12 +131,13 @@ void LibrarianRun::updateProgress()
 void LibrarianRun::endRun()
 {
     mCurrentStep = 0;
-    mStepReady = false;
+    mStepReady = mPaced = false;
     mOperations.clearQuick();
     mFileProgress = mTotalProgress = 0.0;
     mRunStartTime = mStepStartTime = mTimeLeft = 0;
     mTimeLeftTick = 0;
-    mRunReader = nullptr;
+    mRunLink = {};
+    mSteps.runEnded();
 }
 
 juce::int64 LibrarianRun::estimateRunLengthMs() const

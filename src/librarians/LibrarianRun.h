@@ -1,20 +1,18 @@
 #pragma once
 
 #include "LibrarianSteps.h"
+#include "LinkIdentity.h"
 #include "TransferOperation.h"
-#include <functional>
 
-class DeviceReader;
-
-/** The step queue of a librarian page and the run that sends it, one step per tick, each step
-    waiting for the device's answer to the one before. It holds no window: the page feeds it
-    and shows what it reports, and tests drive it against the simulated devices. Message
-    thread only. */
+/** The step queue of a librarian page and the run that sends it. A step the device answers
+    ends when its answer is seen and the next one goes out in the same turn; a step the page
+    paces ends on the next tick. The run belongs to the link it started on: once that link is
+    gone (unplugged, restarted, another device chosen), nothing more is sent and the run is
+    abandoned. It holds no window: the page feeds it and shows what it reports, and tests drive
+    it against the simulated devices. Message thread only. */
 class LibrarianRun
 {
 public:
-    using ReaderAccess = std::function<DeviceReader*()>;
-
     /** What one engine tick did. */
     enum class Tick
     {
@@ -31,7 +29,7 @@ public:
     /** The estimate is recomputed every this many seconds and counted down in between. */
     static constexpr int TimeLeftPeriod = 6;
 
-    LibrarianRun (LibrarianSteps& steps, ReaderAccess reader);
+    LibrarianRun (LibrarianSteps& steps, const PageContext& context);
 
     void add (const TransferOperation& step) { mOperations.add (step); }
     /** Empties the queue: a gesture starts afresh. */
@@ -48,8 +46,14 @@ public:
     bool isStepping() const { return mCurrentStep < mOperations.size(); }
     bool isClosing() const { return ! mOperations.isEmpty() && mCurrentStep >= mOperations.size(); }
 
-    /** The engine: one step of the run protocol. */
+    /** The engine: sends what the device's answers allow, and ends or abandons the run. */
     Tick tick();
+
+    /** Ends a run under way at once, sending nothing more (its page is going away); true when
+        there was one. Its steps stay readable through getAbandonedSteps. */
+    bool abandon();
+    /** The steps of the last abandoned run, as they were left. */
+    const juce::Array<TransferOperation>& getAbandonedSteps() const { return mAbandoned; }
 
     /** The time-left timer (every second): true when the shown estimate changed. */
     bool updateTimeLeft();
@@ -76,17 +80,21 @@ public:
 
 private:
     void endRun();
+    bool linkHolds();
+    /** The current step is over: the next one may go. */
+    void stepDone (TransferOperation& step, juce::int64 now);
     void updateProgress();
     /** The progress-based estimate equals the shown time left, for the pages that check it. */
     bool progressEstimateAgrees (juce::int64 now) const;
 
     LibrarianSteps& mSteps;
-    ReaderAccess mReader;
-    DeviceReader* mRunReader = nullptr; // the reader the run started with
+    PageContext mContext;
+    LinkIdentity mRunLink; // the link the run started on
 
-    juce::Array<TransferOperation> mOperations;
+    juce::Array<TransferOperation> mOperations, mAbandoned;
     int mCurrentStep = 0;
     bool mStepReady = false;
+    bool mPaced = false; // the step sent last is one the page paces
     double mFileProgress = 0.0, mTotalProgress = 0.0;
     juce::int64 mRunStartTime = 0, mStepStartTime = 0;
     juce::int64 mTimeLeft = 0;

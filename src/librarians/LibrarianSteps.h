@@ -14,13 +14,22 @@ public:
         Sent, // something went to the device: the step waits for its answer
         Paced, // something went to the device; the page paces itself: the next tick goes on
         Complete, // the step has nothing more to send
-        NothingSent // the step could not send (missing or unreadable file): it ends at once
+        NothingSent, // the step could not send (missing or unreadable file): it ends at once
+        NotYet // nothing sent yet (its file is being prepared): the step is tried again
     };
 
     virtual ~LibrarianSteps() = default;
 
     /** Called on every tick while steps remain, before the run looks for an answer. */
     virtual void runTicking() {}
+
+    /** Whether the next step may be sent now; a page that paces its steps waits until the
+        writer has sent what the step before queued. */
+    virtual bool canSendNext() { return true; }
+
+    /** Called when a run is over, whether it ended or was abandoned; a page that is being
+        deleted may call it from its own destructor, so it must not rely on a derived page. */
+    virtual void runEnded() {}
 
     /** Sends what the step's state calls for and moves the state on. */
     virtual Outcome sendStep (TransferOperation& step) = 0;

@@ -73,10 +73,9 @@ bool PresetsManager::sendPresetFile (int slot, const juce::String& presetName)
 
     const auto values = PelloPresetImage::buildValues (mPresetBlock);
 
+    // The writer sends the names queued before a block ahead of it.
     writer->queuePresetName (slot, presetName);
     mContext.getModel().sendPelloImpulseName (mPresetBlock, *writer);
-    // The writer sends commands before blocks in one scan: the name must be out first.
-    juce::Thread::sleep (ImpulseNameLeadMs);
     writer->queueParameterBlock (slot, values.data());
     return true;
 }
@@ -107,11 +106,12 @@ bool PresetsManager::saveReceivedPreset()
     const auto values = reader->getBlockValues();
     model.resetPresetBlock (mPresetBlock);
     PelloPresetImage::fillFromDevice (mPresetBlock, values.data(), reader->getImpulseName());
-    if (! mPresetBlock.saveFile (file))
+    if (! mPresetBlock.saveFile (file, AtomicFile::Durability::AtRunEnd))
     {
         noteUnsaved (mCurrentSlot, file);
         return false;
     }
+    noteWritten (file.getParentDirectory());
     return true;
 }
 

@@ -10,8 +10,6 @@ class PresetsManager : public PresetsPage
 {
 public:
     static constexpr int EngineIntervalMs = 5;
-    /** The impulse-name command goes out before the block that it names. */
-    static constexpr int ImpulseNameLeadMs = 5;
 
     explicit PresetsManager (const PageContext& context);
 

@@ -38,10 +38,15 @@ LibrarianSteps::Outcome PresetsManagerHR::loadPreset (TransferOperation& step)
     else
         return Outcome::Complete;
 
-    juce::Thread::sleep (LoadSleepMs);
     mFrame.setEngineInterval (FastIntervalMs);
     step.mState = TransferState::DataSent;
     return Outcome::Paced;
+}
+
+bool PresetsManagerHR::canSendNext()
+{
+    auto* writer = mContext.getWriter();
+    return writer == nullptr || ! writer->hasQueuedReports();
 }
 
 bool PresetsManagerHR::saveReceivedPreset()
@@ -49,11 +54,12 @@ bool PresetsManagerHR::saveReceivedPreset()
     auto& model = mContext.getModel();
     const auto file = presetFileOf (mCurrentSlot, model.mPresetFolder);
 
-    if (file == juce::File() || ! model.saveReceivedPresetFile (file))
+    if (file == juce::File() || ! model.saveReceivedPresetFile (file, AtomicFile::Durability::AtRunEnd))
     {
         noteUnsaved (mCurrentSlot, file);
         return false;
     }
+    noteWritten (file.getParentDirectory());
     return true;
 }
 

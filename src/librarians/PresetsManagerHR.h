@@ -13,15 +13,19 @@ public:
     /** The engine's period until the first load, and from then on. */
     static constexpr int SlowIntervalMs = 50;
     static constexpr int FastIntervalMs = 5;
-    /** Time the writer gets for a preset's reports before the next step. */
-    static constexpr int LoadSleepMs = 20;
 
     explicit PresetsManagerHR (const PageContext& context);
 
     bool saveReceivedPreset() override;
 
+    // LibrarianPage
+    void engineTick() override { mManagerMode.followLink(); }
+
     // LibrarianSteps
     void runTicking() override;
+    /** A paced step's reports are all written before the next step (or the store) is queued:
+        the mailboxes keep only the latest of a kind. */
+    bool canSendNext() override;
     void resetStepProgress() override;
     bool closeRun() override;
 

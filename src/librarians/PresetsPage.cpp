@@ -1,5 +1,6 @@
 #include "PresetsPage.h"
 #include "PresetSteps.h"
+#include "data/AtomicFile.h"
 #include "data/FolderListing.h"
 #include "data/PresetFileNames.h"
 #include "data/PresetValueCheck.h"
@@ -35,7 +36,10 @@ PresetsPage::PresetsPage (const PageContext& context)
     mFrame.setListMode (0);
 }
 
-PresetsPage::~PresetsPage() = default;
+PresetsPage::~PresetsPage()
+{
+    mFrame.pageGoingAway();
+}
 
 void PresetsPage::resized()
 {
@@ -257,6 +261,36 @@ bool PresetsPage::readPresetFile (const juce::File& file)
 
     mProblems.add ({ file.getFileName(), result.mError.isNotEmpty() ? result.mError : "Cannot read file: " + file.getFullPathName() });
     return false;
+}
+
+void PresetsPage::runEnded()
+{
+    for (const auto& folder : mWrittenFolders)
+        AtomicFile::flushFolder (folder);
+    mWrittenFolders.clear();
+}
+
+ReportEntry PresetsPage::describeStep (const TransferOperation& step) const
+{
+    const auto slotName = [this] (int slot)
+    { return "Slot " + juce::String (slot) + " \"" + mContext.getModel().getPresetName (slot).trim() + "\""; };
+
+    switch (static_cast<PresetStepKind> (step.mKind))
+    {
+        case PresetStepKind::Reset:
+            return { slotName (step.mSlot), "Not reset." };
+        case PresetStepKind::Move:
+            return { slotName (step.mSecondSlot), "Not moved to slot " + juce::String (step.mSlot) + "." };
+        case PresetStepKind::Copy:
+            return { slotName (step.mSecondSlot), "Not copied over slot " + juce::String (step.mSlot) + "." };
+        case PresetStepKind::Save:
+            return { slotName (step.mSecondSlot), "Not saved to a file." };
+        case PresetStepKind::Load:
+            return { step.mFile.getFileName(), "Not loaded into slot " + juce::String (step.mSlot) + "." };
+        case PresetStepKind::EndOfRun:
+            break;
+    }
+    return {};
 }
 
 juce::Array<ReportEntry> PresetsPage::takeRunReport()

@@ -27,6 +27,7 @@ public:
     juce::String getFileListDragAction (bool fromFileList) const override;
     bool takeDeviceListChange (DeviceReader& reader) override;
     juce::Array<ReportEntry> takeRunReport() override;
+    ReportEntry describeStep (const TransferOperation& step) const override;
     juce::String getDeviceEraseQuestion() const override;
     juce::String getEraseTitle() const override { return "Reset preset"; }
     void queueDeviceErase (const juce::Array<LibraryItem>& rows) override;
@@ -46,6 +47,8 @@ public:
     Outcome sendStep (TransferOperation& step) override;
     bool isStepAnswered (DeviceReader& reader) override;
     float getStepProgress() override { return 0.0f; }
+    /** What the run wrote is put on the disk once, as the run ends. */
+    void runEnded() override;
     int getDefaultDuration (int) const override { return 0; }
 
     void resized() override;
@@ -68,6 +71,8 @@ protected:
     juce::File presetFileOf (int slot, const juce::File& folder, const juce::String& prefix = {}) const;
     /** Notes a preset that could not be written, for the report at the end of the run. */
     void noteUnsaved (int slot, const juce::File& file);
+    /** A preset file was written into folder during the run (flushed when the run ends). */
+    void noteWritten (const juce::File& folder) { mWrittenFolders.addIfNotAlreadyThere (folder); }
     /** Reads a load step's file into mPresetBlock and checks it against the connected model's
         table; a file that cannot be read, or holds a value the device cannot take, is noted
         for the report and false returned: nothing of it may be sent. */
@@ -82,6 +87,7 @@ protected:
 
 private:
     juce::Array<ReportEntry> mProblems;
+    juce::Array<juce::File> mWrittenFolders;
     bool mNamesArrived = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsPage)

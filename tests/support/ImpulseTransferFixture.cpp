@@ -1,4 +1,5 @@
 #include "ImpulseTransferFixture.h"
+#include "device/Clock.h"
 #include "device/protocol/DeviceProtocol.h"
 
 void ImpulseTransferFixture::connect (DeviceModel deviceModel)
@@ -6,6 +7,13 @@ void ImpulseTransferFixture::connect (DeviceModel deviceModel)
     mDevice = plug (deviceModel);
     model();
     ASSERT_TRUE (connects (mDevice, ConnectMs));
+
+    // A retry the supervisor raised before the threads opened the device on their own may still
+    // replace the link: wait, as a user would, until a supervisor tick has seen it stand.
+    const auto connected = Clock::nowMs();
+    ASSERT_TRUE (runUntil ([&]
+                           { return model().mLastOkTime > connected && isConnectedTo (mDevice); },
+                           ConnectMs));
     mWriter = DeviceWriterThread::getInstance (false);
     ASSERT_TRUE (runUntil ([&]
                            { return ! mWriter->mTransferBusy && ! mWriter->mAwaitingAck; },

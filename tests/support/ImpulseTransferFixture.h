@@ -7,8 +7,9 @@
 class ImpulseTransferFixture : public LiveConnectionFixture
 {
 protected:
-    static constexpr int ConnectMs = 6000;
-    static constexpr int TransferMs = 15000;
+    // Deadlines a loaded machine never reaches: they end only a stuck link or transfer.
+    static constexpr int ConnectMs = 60000;
+    static constexpr int TransferMs = 90000;
     static constexpr int QuietMs = 300;
 
     /** Plugs a device of the model, connects and waits until the writer is idle; the host log

@@ -7,6 +7,7 @@ LibrarianTestBench::LibrarianTestBench (std::initializer_list<const char*> fileN
                                { return mNow; },
                                {});
     mReader.mDeviceOpen = true;
+    mWriter.mDeviceOpen = true;
 
     for (auto* name : fileNames)
         mFolder.getFolder().getChildFile (juce::String (name) + ".spk").replaceWithText ("impulse");
@@ -15,6 +16,18 @@ LibrarianTestBench::LibrarianTestBench (std::initializer_list<const char*> fileN
 LibrarianTestBench::~LibrarianTestBench()
 {
     Clock::resetForTests();
+}
+
+bool LibrarianTestBench::dispatchUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
 }
 
 PageContext LibrarianTestBench::makeContext (MessageService& messages)

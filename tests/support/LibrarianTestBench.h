@@ -4,6 +4,7 @@
 #include "device/DeviceReaderThread.h"
 #include "device/DeviceWriterThread.h"
 #include "support/CentralModelFixture.h"
+#include <functional>
 #include <initializer_list>
 
 /** What a librarian page's test puts around the page: a test clock at mNow, a writer and a
@@ -18,8 +19,20 @@ public:
     /** The context over the central model, this bench's writer and reader and the messages. */
     PageContext makeContext (MessageService& messages);
 
+    /** Runs the message loop until the condition holds; false once timeoutMs (real time) ran
+        out first. */
+    static bool dispatchUntil (const std::function<bool()>& condition, int timeoutMs = DispatchTimeoutMs);
+    static constexpr int DispatchTimeoutMs = 30000;
+
+    /** A writer whose thread never runs; drain takes what was queued as if it had been sent. */
+    class Writer : public DeviceWriterThread
+    {
+    public:
+        void drain() { resetMailboxes(); }
+    };
+
     juce::int64 mNow = 100000;
     TemporaryFolder mFolder;
-    DeviceWriterThread mWriter;
+    Writer mWriter;
     DeviceReaderThread mReader;
 };

@@ -71,6 +71,6 @@ void LiveConnectionFixture::keepConnected (const std::shared_ptr<SimulatedDevice
     const auto since = Clock::nowMs();
     EXPECT_TRUE (runUntil ([&]
                            { return model().mLastOkTime > since + 200; },
-                           2000));
+                           30000));
     EXPECT_TRUE (isConnectedTo (device));
 }

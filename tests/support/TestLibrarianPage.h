@@ -25,6 +25,7 @@ public:
     /** The central model's Pello, its writer and reader and the messages as the context
         gives them; the files of the folder, and usedSlots named device slots. */
     TestLibrarianPage (const PageContext& context, const juce::File& folder, int usedSlots);
+    ~TestLibrarianPage() override { mFrame.pageGoingAway(); }
 
     int fillDeviceList (juce::Array<LibraryItem>& rows) override;
     void fillFileList (juce::Array<LibraryItem>& rows) override;

@@ -4,6 +4,7 @@
 #include "data/ParameterBlockMap.h"
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
+#include <map>
 
 namespace
 {
@@ -523,7 +524,18 @@ void SimulatedAnswers::storeEditBufferIntoPreset (int slot)
 
 void SimulatedAnswers::resetPreset (int slot)
 {
-    const auto factory = SimulatedDeviceState::makeDefault (mState.mModel);
+    // Built once per model: a reset answers as quickly as the device would.
+    static const std::map<DeviceModel, SimulatedDeviceState> factoryStates = []
+    {
+        std::map<DeviceModel, SimulatedDeviceState> states;
+        for (auto model : { DeviceModel::Pello, DeviceModel::Orlo, DeviceModel::HR310, DeviceModel::KS640 })
+            states.emplace (model, SimulatedDeviceState::makeDefault (model));
+        return states;
+    }();
+    const auto found = factoryStates.find (mState.mModel);
+    if (found == factoryStates.end())
+        return;
+    const auto& factory = found->second;
     const auto factoryImpulse = mState.mCabinetSlots[0].getName();
 
     for (int each = 0; each < PresetSlotCount; ++each)

@@ -2,12 +2,12 @@
 
 namespace
 {
-    // How long a restarting device stays off the bus.
-    constexpr int RestartAbsenceMs = 300;
+// How long a restarting device stays off the bus.
+constexpr int RestartAbsenceMs = 300;
 
-    // Reports an open handle holds before the oldest go, as a handle nobody reads (the
-    // writer's) would otherwise grow without end.
-    constexpr size_t MaxQueuedReports = 4096;
+// Reports an open handle holds before the oldest go, as a handle nobody reads (the
+// writer's) would otherwise grow without end.
+constexpr size_t MaxQueuedReports = 4096;
 } // namespace
 
 std::atomic<int> SimulatedDevice::sNextPathNumber { 1 };
@@ -101,6 +101,7 @@ void SimulatedDevice::clearHostLog()
 {
     std::lock_guard<std::mutex> lock (mQueueLock);
     mHostLog.clear();
+    mAnswerCount = 0;
 }
 
 int SimulatedDevice::openConnection()
@@ -134,8 +135,7 @@ void SimulatedDevice::closeConnection (int connection)
     mStatusSender.stopUnless ([this]
                               {
                                   std::lock_guard<std::mutex> lock (mQueueLock);
-                                  return ! mConnectionGeneration.empty();
-                              });
+                                  return ! mConnectionGeneration.empty(); });
 }
 
 HidReadResult SimulatedDevice::readReport (int connection, juce::uint8* buffer, int timeoutMs)
@@ -217,8 +217,7 @@ void SimulatedDevice::restartLater (int delayMs, std::function<void (SimulatedDe
                                       }
                                       // Gone long enough for the host to notice, as a real restart.
                                       std::this_thread::sleep_for (std::chrono::milliseconds (RestartAbsenceMs));
-                                      replug();
-                                  });
+                                      replug(); });
 }
 
 SimulatedDevice::~SimulatedDevice()
@@ -250,10 +249,16 @@ void SimulatedDevice::sendStatus()
         report = mAnswers.nextStatusReport();
     }
     if (report.has_value())
-        sendToHost (*report);
+        queueForHost (*report, 0);
 }
 
 void SimulatedDevice::sendToHost (const HidReport& report, int extraDelayMs)
+{
+    ++mAnswerCount;
+    queueForHost (report, extraDelayMs);
+}
+
+void SimulatedDevice::queueForHost (const HidReport& report, int extraDelayMs)
 {
     int latency = 0;
     {

@@ -52,7 +52,10 @@ public:
     void setFailingWrites (bool failing);
     void injectReport (const HidReport& report);
     std::vector<HidReport> getHostLog() const;
+    /** Clears the host log and the count of answers. */
     void clearHostLog();
+    /** Reports the device sent since the host log was cleared, its periodic status left out. */
+    int getAnswerCount() const { return mAnswerCount; }
     /** A control turned on the device itself (row in device form): the device reports it. */
     void changeParameterOnDevice (int row, int value);
     /** The device restarts: open connections end, and it enumerates again. */
@@ -100,6 +103,7 @@ private:
     };
 
     void deliverToConnections (const HidReport& report, TimePoint deliverAt);
+    void queueForHost (const HidReport& report, int extraDelayMs);
     SimulatedAnswers::Actions makeAnswerActions();
     void sendStatus();
 
@@ -125,6 +129,7 @@ private:
     bool mFailingWrites = false;
     int mLatencyMs = 0;
     std::vector<HidReport> mHostLog;
+    std::atomic<int> mAnswerCount { 0 };
     int mAckDelayMs = 0;
     bool mDroppingAcks = false;
     int mAbandonAfterReports = -1;

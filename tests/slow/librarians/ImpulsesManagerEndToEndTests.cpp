@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr int RunMs = 30000;
+constexpr int RunMs = 90000;
 
 struct Command
 {
@@ -133,6 +133,7 @@ protected:
         devices.mDropRow = target;
         devices.mInsertDrop = insert;
         devices.mDragMoveFromSelf = fromSelf;
+        frame().wakeEngine(); // as the end of the drag does
         return runUntilIdle();
     }
 
@@ -240,6 +241,8 @@ TEST_F (ImpulsesManagerEndToEnd, ACorruptedSlotIsCleanedWhenThePageOpens)
     setMemory ({ "Slot 0", "Corrupted", "Slot 2" }, {});
     refreshPelloLists();
 
+    // The answer comes late enough for the step's text to be seen between turns.
+    mDevice->setLatencyMs (50);
     openPello();
     bool cleaning = false;
     ASSERT_TRUE (runUntil ([&]
@@ -288,6 +291,7 @@ TEST_F (ImpulsesManagerEndToEnd, UnpluggingMidRunLosesNoFileAndThePageRunsAgainO
     devices.mDropPending = true;
     devices.mDropRow = 3;
     devices.mInsertDrop = true;
+    frame().wakeEngine();
     ASSERT_TRUE (runUntil ([&]
                            { return mWriter->mTransferBusy.load(); },
                            RunMs));
@@ -426,4 +430,55 @@ TEST_F (ImpulsesManagerEndToEnd, AnHRRecordingBecomesAnImageInTheUserBank)
     EXPECT_EQ (transfers[0].mKind, TransferKind::HRImpulse);
     EXPECT_EQ (transfers[0].mSlot, 52);
     EXPECT_EQ (deviceUsers(), juce::StringArray ({ "User 0", "User 1", "Room" }));
+}
+
+TEST_F (ImpulsesManagerEndToEnd, APelloPageGoneOnASwitchToAnOrloDuringAnEightyFileWriteSaysWhatWasWritten)
+{
+    connect (DeviceModel::Pello);
+    const auto orlo = plug (DeviceModel::Orlo, 1);
+    setMemory ({}, {});
+    refreshPelloLists();
+
+    constexpr int fileCount = 80;
+    std::vector<float> x (3000, 0.0f);
+    for (int i = 40; i < 2000; ++i)
+        x[(size_t) i] = 0.5f * std::exp (-(i - 40) / 300.0f);
+    for (int i = 0; i < fileCount; ++i)
+        TestRecordings::write (model().mUserImpulseFolder.getChildFile (juce::String::formatted ("Take %02d.wav", i)), { x }, 48000.0, 24);
+
+    openPello();
+    mPage->listModeChosen (1);
+    frame().getFileList().selectRangeOfRows (0, fileCount - 1);
+    auto& devices = frame().getDeviceList();
+    devices.mDropRow = 0;
+    devices.mInsertDrop = true;
+    devices.mDropPending = true;
+    frame().wakeEngine();
+    ASSERT_TRUE (runUntil ([&]
+                           { return mDevice->getReceivedTransfers().size() >= 3; },
+                           RunMs));
+
+    // Another device is chosen, and the main component replaces the page at once.
+    model().resetAndSelect ({ DeviceModel::Orlo, orlo->getInfo().mSerial, orlo->getInfo().mSerial });
+    model().mReconnectRequested = true;
+    mPage.reset();
+    ASSERT_TRUE (runUntil ([&]
+                           { return ! mMessages.getCalls().empty(); },
+                           RunMs));
+    ASSERT_TRUE (connects (orlo, ConnectMs));
+
+    const auto& report = mMessages.getCalls().back();
+    EXPECT_EQ (report.mTitle, "Warning");
+    const juce::String heading ("The run stopped before its end: ");
+    ASSERT_TRUE (report.mText.startsWith (heading)) << report.mText;
+    const int done = report.mText.fromFirstOccurrenceOf (heading, false, false).getIntValue();
+    EXPECT_TRUE (report.mText.endsWith (juce::String (done) + " of " + juce::String (fileCount) + " steps were done, and nothing more was sent. Not done:"));
+    ASSERT_EQ (report.mEntries.size(), fileCount - done);
+    EXPECT_EQ (report.mEntries[0], (ReportEntry { juce::String::formatted ("Take %02d.wav", done), "Not written into slot " + juce::String (done) + "." }));
+
+    // The Pello has what was done and at most the transfer under way; the Orlo nothing.
+    const auto written = (int) mDevice->getReceivedTransfers().size();
+    EXPECT_GE (done, 2); // the third may still have been under way
+    EXPECT_TRUE (written == done || written == done + 1) << written << " written, " << done << " done";
+    EXPECT_TRUE (orlo->getReceivedTransfers().empty());
 }

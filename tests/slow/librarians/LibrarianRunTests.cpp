@@ -11,6 +11,9 @@ using LibrarianRunTest = LiveConnectionFixture;
 namespace
 {
 constexpr int StepCount = 3;
+// Deadlines for a stuck run or link only.
+constexpr int ConnectMs = 60000;
+constexpr int RunMs = 90000;
 
 void queueErases (TestLibrarianPage& page)
 {
@@ -26,7 +29,10 @@ TEST_F (LibrarianRunTest, AnUnplugAtAnyStepStopsTheRunAndLosesNothing)
 {
     RecordingMessageService messages;
     auto pello = plug (DeviceModel::Pello);
-    ASSERT_TRUE (connects (pello, 5000));
+    ASSERT_TRUE (connects (pello, ConnectMs));
+    // Each step goes out once the one before is answered: answers come late enough for the
+    // unplug to fall between two steps.
+    pello->setLatencyMs (50);
 
     TemporaryFolder files;
     for (auto name : { "Cabinet 1", "Greenback" })
@@ -42,12 +48,12 @@ TEST_F (LibrarianRunTest, AnUnplugAtAnyStepStopsTheRunAndLosesNothing)
         queueErases (page);
         ASSERT_TRUE (runUntil ([&]
                                { return (int) page.mSent.size() >= unplugAfter; },
-                               5000));
+                               RunMs));
         pello->unplug();
 
         ASSERT_TRUE (runUntil ([&]
                                { return page.mFrame.getRun().isIdle(); },
-                               15000));
+                               RunMs));
         EXPECT_LE ((int) page.mSent.size(), unplugAfter + 1);
         EXPECT_TRUE (page.mFrame.areControlsEnabled());
         EXPECT_FALSE (page.mFrame.areProgressBarsVisible());
@@ -62,14 +68,14 @@ TEST_F (LibrarianRunTest, AnUnplugAtAnyStepStopsTheRunAndLosesNothing)
         pello->replug();
         ASSERT_TRUE (runUntil ([&]
                                { return isConnectedTo (pello) && model().mLastOkTime > replugged; },
-                               15000));
+                               RunMs));
         const auto sentBefore = page.mSent.size();
         messages.clear();
 
         queueErases (page);
         ASSERT_TRUE (runUntil ([&]
                                { return page.mSent.size() == sentBefore + StepCount && page.mFrame.getRun().isIdle(); },
-                               15000))
+                               RunMs))
             << page.mSent.size() - sentBefore << " of " << StepCount << " steps sent";
         EXPECT_EQ (messages.getCalls().size(), 1u); // only the question
         EXPECT_TRUE (page.mFrame.areControlsEnabled());

@@ -4,6 +4,7 @@
 #include "controls/PageContext.h"
 #include "controls/PageRequests.h"
 #include "data/PresetBlock.h"
+#include "data/PresetFileNames.h"
 #include "data/PresetIdMaps.h"
 #include "device/DeviceReaderThread.h"
 #include "device/protocol/HostReports.h"
@@ -15,8 +16,8 @@
 namespace
 {
 // Deadlines for a stuck run only.
-constexpr int ConnectMs = 10000;
-constexpr int RunMs = 30000;
+constexpr int ConnectMs = 60000;
+constexpr int RunMs = 90000;
 
 constexpr int FrontBackRow = 16;
 constexpr int SimulationModeRow = 7;
@@ -28,6 +29,12 @@ std::vector<HostCommand> commandsOf (const std::vector<HidReport>& log)
         if (const auto command = parseHostCommand (report))
             commands.push_back (*command);
     return commands;
+}
+
+int countOfType (const std::vector<HidReport>& log, OutReport type)
+{
+    return (int) std::count_if (log.begin(), log.end(), [type] (const HidReport& report)
+                                { return report[1] == (int) type; });
 }
 
 std::vector<int> codesOf (const std::vector<HidReport>& log, std::initializer_list<int> wanted)
@@ -123,13 +130,14 @@ protected:
         target.mInsertDrop = insert;
         target.mDragMoveFromSelf = &source == &target;
         target.mDropPending = true;
+        frame().wakeEngine(); // as the end of the drag does
     }
 
-    /** Runs until the run has started and ended with the controls enabled again. */
+    /** Runs until the drop was taken and its run ended with the controls enabled again. */
     void runToTheEnd()
     {
         ASSERT_TRUE (runUntil ([&]
-                               { return ! frame().getRun().isIdle(); },
+                               { return ! frame().getFileList().mDropPending && ! frame().getDeviceList().mDropPending; },
                                RunMs));
         ASSERT_TRUE (runUntil ([&]
                                { return frame().getRun().isIdle() && frame().areControlsEnabled(); },
@@ -163,6 +171,108 @@ protected:
         const auto& report = mMessages.getCalls()[1];
         EXPECT_EQ (report.mTitle, "Warning");
         EXPECT_EQ (report.mEntries, (juce::Array<ReportEntry> { ReportEntry { refused.getFileName(), "Cannot load file: " + refused.getFullPathName() + "\n" + rowProblem } }));
+    }
+
+    /** Saves slot 0 through the page and copies its file into count files, "Load 00.prs" on:
+        the rows of those files. */
+    juce::Array<int> makeLoadFiles (int count)
+    {
+        drop (frame().getDeviceList(), { 0 }, frame().getFileList(), 0, true);
+        runToTheEnd();
+        const auto saved = PresetFileNames::presetFileFor (presetFolder(), model().getPresetName (0));
+        EXPECT_TRUE (saved.existsAsFile());
+
+        juce::StringArray names;
+        for (int i = 0; i < count; ++i)
+        {
+            names.add (juce::String::formatted ("Load %02d.prs", i));
+            EXPECT_TRUE (saved.copyFileTo (presetFolder().getChildFile (names[i])));
+        }
+        frame().refreshFileList();
+
+        juce::Array<int> rows;
+        for (const auto& name : names)
+            rows.add (fileRow (name));
+        return rows;
+    }
+
+    /** Chooses another device as the Device menu does: the link to it follows. */
+    void switchTo (const std::shared_ptr<SimulatedDevice>& other)
+    {
+        const auto info = other->getInfo();
+        model().resetAndSelect ({ other->getState().mModel, info.mSerial, info.mSerial });
+        model().mReconnectRequested = true;
+    }
+
+    const RecordingMessageService::Call* lastWarning() const
+    {
+        const auto& calls = mMessages.getCalls();
+        for (auto call = calls.rbegin(); call != calls.rend(); ++call)
+            if (call->mTitle == "Warning")
+                return &*call;
+        return nullptr;
+    }
+
+    /** Starts loading 80 files into slots 10.., and chooses the other device once a few are
+        in; with pageGoes the page is deleted at once, as the main component does when the
+        connection it showed is gone. Then checks what the user was told and that nothing more
+        reached either device. */
+    void switchDuringAnEightyFileLoad (const std::shared_ptr<SimulatedDevice>& other, bool pageGoes)
+    {
+        constexpr int fileCount = 80;
+        const auto rows = makeLoadFiles (fileCount);
+        mMessages.clear();
+        mDevice->clearHostLog();
+
+        drop (frame().getFileList(), rows, frame().getDeviceList(), 10, false);
+        ASSERT_TRUE (runUntil ([&]
+                               { return frame().getRun().getCurrentStep() >= 6; },
+                               RunMs));
+        switchTo (other);
+        if (pageGoes)
+            mPage.reset();
+
+        ASSERT_TRUE (runUntil ([&]
+                               { return lastWarning() != nullptr; },
+                               RunMs));
+        ASSERT_TRUE (connects (other, ConnectMs));
+        const auto firstLog = mDevice->getHostLog();
+
+        // Told once: how many were done, and each file that was not, by name.
+        const auto* warning = lastWarning();
+        const auto heading = juce::String (pageGoes ? "The run stopped before its end: " : "The link to the device was lost and the run stopped: ");
+        ASSERT_TRUE (warning->mText.startsWith (heading)) << warning->mText;
+        const int done = warning->mText.fromFirstOccurrenceOf (heading, false, false).getIntValue();
+        EXPECT_TRUE (warning->mText.endsWith (juce::String (done) + " of " + juce::String (fileCount) + " steps were done, and nothing more was sent. Not done:"));
+        ASSERT_EQ (warning->mEntries.size(), fileCount - done);
+        for (int i = 0; i < warning->mEntries.size(); ++i)
+            EXPECT_EQ (warning->mEntries[i], (ReportEntry { juce::String::formatted ("Load %02d.prs", done + i), "Not loaded into slot " + juce::String (10 + done + i) + "." }));
+
+        // The first device got the files that were done and at most the one under way; the
+        // other got none.
+        const int namesSent = countOfType (firstLog, OutReport::PresetName);
+        EXPECT_GE (done, 6);
+        EXPECT_TRUE (namesSent == done || namesSent == done + 1) << namesSent << " names sent, " << done << " done";
+        EXPECT_TRUE (runUntil ([&]
+                               { return model().getPresetName (99).isNotEmpty(); },
+                               ConnectMs));
+        EXPECT_EQ (countOfType (mDevice->getHostLog(), OutReport::PresetName), namesSent);
+        EXPECT_EQ (countOfType (other->getHostLog(), OutReport::PresetName), 0);
+        EXPECT_EQ (countOfType (other->getHostLog(), OutReport::ParameterBlock), 0);
+    }
+
+    /** The page over the device now connected saves its slot 3. */
+    void expectAPageSavesAgain()
+    {
+        if (mPage == nullptr)
+            openPage();
+        mMessages.clear();
+        const auto file = PresetFileNames::presetFileFor (presetFolder(), model().getPresetName (3));
+        file.deleteFile();
+        drop (frame().getDeviceList(), { 3 }, frame().getFileList(), 0, true);
+        runToTheEnd();
+        EXPECT_TRUE (file.existsAsFile());
+        EXPECT_EQ (lastWarning(), nullptr);
     }
 
     RecordingMessageService mMessages;
@@ -232,6 +342,20 @@ TEST_F (PresetsManagerEndToEnd, PelloSaveWritesTheDevicesPresetAndLoadSendsItBac
                            RunMs));
     for (int row = 0; row < 25; ++row)
         EXPECT_EQ (state.mPresets[20].mValues[(size_t) row], row >= 8 && row <= 12 ? 0 : values[(size_t) row]) << row;
+    // The preset's names reach the device before its values.
+    const auto log = mDevice->getHostLog();
+    const auto firstOf = [&log] (const std::function<bool (const HidReport&)>& wanted)
+    { return std::find_if (log.begin(), log.end(), wanted) - log.begin(); };
+    const auto block = firstOf ([] (const HidReport& report)
+                                { return report[1] == (int) OutReport::ParameterBlock; });
+    EXPECT_LT (firstOf ([] (const HidReport& report)
+                        { return report[1] == (int) OutReport::PresetName; }),
+               block);
+    EXPECT_LT (firstOf ([] (const HidReport& report)
+                        { const auto command = parseHostCommand (report);
+                          return command && command->mCode == 15; }),
+               block);
+
     // The save run's own name request may reach the device after the log was cleared.
     auto codes = codesOf (mDevice->getHostLog(), { 9, 14, 15 });
     codes.erase (codes.begin(), std::find (codes.begin(), codes.end(), 15));
@@ -398,7 +522,7 @@ TEST_F (PresetsManagerEndToEnd, PelloBackupRunSavesAllInstallsTheFactoryPresetsA
     EXPECT_FALSE (model().mInstallFactoryPresets);
     ASSERT_TRUE (runUntil ([]
                            { return ! PageRequests::get().isRequested (RequestedPage::Presets); },
-                           60000));
+                           RunMs));
 
     const auto backup = model().mPresetFolder.getChildFile ("Backup(2)");
     EXPECT_EQ (static_cast<PresetsManager&> (*mPage).getBackupFolder(), backup);
@@ -581,4 +705,65 @@ TEST_F (PresetsManagerEndToEnd, HR310RunLongerThanTheSilenceLimitKeepsTheLink)
     EXPECT_EQ (DeviceReaderThread::getInstance (false), reader);
     EXPECT_EQ (codesOf (mDevice->getHostLog(), { 103 }).size(), 60u);
     EXPECT_EQ (mDevice->getState().mPresets[99].mName, "Preset 60");
+}
+
+TEST_F (PresetsManagerEndToEnd, PelloSwitchedToAnOrloDuringALoadStopsSaysWhatWasDoneAndSavesAgain)
+{
+    open (DeviceModel::Pello);
+    const auto orlo = plug (DeviceModel::Orlo, 1);
+    switchDuringAnEightyFileLoad (orlo, false);
+
+    // The page that stayed follows the new device.
+    EXPECT_TRUE (frame().getRun().isIdle());
+    EXPECT_TRUE (frame().areControlsEnabled());
+    mDevice = orlo;
+    expectAPageSavesAgain();
+}
+
+TEST_F (PresetsManagerEndToEnd, HR310PageGoneOnASwitchToAKS640LeavesManagerModeOnTheHR310Only)
+{
+    open (DeviceModel::HR310);
+    const auto ks640 = plug (DeviceModel::KS640, 1);
+    ASSERT_TRUE (runUntil ([&]
+                           { return mDevice->getState().mManagerMode && model().getPresetName (99).isNotEmpty(); },
+                           ConnectMs));
+    const auto hr310 = mDevice;
+    switchDuringAnEightyFileLoad (ks640, true);
+
+    // The HR-310 was told to leave, as the last report of its link; the KS-640 was not.
+    const auto hrLog = hr310->getHostLog();
+    ASSERT_FALSE (hrLog.empty());
+    const auto last = parseHostCommand (hrLog.back());
+    ASSERT_TRUE (last.has_value());
+    EXPECT_EQ (last->mCode, (int) DeviceCommand::LeaveManagerMode);
+    EXPECT_FALSE (hr310->getState().mManagerMode);
+    EXPECT_EQ (codesOf (ks640->getHostLog(), { (int) DeviceCommand::LeaveManagerMode }).size(), 0u);
+
+    // The next page works on the KS-640, in its manager mode.
+    mDevice = ks640;
+    expectAPageSavesAgain();
+    EXPECT_TRUE (ks640->getState().mManagerMode);
+}
+
+TEST_F (PresetsManagerEndToEnd, HR310PageThatOutlivesAReconnectionEntersManagerModeAgain)
+{
+    open (DeviceModel::HR310);
+    ASSERT_TRUE (runUntil ([&]
+                           { return mDevice->getState().mManagerMode && model().getPresetName (99).isNotEmpty(); },
+                           ConnectMs));
+    auto* reader = DeviceReaderThread::getInstance (false);
+    mDevice->clearHostLog();
+
+    model().mReconnectRequested = true;
+    ASSERT_TRUE (runUntil ([&]
+                           { return DeviceReaderThread::getInstance (false) != reader && isConnectedTo (mDevice); },
+                           ConnectMs));
+    ASSERT_TRUE (runUntil ([&]
+                           { return mDevice->getState().mManagerMode; },
+                           ConnectMs));
+
+    // Left as the old link closed, entered on the new one.
+    const auto codes = codesOf (mDevice->getHostLog(), { (int) DeviceCommand::EnterManagerMode, (int) DeviceCommand::LeaveManagerMode });
+    EXPECT_EQ (codes, (std::vector<int> { 111, 110 }));
+    expectAPageSavesAgain();
 }

@@ -106,13 +106,15 @@ TEST_F (WriterScan, OneScanSendsEveryMailboxInItsOrder)
         { 1, 1 },
         { 1, 3 },
         { 126, 126 }, // parameters by number, the acknowledgement among them
+        { 3, 4 }, // preset name: a preset's names go before its values
         { 2, 100 }, // block
-        { 3, 4 }, // preset name
         { 4, 114 }, // serial
         { 4, 103 }, // request
         { 110, 0 }, // the firmware header needs no name: it goes out in the same scan
     };
+    EXPECT_TRUE (mWriter->hasQueuedReports());
     EXPECT_EQ (kinds (scan()), expected);
+    EXPECT_FALSE (mWriter->hasQueuedReports());
     EXPECT_TRUE (scan().empty());
 }
 

@@ -607,7 +607,6 @@ TEST_F (ImpulsesManagerTest, AnHRRunKeepsTheLinkAliveOnEveryTick)
     EXPECT_EQ (frame().getRun().getCurrentStep(), 0);
     mBench->mReader.mListTimes[0] = mBench->mNow + 1;
     tick();
-    tick();
     EXPECT_TRUE (frame().getRun().isClosing());
     EXPECT_EQ (frame().getActionText(), "BUSY");
     tick();

@@ -223,12 +223,13 @@ TEST_F (LibrarianFrameTest, AStepWaitsForTheDevicesAnswer)
     EXPECT_EQ (mPage->mSent.size(), 1u);
     EXPECT_EQ (frame().getRun().getCurrentStep(), 0);
 
-    // The flag ends the step; the next one starts on the following tick without waiting.
+    // The flag ends the step, and the next one goes out in the same turn.
     mBench->mReader.mOperationDone = true;
     tick();
     EXPECT_EQ (frame().getRun().getCurrentStep(), 1);
     EXPECT_EQ (frame().getRun().getOperations()[0].mState, TransferState::Done);
     EXPECT_FALSE (mBench->mReader.mOperationDone);
+    EXPECT_EQ (mPage->mSent.size(), 2u);
     tick();
     EXPECT_EQ (mPage->mSent.size(), 2u);
 
@@ -238,8 +239,7 @@ TEST_F (LibrarianFrameTest, AStepWaitsForTheDevicesAnswer)
     EXPECT_TRUE (mMessages.getCalls().empty());
 
     mBench->mReader.mOperationDone = true;
-    tick(); // the last step ends
-    tick(); // closing: "BUSY"
+    tick(); // the last step ends, and the closing begins: "BUSY"
     EXPECT_EQ (frame().getActionText(), "BUSY");
     EXPECT_FALSE (frame().areControlsEnabled());
     tick(); // the run ends
@@ -351,14 +351,19 @@ TEST_F (LibrarianFrameTest, CloseDuringARunLeavesAtOnceAndSendsNothingMore)
     ASSERT_EQ (mPage->mSent.size(), 1u);
 
     frame().getCloseButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_EQ (mPage->mCloseRequests, 1);
+    ASSERT_TRUE (LibrarianTestBench::dispatchUntil ([&]
+                                                    { return mPage->mCloseRequests == 1; }));
 
-    // The main component then deletes the page: its timers go with it.
+    // The main component then deletes the page: its timers go with it, and the run it left is
+    // told once the message loop runs again. Nothing took the device's flag meanwhile.
     frame().startTimers();
+    mMessages.clear();
     mPage.reset();
     mBench->mReader.mOperationDone = true;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
+    ASSERT_TRUE (LibrarianTestBench::dispatchUntil ([&]
+                                                    { return ! mMessages.getCalls().empty(); }));
+    EXPECT_EQ (mMessages.getCalls()[0].mTitle, "Warning");
+    EXPECT_EQ (mMessages.getCalls()[0].mText, "The run stopped before its end: 0 of 3 steps were done, and nothing more was sent.");
     EXPECT_TRUE (mBench->mReader.mOperationDone);
 }
 
@@ -370,8 +375,7 @@ TEST_F (LibrarianFrameTest, TimeLeftCountsMeasuredStepsAndTheMeansOfTheirKind)
     for (int defaultMs : { 1, 20000 })
     {
         mPage->mDefaultDurationMs = defaultMs;
-        LibrarianRun run (*mPage, [this]
-                          { return &mBench->mReader; });
+        LibrarianRun run (*mPage, mBench->makeContext (mMessages));
         for (int duration : { 1000, 0, 0 })
         {
             TransferOperation step;

@@ -194,8 +194,8 @@ TEST_F (PresetsPageTest, TheCloseButtonClearsThePageRequest)
     makePello();
     PageRequests::get().request (RequestedPage::Presets);
     frame().getCloseButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_FALSE (PageRequests::get().isRequested (RequestedPage::Presets));
+    EXPECT_TRUE (LibrarianTestBench::dispatchUntil ([]
+                                                    { return ! PageRequests::get().isRequested (RequestedPage::Presets); }));
 }
 
 TEST_F (PresetsPageTest, TheHRPageEntersManagerModeUnlessActiveAndKeepsTheLinkDuringARun)
@@ -226,6 +226,7 @@ TEST_F (PresetsPageTest, TheHRPageEntersManagerModeUnlessActiveAndKeepsTheLinkDu
         {
             mBench->mNow += 1000;
             model().mLastReportTime = 0;
+            mBench->mWriter.drain(); // the writer sent what the step before queued
             frame.timerCallback (LibrarianFrame::EngineTimer);
             EXPECT_EQ (model().mLastReportTime.load(), mBench->mNow);
         }
@@ -235,5 +236,71 @@ TEST_F (PresetsPageTest, TheHRPageEntersManagerModeUnlessActiveAndKeepsTheLinkDu
         mBench->mWriter.mCommandsPending = false;
         page.reset();
         EXPECT_TRUE (mBench->mWriter.mCommandsPending);
+    }
+}
+
+TEST_F (PresetsPageTest, AnHRAnswerThatComesWhileTheWriterStillSendsIsKept)
+{
+    model().mDeviceModel = DeviceModel::HR310;
+    model().mManagerModeActive = 1;
+    mPage = std::make_unique<PresetsManagerHR> (mBench->makeContext (mMessages));
+    model().mDeviceModel = DeviceModel::HR310;
+    mBench->mWriter.drain();
+
+    // Two saves: the first asks for its preset.
+    select (deviceList(), { 3, 4 });
+    drop (fileList(), 0, true, false);
+    ASSERT_EQ (queued().size(), 2);
+    tick();
+    ASSERT_EQ (frame().getRun().getOperations()[0].mState, TransferState::DataSent);
+
+    // Its preset comes while the request is still in the writer's mailbox: the step ends and
+    // the next request waits for the writer.
+    mBench->mReader.mBlockReceived = true;
+    tick();
+    EXPECT_EQ (frame().getRun().getCurrentStep(), 1);
+    EXPECT_EQ (frame().getRun().getOperations()[1].mState, TransferState::New);
+    tick();
+    EXPECT_EQ (frame().getRun().getOperations()[1].mState, TransferState::New);
+
+    mBench->mWriter.drain();
+    tick();
+    EXPECT_EQ (frame().getRun().getOperations()[1].mState, TransferState::DataSent);
+}
+
+TEST_F (PresetsPageTest, TheActionDisplayKeepsTheGesturesWordForTheWholeRun)
+{
+    struct Case
+    {
+        bool mOnFileList, mInsert, mFromSelf;
+        const char* mWord;
+    };
+    const Case cases[] = {
+        { true, true, false, "SAVE" }, // device rows on the file list
+        { false, true, true, "MOVE" }, // between device rows
+        { false, false, true, "REPLACE" }, // onto a device row: a copy
+        { false, false, false, "REPLACE" }, // files onto a device row: loads
+    };
+
+    makePello();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mWord);
+        auto& source = c.mOnFileList || c.mFromSelf ? deviceList() : fileList();
+        select (source, { 3, 4 });
+        drop (c.mOnFileList ? fileList() : deviceList(), 8, c.mInsert, c.mFromSelf);
+        ASSERT_FALSE (frame().getRun().isIdle());
+
+        // Every step is answered at once; the word stays until the run is over.
+        for (int i = 0; i < 50 && ! frame().getRun().isIdle(); ++i)
+        {
+            EXPECT_EQ (frame().getActionText(), c.mWord);
+            mBench->mReader.mOperationDone = true;
+            mBench->mReader.mBlockReceived = true;
+            tick();
+        }
+        ASSERT_TRUE (frame().getRun().isIdle());
+        EXPECT_EQ (frame().getActionText(), "");
+        EXPECT_FALSE (frame().isEngineRunning());
     }
 }
