@@ -29,8 +29,6 @@ constexpr int MenuBarHeight = 24;
 constexpr int PageSettleMs = 4000;
 // Only a hang takes this long.
 constexpr int PageWaitMs = 60000;
-// How long a reader is given to get stuck on a named pipe, when it does.
-constexpr int ReaderWaitMs = 20000;
 
 /** What a command printed on its standard output; its error output is left out, so that an X
     error printed while a window comes or goes is never taken for an answer. */
@@ -557,16 +555,15 @@ TEST_F (AppEndToEnd, TerminationSignalEndsTheProgramWhileTheProductListIsAwaited
         const char* mName;
         LocalHttpServer::Mode mMode;
         bool mSpecialFiles; // named pipes and links to /dev/zero where the program reads files
-        bool mAfterTheChecks; // the signal once the checks went on to the files, not during them
     };
 
     // Far more than a trickle brings before the program would give up on its own.
     const auto longList = "<ambrel>" + juce::String::repeatedString ("<x/>", 200000) + "</ambrel>";
 
-    for (const auto& c : { Case { "silent", LocalHttpServer::Mode::Silent, false, false },
-                           Case { "trickling", LocalHttpServer::Mode::Slow, false, false },
-                           Case { "silent-special-files", LocalHttpServer::Mode::Silent, true, false },
-                           Case { "answered-special-files", LocalHttpServer::Mode::Ok, true, true } })
+    for (const auto& c : { Case { "silent", LocalHttpServer::Mode::Silent, false },
+                           Case { "trickling", LocalHttpServer::Mode::Slow, false },
+                           Case { "silent-special-files", LocalHttpServer::Mode::Silent, true },
+                           Case { "answered-special-files", LocalHttpServer::Mode::Ok, true } })
     {
         SCOPED_TRACE (c.mName);
         LocalHttpServer server;
@@ -592,23 +589,11 @@ TEST_F (AppEndToEnd, TerminationSignalEndsTheProgramWhileTheProductListIsAwaited
                                 { return server.getRequestedPaths().contains ("/products.xml"); },
                                 PageWaitMs))
             << "the product list was never asked for";
-        // (A message thread stuck on a pipe may never show the device in the title.)
-        ASSERT_TRUE (waitForWindow (c.mAfterTheChecks ? "Corvane " : "Corvane Pello - ").isNotEmpty());
+        ASSERT_TRUE (waitForWindow ("Corvane Pello - ").isNotEmpty());
 
         const auto pid = run ({ "pgrep", "-f", "--", "--base-folder " + mBase.getFullPathName() });
         ASSERT_TRUE (pid.containsOnly ("0123456789") && pid.getIntValue() > 0) << pid;
 
-        // After the checks the firmware files in Binaries are looked at, and the page reads the
-        // impulses: the signal comes once the message thread waits for a writer on one of the
-        // pipes, or when it never does.
-        if (c.mAfterTheChecks)
-        {
-            const auto wchan = juce::File ("/proc/" + pid + "/wchan");
-            waitUntil ([&]
-                       { return wchan.loadFileAsString() == "wait_for_partner"; },
-                       ReaderWaitMs);
-            std::cout << c.mName << ": message thread in \"" << wchan.loadFileAsString() << "\" before SIGTERM" << std::endl;
-        }
         removeConfig();
 
         const auto sent = juce::Time::getMillisecondCounterHiRes();
@@ -620,16 +605,9 @@ TEST_F (AppEndToEnd, TerminationSignalEndsTheProgramWhileTheProductListIsAwaited
         std::cout << c.mName << ": ended " << juce::roundToInt (tookMs) << " ms after SIGTERM, exit code " << mApp.getExitCode() << std::endl;
         RecordProperty (juce::String (c.mName).replace ("-", "_").toStdString() + "_quit_ms", juce::roundToInt (tookMs));
 
-        // Without special files the message thread always answers: a clean shut-down. With
-        // them, a reader stuck on a pipe may leave the watcher to end the program.
-        if (! c.mSpecialFiles || mApp.getExitCode() == 0)
-        {
-            EXPECT_EQ (mApp.getExitCode(), 0u);
-            EXPECT_TRUE (mBase.getChildFile ("Telvo.cfg").existsAsFile());
-        }
-        else
-        {
-            EXPECT_EQ (mApp.getExitCode(), (juce::uint32) QuitSignals::forcedExitCode (SIGTERM));
-        }
+        // The files are never opened where they could block, so the message thread always
+        // answers: a clean shut-down.
+        EXPECT_EQ (mApp.getExitCode(), 0u);
+        EXPECT_TRUE (mBase.getChildFile ("Telvo.cfg").existsAsFile());
     }
 }
