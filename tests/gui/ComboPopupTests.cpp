@@ -10,6 +10,7 @@
 #include "support/RecordingMessageService.h"
 #include "support/RepaintRecorder.h"
 #include "support/TextContrastShots.h"
+#include "support/WriterOnlyContext.h"
 
 namespace
 {
@@ -59,12 +60,7 @@ TEST_F (ComboPopupTest, TheSaveDialogsSlotListPopsUpWithRowsToReadAndHit)
     page.setSize (172, 193);
     page.addToDesktop (0);
     page.setVisible (true);
-    PageContext context (
-        central, [this]() -> DeviceWriter*
-        { return &mWriter; },
-        []() -> DeviceReader*
-        { return nullptr; },
-        mMessages);
+    auto context = writerOnlyContext (central, mWriter, mMessages);
     auto* dialog = SavePreset::openOn (page, context, context.bindLink());
     auto& box = dialog->mPresetComboBox;
     ASSERT_LT (box.getHeight(), CorvaneLookAndFeel::MinimumPopupRowHeight);

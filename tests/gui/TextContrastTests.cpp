@@ -18,6 +18,7 @@
 #include "support/MailboxWriter.h"
 #include "support/RecordingMessageService.h"
 #include "support/TextContrastShots.h"
+#include "support/WriterOnlyContext.h"
 #include "updates/CorvaneUpdateComponent.h"
 #include "updates/UpdateSerialComponent.h"
 
@@ -48,11 +49,7 @@ protected:
 
     PageContext context()
     {
-        return { model(), [this]() -> DeviceWriter*
-                 { return &mWriter; },
-                 []() -> DeviceReader*
-                 { return nullptr; },
-                 mMessages };
+        return writerOnlyContext (model(), mWriter, mMessages);
     }
 
     /** Opens the model as a connected device would, with a name in every preset slot. */

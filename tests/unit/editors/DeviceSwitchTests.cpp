@@ -12,6 +12,7 @@
 #include "support/MailboxWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
+#include "support/WriterOnlyContext.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -105,11 +106,7 @@ protected:
 
     void build (const SwitchCase& c)
     {
-        PageContext context { model(), [this]() -> DeviceWriter*
-                              { return &mWriter; },
-                              []() -> DeviceReader*
-                              { return nullptr; },
-                              mMessages };
+        auto context = writerOnlyContext (model(), mWriter, mMessages);
         if (c.mPage == PageKind::Setup)
             mPage = std::make_unique<SetupComponent> (context);
         else if (isPelloFamily (c.mDevice.mModel))

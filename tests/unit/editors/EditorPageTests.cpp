@@ -7,6 +7,7 @@
 #include "support/MailboxWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
+#include "support/WriterOnlyContext.h"
 #include <gtest/gtest.h>
 #include <map>
 
@@ -96,11 +97,7 @@ protected:
 
     std::unique_ptr<TestEditorPage> makePage (EditorPage::PresetTriggers triggers = EditorPage::PresetTriggers::SelectionGate)
     {
-        PageContext context { model(), [this]() -> DeviceWriter*
-                              { return &mWriter; },
-                              []() -> DeviceReader*
-                              { return nullptr; },
-                              mMessages };
+        auto context = writerOnlyContext (model(), mWriter, mMessages);
         return std::make_unique<TestEditorPage> (context, triggers);
     }
 

@@ -11,6 +11,7 @@
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/WidgetTestEvents.h"
+#include "support/WriterOnlyContext.h"
 #include <gtest/gtest.h>
 #include <set>
 
@@ -102,11 +103,7 @@ protected:
 
     std::unique_ptr<HRComponent> makePage()
     {
-        PageContext context { model(), [this]() -> DeviceWriter*
-                              { return &mWriter; },
-                              []() -> DeviceReader*
-                              { return nullptr; },
-                              mMessages };
+        auto context = writerOnlyContext (model(), mWriter, mMessages);
         return std::make_unique<HRComponent> (context);
     }
 

@@ -10,6 +10,7 @@
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/WidgetTestEvents.h"
+#include "support/WriterOnlyContext.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -31,11 +32,7 @@ protected:
 
     void rebuild()
     {
-        PageContext context { model(), [this]() -> DeviceWriter*
-                              { return &mWriter; },
-                              []() -> DeviceReader*
-                              { return nullptr; },
-                              mMessages };
+        auto context = writerOnlyContext (model(), mWriter, mMessages);
         mPage = nullptr;
         mPage = std::make_unique<KS640Component> (context);
     }

@@ -13,6 +13,7 @@
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/RepaintRecorder.h"
+#include "support/WriterOnlyContext.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -95,11 +96,7 @@ protected:
 
     std::unique_ptr<PelloComponent> makePage()
     {
-        PageContext context { model(), [this]() -> DeviceWriter*
-                              { return &mWriter; },
-                              []() -> DeviceReader*
-                              { return nullptr; },
-                              mMessages };
+        auto context = writerOnlyContext (model(), mWriter, mMessages);
         return std::make_unique<PelloComponent> (context);
     }
 

@@ -9,6 +9,7 @@
 #include "support/MailboxWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
+#include "support/WriterOnlyContext.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -33,11 +34,7 @@ protected:
 
     PageContext context()
     {
-        return { model(), [this]() -> DeviceWriter*
-                 { return &mWriter; },
-                 []() -> DeviceReader*
-                 { return nullptr; },
-                 mMessages };
+        return writerOnlyContext (model(), mWriter, mMessages);
     }
 
     std::unique_ptr<SavePreset> open (DeviceModel deviceModel)
