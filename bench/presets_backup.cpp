@@ -171,18 +171,21 @@ void reportRatio (benchmark::State& state, double seconds, int reports)
     state.counters["ratio_to_link_limit"] = limitSeconds / seconds;
 }
 
-void BM_PelloPresetBackupRun (benchmark::State& state)
+/** Times one run on a fresh link (its page built outside the timed region); run returns its
+    seconds, or 0 when it did not end as it should. */
+template <typename Link, typename Run>
+void timeRun (benchmark::State& state, Run run, const char* failure)
 {
     double seconds = 0.0;
     int reports = 0;
 
     for (auto _ : state)
     {
-        PelloLink link;
-        seconds = link.backup (reports);
+        Link link;
+        seconds = run (link, reports);
         if (seconds <= 0.0)
         {
-            state.SkipWithError ("the backup run did not end with 100 files");
+            state.SkipWithError (failure);
             return;
         }
         state.SetIterationTime (seconds);
@@ -191,24 +194,20 @@ void BM_PelloPresetBackupRun (benchmark::State& state)
     reportRatio (state, seconds, reports);
 }
 
+void BM_PelloPresetBackupRun (benchmark::State& state)
+{
+    timeRun<PelloLink> (
+        state, [] (PelloLink& link, int& reports)
+        { return link.backup (reports); },
+        "the backup run did not end with 100 files");
+}
+
 void BM_HR310HundredSaves (benchmark::State& state)
 {
-    double seconds = 0.0;
-    int reports = 0;
-
-    for (auto _ : state)
-    {
-        HR310Link link;
-        seconds = link.saveAll (reports);
-        if (seconds <= 0.0)
-        {
-            state.SkipWithError ("the saves did not end");
-            return;
-        }
-        state.SetIterationTime (seconds);
-    }
-
-    reportRatio (state, seconds, reports);
+    timeRun<HR310Link> (
+        state, [] (HR310Link& link, int& reports)
+        { return link.saveAll (reports); },
+        "the saves did not end");
 }
 } // namespace
 
