@@ -1,4 +1,5 @@
 #include "SimulatedDevice.h"
+#include <utility>
 
 namespace
 {
@@ -84,6 +85,18 @@ void SimulatedDevice::setFailingWrites (bool failing)
 {
     std::lock_guard<std::mutex> lock (mQueueLock);
     mFailingWrites = failing;
+}
+
+void SimulatedDevice::setAcceptDelayMs (int delayMs)
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mAcceptDelayMs = juce::jmax (0, delayMs);
+}
+
+void SimulatedDevice::stallNextWrite (int delayMs)
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mNextWriteStallMs = juce::jmax (0, delayMs);
 }
 
 void SimulatedDevice::injectReport (const HidReport& report)
@@ -174,6 +187,15 @@ bool SimulatedDevice::writeReport (int connection, const juce::uint8* buffer)
 {
     HidReport report;
     std::copy (buffer, buffer + HidBufferSize, report.begin());
+
+    int blockMs = 0;
+    {
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        blockMs = mAcceptDelayMs + std::exchange (mNextWriteStallMs, 0);
+    }
+    // The host's write blocks as it would on a slow device; no lock is held meanwhile.
+    if (blockMs > 0)
+        std::this_thread::sleep_for (std::chrono::milliseconds (blockMs));
 
     {
         std::lock_guard<std::mutex> lock (mQueueLock);

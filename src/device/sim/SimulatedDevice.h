@@ -50,6 +50,11 @@ public:
     void setSilent (bool silent); // sends nothing while set
     void setLatencyMs (int latencyMs); // delay before each report reaches the host
     void setFailingWrites (bool failing);
+    /** Each host write blocks this long before the device takes the report, as a device
+        that is slow to accept. */
+    void setAcceptDelayMs (int delayMs);
+    /** The next host write blocks this long once, as a link that stalls. */
+    void stallNextWrite (int delayMs);
     void injectReport (const HidReport& report);
     std::vector<HidReport> getHostLog() const;
     /** Clears the host log and the count of answers. */
@@ -127,6 +132,8 @@ private:
     bool mPlugged = true;
     bool mSilent = false;
     bool mFailingWrites = false;
+    int mAcceptDelayMs = 0;
+    int mNextWriteStallMs = 0;
     int mLatencyMs = 0;
     std::vector<HidReport> mHostLog;
     std::atomic<int> mAnswerCount { 0 };
