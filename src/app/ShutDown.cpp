@@ -10,12 +10,6 @@ namespace
 {
 constexpr int FlushPollMs = 1;
 
-bool hasPendingReports (const DeviceWriter& writer)
-{
-    return writer.mCommandsPending || writer.mParametersPending || writer.mBlockPending
-           || writer.mPresetNamePending || writer.mSerialPending || writer.mRequestPending;
-}
-
 void letWriterFlush()
 {
     auto* writer = DeviceWriterThread::getInstance (false);
@@ -23,7 +17,7 @@ void letWriterFlush()
         return;
 
     const auto deadline = Clock::nowMs() + WriterFlushMs;
-    while (writer->mDeviceOpen && ! writer->mCloseRequested && hasPendingReports (*writer)
+    while (writer->mDeviceOpen && ! writer->mCloseRequested && writer->hasQueuedReports()
            && Clock::nowMs() < deadline)
         juce::Thread::sleep (FlushPollMs);
 }

@@ -9,9 +9,6 @@
 
 namespace
 {
-/** Sleeps of 1 ms while the writer is busy before the preview is given up. */
-constexpr int BusyWriterSleeps = 501;
-
 /** The first size bytes of a file of at most maxFileSize bytes; false when it cannot be read,
     is shorter or longer. */
 bool readFileStart (const juce::File& file, int size, juce::int64 maxFileSize, juce::MemoryBlock& bytes)
@@ -75,16 +72,10 @@ int CentralModel::writeSingleImpulse48Checksums (const juce::File& source)
 
 void CentralModel::sendCabinetImpulse (const juce::File& source, int microphone, int side)
 {
+    // A preview chosen while another is still on its way goes out after it.
     auto* writer = DeviceWriterThread::getInstance (false);
     if (writer == nullptr)
         return;
-
-    for (int sleeps = 0; writer->mTransferBusy; ++sleeps)
-    {
-        if (sleeps == BusyWriterSleeps)
-            return;
-        juce::Thread::sleep (1);
-    }
 
     // A failed conversion leaves whatever lay beside the source alone, and sends nothing.
     if (! source.existsAsFile() || extractSingleImpulse48k (source, microphone, side) != 0)

@@ -382,10 +382,11 @@ void DeviceReaderThread::handleDeviceInfo (CentralModel& main, DeviceModel model
 
     if (isPelloFamily (model) && modeKnown && toDeviceMode (info.mMode) == DeviceMode::Normal)
     {
+        // In the order the device has always had them: by code.
         queueWriterCommand ({ (int) DeviceCommand::RequestList, (int) DeviceBank::All });
+        queueWriterCommand ({ (int) DeviceCommand::RequestPresetNames });
         queueWriterCommand ({ (int) DeviceCommand::StartupQuery10 });
         queueWriterCommand ({ (int) DeviceCommand::StartupQuery11 });
-        queueWriterCommand ({ (int) DeviceCommand::RequestPresetNames });
     }
 }
 

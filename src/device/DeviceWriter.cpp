@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr int BlockRecordCount = 2;
-
 /** Slots, banks, targets and arguments travel as single bytes: anything else is ignored. */
 bool fitsByte (int value) { return value >= 0 && value <= 255; }
 } // namespace
@@ -18,49 +16,50 @@ bool fitsByte (int value) { return value >= 0 && value <= 255; }
 DeviceWriter::DeviceWriter()
     : juce::Thread ("USB Thread")
 {
-    for (auto& value : mPendingParameters)
-        value = NoPendingValue;
 }
 
 DeviceWriter::~DeviceWriter() = default;
 
-DeviceModel DeviceWriter::currentModel()
+//==============================================================================
+void DeviceWriter::enqueue (QueuedEntry entry)
 {
-    return CentralModel::getCurrentDeviceModel();
+    if (mCloseRequested)
+        return;
+
+    {
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        mQueue.add (std::move (entry));
+    }
+    notify();
 }
 
-//==============================================================================
 void DeviceWriter::queueParameter (int index, int value)
 {
     if (mCloseRequested)
         return;
 
-    const auto model = currentModel();
+    const auto model = CentralModel::getCurrentDeviceModel();
     const int number = WireNumbers::pendingNumberForIndex (model, index);
     if (number < 0 || getDeviceParameter (index, model) == value)
         return;
 
     storeParameter (value, index, model);
-    mPendingParameters[number] = value;
-    mParametersPending = true;
+    {
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        mQueue.addParameter (number, value);
+    }
     notify();
 }
 
 void DeviceWriter::queueCommand (const juce::uint8* bytes, int length)
 {
-    if (mCloseRequested || bytes == nullptr || length < 1 || length > MaxCommandLength)
+    if (bytes == nullptr || length < 1 || length > MaxCommandLength)
         return;
 
-    {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        auto& slot = mCommandSlots[bytes[0]];
-        slot.mBytes.fill (0);
-        std::copy (bytes, bytes + length, slot.mBytes.begin());
-        slot.mLength = length;
-    }
-
-    mCommandsPending = true;
-    notify();
+    QueuedEntry entry;
+    entry.mKind = QueuedEntry::Kind::Command;
+    entry.mValues.assign (bytes, bytes + length);
+    enqueue (std::move (entry));
 }
 
 void DeviceWriter::queueCommand (std::initializer_list<int> bytes)
@@ -79,11 +78,9 @@ void DeviceWriter::queueCommand (std::initializer_list<int> bytes)
 
 bool DeviceWriter::isCommandQueued (int code) const
 {
-    if (code < 0 || code >= CommandCodeCount)
-        return false;
-
-    std::lock_guard<std::mutex> lock (mMailboxLock);
-    return mCommandSlots[(size_t) code].mLength > 0;
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    return mQueue.contains ([code] (const QueuedEntry& entry)
+                            { return entry.mKind == QueuedEntry::Kind::Command && entry.mValues.front() == code; });
 }
 
 void DeviceWriter::queuePresetReset (int slot)
@@ -102,15 +99,18 @@ void DeviceWriter::fillRequest (int code, int from, int to, const int* bank)
         return;
 
     {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        mRequestCode = code;
-        mRequestArgs[0] = from;
-        mRequestArgs[1] = to;
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        mLastRequestArgs[0] = from;
+        mLastRequestArgs[1] = to;
         if (bank != nullptr)
-            mRequestArgs[2] = *bank;
-    }
+            mLastRequestArgs[2] = *bank;
 
-    mRequestPending = true;
+        QueuedEntry entry;
+        entry.mKind = QueuedEntry::Kind::Request;
+        entry.mCode = code;
+        entry.mValues.assign (mLastRequestArgs.begin(), mLastRequestArgs.end());
+        mQueue.add (std::move (entry));
+    }
     notify();
 }
 
@@ -129,25 +129,30 @@ void DeviceWriter::requestImpulseMove (int from, int to, int bank)
     fillRequest ((int) DeviceCommand::MoveImpulse, from, to, &bank);
 }
 
+namespace
+{
+QueuedEntry makeBlockPart (int target, int part, const int* values, int count)
+{
+    QueuedEntry entry;
+    entry.mKind = QueuedEntry::Kind::BlockPart;
+    entry.mCode = target;
+    entry.mPart = part;
+    entry.mValues.assign (values, values + count);
+    return entry;
+}
+} // namespace
+
 void DeviceWriter::queueParameterBlock (int target, const int* values)
 {
     if (mCloseRequested || values == nullptr || ! fitsByte (target))
         return;
 
+    // Both parts in one go, so that nothing queued meanwhile comes between them.
     {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        for (auto& block : mBlocks)
-        {
-            block.mTarget = target;
-            block.mValues.fill (0);
-        }
-        std::copy (values, values + HR310BlockFirstPartSize, mBlocks[0].mValues.begin());
-        std::copy (values + HR310BlockFirstPartSize, values + HR310BlockSize, mBlocks[1].mValues.begin());
-        ++mBlockGeneration;
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        mQueue.add (makeBlockPart (target, 0, values, HR310BlockFirstPartSize));
+        mQueue.add (makeBlockPart (target, 1, values + HR310BlockFirstPartSize, HR310BlockSecondPartSize));
     }
-
-    mSecondBlockPending = true;
-    mBlockPending = true;
     notify();
 }
 
@@ -157,50 +162,33 @@ void DeviceWriter::queueKS640Blocks (int target, const int* channelA, const int*
         return;
 
     {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        const int* channels[BlockRecordCount] = { channelA, channelB };
-        for (int i = 0; i < BlockRecordCount; ++i)
-        {
-            auto& block = mBlocks[(size_t) i];
-            block.mTarget = target;
-            block.mValues.fill (0);
-            std::copy (channels[i], channels[i] + KS640BlockSize, block.mValues.begin());
-        }
-        ++mBlockGeneration;
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        mQueue.add (makeBlockPart (target, 0, channelA, KS640BlockSize));
+        mQueue.add (makeBlockPart (target, 1, channelB, KS640BlockSize));
     }
-
-    mSecondBlockPending = true;
-    mBlockPending = true;
     notify();
 }
 
 void DeviceWriter::queuePresetName (int slot, const juce::String& name)
 {
-    if (mCloseRequested || ! fitsByte (slot))
+    if (! fitsByte (slot))
         return;
 
-    {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        mPresetNameSlot = slot;
-        mPresetNameChars = presetNameCharacters (name);
-    }
-
-    mPresetNamePending = true;
-    notify();
+    const auto characters = presetNameCharacters (name);
+    QueuedEntry entry;
+    entry.mKind = QueuedEntry::Kind::PresetName;
+    entry.mCode = slot;
+    entry.mValues.assign (characters.begin(), characters.end());
+    enqueue (std::move (entry));
 }
 
 void DeviceWriter::queueSerialNumber (const juce::String& serial)
 {
-    if (mCloseRequested)
-        return;
-
-    {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        mSerialChars = serialCharacters (serial);
-    }
-
-    mSerialPending = true;
-    notify();
+    const auto characters = serialCharacters (serial);
+    QueuedEntry entry;
+    entry.mKind = QueuedEntry::Kind::Serial;
+    entry.mValues.assign (characters.begin(), characters.end());
+    enqueue (std::move (entry));
 }
 
 bool DeviceWriter::startTransfer (TransferKind kind,
@@ -213,37 +201,62 @@ bool DeviceWriter::startTransfer (TransferKind kind,
     if (slot == -1)
         slot = 0;
 
-    if (mCloseRequested || mAwaitingAck || data == nullptr || ! isValidTransferKind ((int) kind)
-        || ! fitsByte (slot) || ! fitsByte (arg))
+    if (mCloseRequested || data == nullptr || ! isValidTransferKind ((int) kind) || ! fitsByte (slot) || ! fitsByte (arg))
         return false;
 
     // The header reports carry data bytes themselves: a shorter transfer cannot be framed.
     if (size < TransferFraming::headerByteCount (kind, arg) || (size_t) size > data->getSize())
         return false;
 
-    {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        mTransferRequest.mKind = kind;
-        mTransferRequest.mSize = size;
-        mTransferRequest.mArg = arg;
-        mTransferRequest.mName = name;
-        mTransferRequest.mSlot = slot;
-        mTransferRequest.mData = std::move (data);
-    }
+    QueuedEntry entry;
+    entry.mKind = QueuedEntry::Kind::Transfer;
+    entry.mTransfer = TransferRequest { kind, size, arg, slot, name, std::move (data) };
 
     mTransferAbandoned = false;
     mTransferBusy = true;
-    mHeaderPending = false;
-    mTransferStart = true;
-    notify();
+    enqueue (std::move (entry));
     return true;
+}
+
+//==============================================================================
+bool DeviceWriter::hasQueuedReports() const
+{
+    if (mEntryInFlight)
+        return true;
+
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    return ! mQueue.isEmpty();
+}
+
+bool DeviceWriter::isTransferQueued() const
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    return mQueue.contains ([] (const QueuedEntry& entry)
+                            { return entry.mKind == QueuedEntry::Kind::Transfer; });
+}
+
+juce::uint64 DeviceWriter::getQueuePosition() const
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    return mQueue.getLastPosition();
+}
+
+WriterReceipt DeviceWriter::makeReceipt (juce::uint64 from) const
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    return { mWriterProgress, from, mQueue.getLastPosition(), mQueue.getLastTransferPosition() };
+}
+
+std::optional<int> DeviceWriter::getPendingParameter (int number) const
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    return mQueue.findParameter (number);
 }
 
 //==============================================================================
 void DeviceWriter::requestAcknowledge()
 {
-    mPendingParameters[AcknowledgeNumber] = AcknowledgeValue;
-    mParametersPending = true;
+    mAcknowledgePending = true;
     notify();
 }
 
@@ -260,18 +273,18 @@ void DeviceWriter::transferFinished()
 {
     mAwaitingAck = false;
     mAckReceived = false;
-    mTransferStart = false;
-    mTransferBusy = false;
+    mTransferBusy = mTransferRunning || isTransferQueued();
 }
 
 void DeviceWriter::transferReset (bool clearBusy)
 {
     mAwaitingAck = false;
     mAckReceived = false;
-    mTransferStart = false;
+    mTransferDropped = true;
     if (clearBusy)
-        mTransferBusy = false;
+        mTransferBusy = isTransferQueued();
     mTransferAbandoned = true;
+    notify();
 }
 
 void DeviceWriter::requestClose()
@@ -280,70 +293,45 @@ void DeviceWriter::requestClose()
     notify();
 }
 
-bool DeviceWriter::hasQueuedReports() const
-{
-    if (mCommandsPending || mParametersPending || mBlockPending || mPresetNamePending || mSerialPending
-        || mRequestPending || mTransferStart)
-        return true;
-
-    for (const auto& value : mPendingParameters)
-        if (value != NoPendingValue)
-            return true;
-
-    // The command flag is cleared before the slots are sent one by one.
-    std::lock_guard<std::mutex> lock (mMailboxLock);
-    return std::any_of (mCommandSlots.begin(), mCommandSlots.end(), [] (const CommandSlot& slot)
-                        { return slot.mLength != 0; });
-}
-
 //==============================================================================
 juce::String DeviceWriter::getSerial() const
 {
-    std::lock_guard<std::mutex> lock (mMailboxLock);
+    std::lock_guard<std::mutex> lock (mQueueLock);
     return mSerial;
 }
 
 juce::String DeviceWriter::getName() const
 {
-    std::lock_guard<std::mutex> lock (mMailboxLock);
+    std::lock_guard<std::mutex> lock (mQueueLock);
     return mName;
 }
 
 void DeviceWriter::setDeviceStrings (const juce::String& serial, const juce::String& name)
 {
-    std::lock_guard<std::mutex> lock (mMailboxLock);
+    std::lock_guard<std::mutex> lock (mQueueLock);
     mSerial = serial;
     mName = name;
 }
 
-void DeviceWriter::resetMailboxes()
+void DeviceWriter::resetQueue()
 {
-    mCommandsPending = false;
-    mParametersPending = false;
-    mPresetNamePending = false;
-    mBlockPending = false;
-    mSecondBlockPending = false;
-    mSerialPending = false;
-    mRequestPending = false;
-    mTransferStart = false;
-    mHeaderPending = false;
     mTransferBusy = false;
     mTransferAbandoned = false;
+    mTransferDropped = false;
+    mTransferRunning = false;
     mInManagerMode = false;
+    mAcknowledgePending = false;
     mParameterCount = 25;
 
-    for (auto& value : mPendingParameters)
-        value = NoPendingValue;
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mQueue.clear();
+    mLastRequestArgs.fill (0);
+    mWriterProgress->mClosed = true;
+    mWriterProgress = std::make_shared<WriterProgress>();
+}
 
-    std::lock_guard<std::mutex> lock (mMailboxLock);
-    for (auto& slot : mCommandSlots)
-        slot = CommandSlot {};
-    for (auto& block : mBlocks)
-        block = BlockRecord {};
-    mPresetNameSlot = 0;
-    mPresetNameChars.fill (0);
-    mSerialChars.fill (0);
-    mRequestCode = 0;
-    mRequestArgs.fill (0);
-    mTransferRequest = TransferRequest {};
+void DeviceWriter::closeProgress()
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mWriterProgress->mClosed = true;
 }

@@ -23,6 +23,7 @@ constexpr int UntilSignalled = -1;
 constexpr int AfterParameterMs = 1;
 constexpr int AfterFailedParameterMs = 5;
 constexpr int EndReportDelayMs = 5;
+constexpr int AfterBlockPartMs = 1;
 constexpr int AfterTransferEndMs = 100;
 constexpr int SleepSliceMs = 10;
 constexpr int DestructorWaitMs = 2000;
@@ -129,6 +130,7 @@ void DeviceWriterThread::run()
             }
 
             leaveManagerModeAtClose();
+            closeProgress();
             mDeviceOpen = false;
             closeDevice();
         }
@@ -165,8 +167,9 @@ void DeviceWriterThread::prepareOpenedDevice (DeviceModel model)
     mAckReceived = false;
     mCloseRequested = false;
 
-    resetMailboxes();
+    resetQueue();
     mTransfer = TransferRequest {};
+    mHeaderPending = false;
     mHeaderSequence = 0;
     mChunkIndex = 0;
     mChunkCount = 0;
@@ -198,8 +201,12 @@ void DeviceWriterThread::runScan (DeviceModel model)
 
 bool DeviceWriterThread::hasQueuedWork() const
 {
-    return mCommandsPending || mParametersPending || mBlockPending || mPresetNamePending || mSerialPending
-           || mRequestPending || mTransferStart || mAckReceived;
+    if (mAcknowledgePending || (mTransferRunning && (mAckReceived || mTransferDropped)))
+        return true;
+
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    const auto* front = mQueue.front();
+    return front != nullptr && ! (front->mKind == QueuedEntry::Kind::Transfer && mTransferRunning);
 }
 
 void DeviceWriterThread::waitForWork()
@@ -210,7 +217,7 @@ void DeviceWriterThread::waitForWork()
 
     // A transfer step moves on when its acknowledgement wakes the writer; the short wait only
     // bounds how late a step can be. Otherwise nothing happens until somebody signals.
-    wait (mAwaitingAck || mHeaderPending ? TransferStepWaitMs : UntilSignalled);
+    wait (mTransferRunning && mAwaitingAck ? TransferStepWaitMs : UntilSignalled);
 }
 
 //==============================================================================
@@ -270,205 +277,205 @@ void DeviceWriterThread::sendKS640Reports()
 
 void DeviceWriterThread::sendReports (DeviceModel model)
 {
-    if (! sendCommands())
-        return;
+    sendAcknowledge (model);
+    stepTransfer (model);
 
-    sendParameters (model);
-    if (! sendParameterBlock (model))
-        return;
-    sendPresetName();
-    sendSerial();
-    sendRequest (model);
-
-    if (isPelloFamily (model))
-        sendPelloTransferStep();
-    else
-        sendHRTransferStep();
-}
-
-bool DeviceWriterThread::sendCommands()
-{
-    if (! mCommandsPending.exchange (false))
-        return true;
-
-    for (int code = 0; code < CommandCodeCount; ++code)
+    while (! shouldStop())
     {
-        CommandSlot slot;
+        auto entry = takeNextEntry();
+        if (! entry.has_value())
+            break;
+
+        const bool written = sendEntry (model, *entry);
+        mEntryInFlight = false;
+
+        if (entry->mKind == QueuedEntry::Kind::Command && entry->mValues.front() == (int) DeviceCommand::LeaveManagerMode)
         {
-            std::lock_guard<std::mutex> lock (mMailboxLock);
-            if (mCommandSlots[(size_t) code].mLength == 0)
-                continue;
-            slot = mCommandSlots[(size_t) code];
-            mCommandSlots[(size_t) code].mLength = 0;
-        }
-
-        writeReport (buildCommand (slot.mBytes.data(), slot.mLength));
-
-        if (code == (int) DeviceCommand::EnterManagerMode)
-            mInManagerMode = true;
-
-        // Leaving manager mode ends the connection, whether or not the write went through.
-        if (code == (int) DeviceCommand::LeaveManagerMode)
-        {
+            // Leaving manager mode ends the connection, whether or not the write went through.
             mInManagerMode = false;
             ConnectionSupervisor::requestReconnect (*this);
             mCloseRequested = true;
-            return false;
+            return;
         }
-    }
 
-    return true;
+        if (! written)
+            return;
+
+        // The device's answers and the running transfer go on between the queue's entries.
+        sendAcknowledge (model);
+        stepTransfer (model);
+    }
 }
 
-void DeviceWriterThread::sendParameters (DeviceModel model)
+std::optional<QueuedEntry> DeviceWriterThread::takeNextEntry()
 {
-    if (! mParametersPending.exchange (false))
-        return;
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    const auto* front = mQueue.front();
 
-    for (int number = 0; number < WireNumbers::TableSize; ++number)
+    // A transfer waits for the end of the one under way.
+    if (front == nullptr || (front->mKind == QueuedEntry::Kind::Transfer && mTransferRunning))
+        return std::nullopt;
+
+    // Taken under the lock with the flag, so the queue never looks empty while it is written.
+    mEntryInFlight = true;
+    return mQueue.takeFront();
+}
+
+bool DeviceWriterThread::sendEntry (DeviceModel model, const QueuedEntry& entry)
+{
+    bool written = true;
+
+    switch (entry.mKind)
     {
-        const int value = mPendingParameters[number].exchange (NoPendingValue);
-        if (value == NoPendingValue)
-            continue;
+        case QueuedEntry::Kind::Parameters:
+            written = sendParameters (model, entry.mParameters);
+            break;
 
+        case QueuedEntry::Kind::Command:
+        {
+            std::array<juce::uint8, MaxCommandLength> bytes {};
+            std::copy (entry.mValues.begin(), entry.mValues.end(), bytes.begin());
+            written = writeReport (buildCommand (bytes.data(), (int) entry.mValues.size()));
+            if (entry.mValues.front() == (int) DeviceCommand::EnterManagerMode)
+                mInManagerMode = true;
+            break;
+        }
+
+        case QueuedEntry::Kind::PresetName:
+        {
+            std::array<int, HostPresetNameLength> characters {};
+            std::copy (entry.mValues.begin(), entry.mValues.end(), characters.begin());
+            written = writeReport (buildHostPresetName (entry.mCode, characters));
+            break;
+        }
+
+        case QueuedEntry::Kind::BlockPart:
+            // A Pello/Orlo block has one part.
+            if (entry.mPart == 0 || ! isPelloFamily (model))
+            {
+                std::array<int, WriterBlockValueCount> values {};
+                std::copy (entry.mValues.begin(), entry.mValues.end(), values.begin());
+                written = writeReport (buildHostParameterBlock (model, entry.mCode, entry.mPart, values.data()));
+                // The device takes the second part a moment after the first.
+                if (entry.mPart == 0 && ! isPelloFamily (model))
+                    keepQuietFor (AfterBlockPartMs);
+            }
+            break;
+
+        case QueuedEntry::Kind::Serial:
+        {
+            std::array<int, 8> characters {};
+            std::copy (entry.mValues.begin(), entry.mValues.end(), characters.begin());
+            written = writeReport (buildSerialCommand (characters));
+            break;
+        }
+
+        case QueuedEntry::Kind::Request:
+        {
+            std::array<int, 3> arguments {};
+            std::copy (entry.mValues.begin(), entry.mValues.end(), arguments.begin());
+            written = writeReport (buildRequest (model, entry.mCode, arguments));
+            break;
+        }
+
+        case QueuedEntry::Kind::Transfer:
+            mTransfer = entry.mTransfer;
+            mTransferPosition = entry.mPosition;
+            written = startQueuedTransfer (model);
+            break;
+    }
+
+    if (written)
+        mWriterProgress->mWrittenUpTo = entry.mPosition;
+    return written;
+}
+
+bool DeviceWriterThread::sendParameters (DeviceModel model, const std::map<int, int>& parameters)
+{
+    for (const auto& [number, value] : parameters)
+    {
         const bool written = writeReport (buildPendingParameterReport (model, number, value));
 
-        // The device takes about one parameter per millisecond: the next report, if any, waits.
-        if (model == DeviceModel::KS640)
-        {
-            if (! (written && number == AcknowledgeNumber))
-                keepQuietFor (AfterParameterMs);
-            continue;
-        }
-
         // The store keeps what the device was sent, as the device will echo it.
-        if (written && ! isCommandNumber (number))
+        if (written && model != DeviceModel::KS640 && ! isCommandNumber (number))
             storeParameter (signedByte (lowByte (value)), WireNumbers::indexForPendingNumber (model, number), model);
 
-        keepQuietFor (written ? AfterParameterMs : AfterFailedParameterMs);
+        // The device takes about one parameter per millisecond: the next report, if any, waits.
+        keepQuietFor (written || model == DeviceModel::KS640 ? AfterParameterMs : AfterFailedParameterMs);
+
+        if (! written)
+            return false;
     }
-}
-
-bool DeviceWriterThread::sendParameterBlock (DeviceModel model)
-{
-    if (! mBlockPending)
-        return true;
-
-    // A preset's names go before its values: whatever was queued before the block (an impulse
-    // name command, the preset name) is written first, even if it came after this scan began.
-    if (! sendCommands())
-        return false;
-    sendPresetName();
-
-    bool firstPart = false;
-    BlockRecord block;
-    int generation = 0;
-    {
-        // Taken with the flag: once the flag reads clear, the block has been copied out.
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        if (! mBlockPending.exchange (false))
-            return true;
-        firstPart = mSecondBlockPending;
-        block = mBlocks[0];
-        generation = mBlockGeneration;
-    }
-
-    writeReport (buildHostParameterBlock (model, block.mTarget, firstPart ? 0 : 1, block.mValues.data()));
-
-    if (isPelloFamily (model) || ! firstPart)
-        return true;
-
-    // The second part goes out on the next scan, unless a newer block replaced this one.
-    std::lock_guard<std::mutex> lock (mMailboxLock);
-    if (generation != mBlockGeneration)
-        return true;
-
-    mBlocks[0] = mBlocks[1];
-    mSecondBlockPending = false;
-    mBlockPending = true;
     return true;
 }
 
-void DeviceWriterThread::sendPresetName()
+void DeviceWriterThread::sendAcknowledge (DeviceModel model)
 {
-    if (! mPresetNamePending)
+    if (! mAcknowledgePending.exchange (false))
         return;
 
-    int slot = 0;
-    std::array<int, HostPresetNameLength> characters {};
-    {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        if (! mPresetNamePending.exchange (false))
-            return;
-        slot = mPresetNameSlot;
-        characters = mPresetNameChars;
-    }
-
-    writeReport (buildHostPresetName (slot, characters));
-}
-
-void DeviceWriterThread::sendSerial()
-{
-    if (! mSerialPending.exchange (false))
-        return;
-
-    std::array<int, 8> characters {};
-    {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        characters = mSerialChars;
-    }
-
-    writeReport (buildSerialCommand (characters));
-}
-
-void DeviceWriterThread::sendRequest (DeviceModel model)
-{
-    if (! mRequestPending)
-        return;
-
-    int code = 0;
-    std::array<int, 3> arguments {};
-    {
-        std::lock_guard<std::mutex> lock (mMailboxLock);
-        if (! mRequestPending.exchange (false))
-            return;
-        code = mRequestCode;
-        arguments = mRequestArgs;
-    }
-
-    writeReport (buildRequest (model, code, arguments));
+    const bool written = writeReport (buildPendingParameterReport (model, AcknowledgeNumber, AcknowledgeValue));
+    if (! (written && model == DeviceModel::KS640))
+        keepQuietFor (written ? AfterParameterMs : AfterFailedParameterMs);
 }
 
 //==============================================================================
-void DeviceWriterThread::sendPelloTransferStep()
+bool DeviceWriterThread::startQueuedTransfer (DeviceModel model)
 {
-    if (mTransferStart.exchange (false))
+    // An acknowledgement or a drop left over from the previous transfer must not touch this one.
+    mAckReceived = false;
+    mTransferDropped = false;
+    mTransferRunning = true;
+    mChunkIndex = 0;
+
+    if (! isPelloFamily (model))
     {
-        {
-            std::lock_guard<std::mutex> lock (mMailboxLock);
-            mTransfer = mTransferRequest;
-        }
-
-        // An acknowledgement left over from the previous transfer must not advance this one.
-        mAckReceived = false;
-        mHeaderPending = true;
-        mHeaderSequence = 0;
-
-        if (const int nameLength = TransferFraming::nameLength (mTransfer.mKind); nameLength > 0)
-        {
-            // Marked first: the acknowledgement may arrive before the write returns.
-            mAwaitingAck = true;
-            writeReport (buildTransferName (mTransfer.mName, nameLength));
-        }
-        else
-        {
-            mAckReceived = true;
-        }
+        mChunkCount = TransferFraming::planChunks (mTransfer.mSize, 0).mChunkCount;
+        // Marked first: the acknowledgement may arrive before the write returns.
+        mAwaitingAck = true;
+        return writeReport (buildHRTransferHeader (mTransfer.mKind, mTransfer.mSize, mTransfer.mSlot, mTransfer.mName));
     }
 
-    if (mTransfer.mData == nullptr)
-        return;
+    mHeaderPending = true;
+    mHeaderSequence = 0;
 
+    if (const int nameLength = TransferFraming::nameLength (mTransfer.mKind); nameLength > 0)
+    {
+        mAwaitingAck = true;
+        return writeReport (buildTransferName (mTransfer.mName, nameLength));
+    }
+
+    // No name: the header goes out at once.
+    mAckReceived = true;
+    return stepTransfer (model);
+}
+
+bool DeviceWriterThread::stepTransfer (DeviceModel model)
+{
+    if (! mTransferRunning)
+        return true;
+
+    if (mTransferDropped.exchange (false))
+    {
+        endTransfer (true);
+        return true;
+    }
+
+    return isPelloFamily (model) ? sendPelloTransferStep() : sendHRTransferStep();
+}
+
+void DeviceWriterThread::endTransfer (bool dropped)
+{
+    mTransferRunning = false;
+    mHeaderPending = false;
+    mAwaitingAck = false;
+    mAckReceived = false;
+    if (dropped)
+        mWriterProgress->mLastTransferDropped = mTransferPosition;
+}
+
+bool DeviceWriterThread::sendPelloTransferStep()
+{
     const auto* data = static_cast<const juce::uint8*> (mTransfer.mData->getData());
     const auto kind = mTransfer.mKind;
     const int headerBytes = TransferFraming::headerByteCount (kind, mTransfer.mArg);
@@ -478,14 +485,17 @@ void DeviceWriterThread::sendPelloTransferStep()
     {
         mHeaderPending = false;
         mAckReceived = false;
+        mChunkIndex = 0;
+        mChunkCount = plan.mChunkCount;
 
         if (kind == TransferKind::PelloUserImpulse)
         {
             const auto checksum = TransferFraming::userImpulseChecksum (data, mTransfer.mSize);
             mAwaitingAck = true;
-            writeReport (buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, checksum.data(), (int) checksum.size()));
+            return writeReport (buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, checksum.data(), (int) checksum.size()));
         }
-        else if (TransferFraming::hasLongHeader (kind, mTransfer.mArg))
+
+        if (TransferFraming::hasLongHeader (kind, mTransfer.mArg))
         {
             // Four header reports back to back; the device acknowledges the last one.
             for (mHeaderSequence = 0; mHeaderSequence <= TransferFraming::HeaderContinuationCount; ++mHeaderSequence)
@@ -494,24 +504,20 @@ void DeviceWriterThread::sendPelloTransferStep()
                 if (mHeaderSequence == TransferFraming::HeaderContinuationCount)
                     mAwaitingAck = true;
 
-                writeReport (mHeaderSequence == 0
-                                 ? buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, data + span.mOffset, span.mCount)
-                                 : buildPelloHeaderContinuation (mHeaderSequence, kind, data + span.mOffset, span.mCount));
+                if (! writeReport (mHeaderSequence == 0
+                                       ? buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, data + span.mOffset, span.mCount)
+                                       : buildPelloHeaderContinuation (mHeaderSequence, kind, data + span.mOffset, span.mCount)))
+                    return false;
             }
-        }
-        else
-        {
-            mAwaitingAck = true;
-            writeReport (buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, data, headerBytes));
+            return true;
         }
 
-        mChunkIndex = 0;
-        mChunkCount = plan.mChunkCount;
-        return;
+        mAwaitingAck = true;
+        return writeReport (buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, data, headerBytes));
     }
 
-    if (! mAckReceived.exchange (false))
-        return;
+    if (mHeaderPending || ! mAckReceived.exchange (false))
+        return true;
 
     const bool fullChunk = mChunkIndex >= 0 && mChunkIndex < mChunkCount;
     const bool lastChunk = mChunkIndex == mChunkCount && plan.mRemainder > 0;
@@ -520,63 +526,69 @@ void DeviceWriterThread::sendPelloTransferStep()
     {
         const int offset = headerBytes + TransferChunkSize * mChunkIndex;
         mAwaitingAck = true;
-        writeReport (buildTransferChunk (data + offset, fullChunk ? TransferChunkSize : plan.mRemainder));
         mProgress = (float) mChunkIndex / (float) (mChunkCount + 1);
-
         if (++mChunkIndex > mChunkCount)
             mChunkIndex = -1;
-        return;
+        return writeReport (buildTransferChunk (data + offset, fullChunk ? TransferChunkSize : plan.mRemainder));
     }
 
-    writeReport (buildTransferEnd());
-    pauseAfterTransferEnd();
+    return writeTransferEnd();
 }
 
-void DeviceWriterThread::sendHRTransferStep()
+bool DeviceWriterThread::sendHRTransferStep()
 {
-    if (mTransferStart.exchange (false))
-    {
-        {
-            std::lock_guard<std::mutex> lock (mMailboxLock);
-            mTransfer = mTransferRequest;
-        }
-
-        mChunkIndex = 0;
-        mChunkCount = TransferFraming::planChunks (mTransfer.mSize, 0).mChunkCount;
-        mAckReceived = false; // a leftover acknowledgement must not advance this transfer
-
-        // Marked first: the acknowledgement may arrive before the write returns.
-        mAwaitingAck = true;
-        writeReport (buildHRTransferHeader (mTransfer.mKind, mTransfer.mSize, mTransfer.mSlot, mTransfer.mName));
-    }
-
-    if (mTransfer.mData == nullptr || ! mAckReceived.exchange (false))
-        return;
+    if (! mAckReceived.exchange (false))
+        return true;
 
     const auto* data = static_cast<const juce::uint8*> (mTransfer.mData->getData());
     const int remainder = TransferFraming::planChunks (mTransfer.mSize, 0).mRemainder;
-    const int index = mChunkIndex;
-    bool written = false;
+    const int index = mChunkIndex++;
+    bool written = true;
+    bool wroteChunk = false;
 
     if (index < mChunkCount || (index == mChunkCount && remainder > 0))
     {
         mAwaitingAck = true;
-        writeReport (buildTransferChunk (data + TransferChunkSize * index, index < mChunkCount ? TransferChunkSize : remainder));
-        written = true;
+        written = writeReport (buildTransferChunk (data + TransferChunkSize * index, index < mChunkCount ? TransferChunkSize : remainder));
+        wroteChunk = true;
     }
 
     // A transfer shorter than one chunk has no full chunks: its only chunk completes it.
-    mProgress = (written && mChunkCount > 0) ? (float) index / (float) mChunkCount : 1.0f;
+    mProgress = (wroteChunk && mChunkCount > 0) ? (float) index / (float) mChunkCount : 1.0f;
 
-    if (++mChunkIndex > mChunkCount)
-        finishHRTransfer();
+    if (! written || mChunkIndex <= mChunkCount)
+        return written;
+
+    sleepMs (EndReportDelayMs);
+    return writeTransferEnd();
 }
 
-void DeviceWriterThread::finishHRTransfer()
+bool DeviceWriterThread::writeTransferEnd()
 {
-    sleepMs (EndReportDelayMs);
-    writeReport (buildTransferEnd());
-    pauseAfterTransferEnd();
+    // A chunk still waiting for its acknowledgement keeps the transfer open: on an HR-310 or
+    // KS-640 that acknowledgement brings the end report once more, as the device has always had.
+    const bool closing = ! mAwaitingAck;
+    // Over before the write: the device may answer the end before the write returns.
+    if (closing)
+        mTransferRunning = false;
+
+    const bool written = writeReport (buildTransferEnd());
+    if (written)
+        mWriterProgress->mLastTransferSent = mTransferPosition;
+    if (closing || ! written)
+        endTransfer (! written);
+
+    // The device gets a moment before anything but the next transfer.
+    waitUnless (AfterTransferEndMs, [this]
+                { return isTransferNext() || shouldStop(); });
+    return written;
+}
+
+bool DeviceWriterThread::isTransferNext() const
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    const auto* front = mQueue.front();
+    return front != nullptr && front->mKind == QueuedEntry::Kind::Transfer;
 }
 
 void DeviceWriterThread::leaveManagerModeAtClose()
@@ -588,11 +600,4 @@ void DeviceWriterThread::leaveManagerModeAtClose()
     const juce::uint8 leave[] { (juce::uint8) DeviceCommand::LeaveManagerMode };
     pauseForDevice();
     mWriteHandle->write (buildCommand (leave, 1).data());
-}
-
-void DeviceWriterThread::pauseAfterTransferEnd()
-{
-    // Cut short by a new transfer, whose start wakes the writer.
-    waitUnless (AfterTransferEndMs, [this]
-                { return mTransferStart || shouldStop(); });
 }

@@ -3,10 +3,11 @@
 #include "DeviceWriter.h"
 #include "device/hid/HidBackend.h"
 #include <functional>
+#include <map>
 #include <memory>
 
 /** The writer thread ("USB Thread"): opens the selected device once the reader has it open,
-    resets its state, sends the model's first command, then scans its mailboxes whenever it is
+    resets its state, sends the model's first command, then sends its queue whenever it is
     woken and sends what was queued. */
 class DeviceWriterThread : public DeviceWriter
 {
@@ -33,7 +34,7 @@ public:
     bool openDevice();
     void closeDevice();
 
-    /** One scan of the mailboxes for the open device's model. */
+    /** Sends what is queued, for the open device's model. */
     void sendPelloReports();
     void sendHR310Reports();
     void sendKS640Reports();
@@ -43,18 +44,24 @@ private:
     void prepareOpenedDevice (DeviceModel model);
     void runScan (DeviceModel model);
 
+    /** Sends the queue's entries in order, with the acknowledgements and the running
+        transfer's steps between them. */
     void sendReports (DeviceModel model);
-    bool sendCommands();
-    void sendParameters (DeviceModel model);
-    /** False when a command sent first (LeaveManagerMode) ended the connection. */
-    bool sendParameterBlock (DeviceModel model);
-    void sendPresetName();
-    void sendSerial();
-    void sendRequest (DeviceModel model);
-    void sendPelloTransferStep();
-    void sendHRTransferStep();
-    void finishHRTransfer();
-    void pauseAfterTransferEnd();
+    /** The queue's first entry, unless empty or a transfer that must wait for the running one. */
+    std::optional<QueuedEntry> takeNextEntry();
+    /** False when a write failed. */
+    bool sendEntry (DeviceModel model, const QueuedEntry& entry);
+    bool sendParameters (DeviceModel model, const std::map<int, int>& parameters);
+    void sendAcknowledge (DeviceModel model);
+
+    bool startQueuedTransfer (DeviceModel model);
+    /** The running transfer's next report, when its acknowledgement has come. */
+    bool stepTransfer (DeviceModel model);
+    bool sendPelloTransferStep();
+    bool sendHRTransferStep();
+    bool writeTransferEnd();
+    void endTransfer (bool dropped);
+    bool isTransferNext() const;
     /** The last report of a connection whose device is still in its manager mode. */
     void leaveManagerModeAtClose();
 
@@ -84,6 +91,8 @@ private:
 
     // The running transfer, owned by the writer thread.
     TransferRequest mTransfer;
+    juce::uint64 mTransferPosition = 0;
+    bool mHeaderPending = false; // a Pello/Orlo header is due once the name is acknowledged
     int mHeaderSequence = 0;
     int mChunkIndex = 0;
     int mChunkCount = 0;

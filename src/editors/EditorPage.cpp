@@ -325,8 +325,7 @@ bool EditorPage::handleCommonButton (juce::Button& button)
     else if (get (button, PresetTarget) == 1)
         presetTargetClicked();
     else if (get (button, SavePresetFile) == 1)
-        SavePreset::openOn (*this, mContext, mLink, [this]
-                            { mNamesRequest.afterSave(); });
+        SavePreset::openOn (*this, mContext, mLink);
     else if (get (button, MemoryButton) == 1)
         mContext.getPageRequests().request (RequestedPage::Memory);
     else if (get (button, MemoryPresetsButton) == 1)

@@ -2,7 +2,6 @@
 
 #include "EditorProperties.h"
 #include "MicPositioner.h"
-#include "PresetNamesRequest.h"
 #include "controls/CorvaneComboBox.h"
 #include "controls/CorvaneSlider.h"
 #include "controls/CorvaneToggleButton.h"
@@ -225,7 +224,6 @@ private:
     juce::ComboBox* mPowerAmpList = nullptr;
     juce::ComboBox* mCabinetList = nullptr;
     juce::ComboBox* mMicrophoneList = nullptr;
-    PresetNamesRequest mNamesRequest { mLink };
     int mListedPreset = -2; // the current-preset value the list was filled for
     bool mPresetListSettled = false; // refilled, and nothing asked for it since
 

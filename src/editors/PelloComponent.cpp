@@ -42,7 +42,6 @@ constexpr int EditBufferSlot = 100;
 constexpr int PresetValueCount = 25;
 constexpr int FactoryNameLength = 10;
 constexpr int ImpulseNameCommandLength = 59;
-constexpr int NamePauseMs = 5; // lets the writer send what was queued before what follows
 constexpr int LogoWidth = 252, LogoHeight = 65;
 
 const juce::Colour PageColour { 0xFFC1D0FF };
@@ -1108,11 +1107,9 @@ bool PelloComponent::presetFileChosen (const juce::File& file)
     for (int i = 0; i < std::min (nameLength, impulseName.length()); ++i)
         command[(size_t) i + 1] = (juce::uint8) impulseName[i];
 
-    // The impulse name must follow the preset name on the wire.
+    // The writer keeps this order on the wire: preset name, impulse name, then the values.
     writer->queuePresetName (EditBufferSlot, file.getFileName());
-    juce::Thread::sleep (NamePauseMs);
     writer->queueCommand (command.data(), ImpulseNameCommandLength);
-    juce::Thread::sleep (NamePauseMs);
     writer->queueParameterBlock (EditBufferSlot, values.data());
     return true;
 }

@@ -27,7 +27,6 @@ constexpr float TextHeight = 9.0f;
 const char* const AllowedCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ 1234567890";
 
 constexpr int EditBufferSlot = 100;
-constexpr int SaveSleepMs = 5; // lets the writer send the name before what follows it
 
 const juce::Colour Lettering { 0xffd8dadd };
 const juce::Colour Display { 0xffffa030 };
@@ -55,10 +54,9 @@ juce::String SavePreset::filterName (const juce::String& text, DeviceModel model
     return text.retainCharacters (AllowedCharacters).substring (0, presetNameLength (model));
 }
 
-SavePreset::SavePreset (const PageContext& context, const PageLink& link, std::function<void()> afterDeviceSave)
+SavePreset::SavePreset (const PageContext& context, const PageLink& link)
     : mContext (context),
       mLink (link),
-      mAfterDeviceSave (std::move (afterDeviceSave)),
       mModel (context.getModel().mDeviceModel.load()),
       mBackground (loadEmbeddedImage (getEmbeddedPicture ("save_preset_dialog")))
 {
@@ -118,9 +116,9 @@ SavePreset::~SavePreset()
         button->removeListener (this);
 }
 
-SavePreset* SavePreset::openOn (juce::Component& page, const PageContext& context, const PageLink& link, std::function<void()> afterDeviceSave)
+SavePreset* SavePreset::openOn (juce::Component& page, const PageContext& context, const PageLink& link)
 {
-    auto* dialog = new SavePreset (context, link, std::move (afterDeviceSave));
+    auto* dialog = new SavePreset (context, link);
     dialog->setTopLeftPosition (PagePositionX, PagePositionY);
     page.addAndMakeVisible (dialog);
     return dialog;
@@ -220,12 +218,12 @@ void SavePreset::saveToDevice (const juce::String& typedName)
     auto& model = mContext.getModel();
     const StoreView editBuffer { getParameterArray(), mModel };
 
+    // The writer keeps this order on the wire: the store takes the name and values before it.
     switch (mModel)
     {
         case DeviceModel::Pello:
         case DeviceModel::Orlo:
             writer->queuePresetName (EditBufferSlot, name);
-            juce::Thread::sleep (SaveSleepMs);
             writer->queueCommand ({ (int) DeviceCommand::Save, slot });
             break;
 
@@ -234,7 +232,6 @@ void SavePreset::saveToDevice (const juce::String& typedName)
             const auto image = buildHR310EditBufferImage (editBuffer, model.getImpulseSlots());
             writer->queuePresetName (slot, name);
             writer->queueParameterBlock (slot, image.data());
-            juce::Thread::sleep (SaveSleepMs);
             writer->queueCommand ({ (int) DeviceCommand::Save });
             break;
         }
@@ -244,7 +241,6 @@ void SavePreset::saveToDevice (const juce::String& typedName)
             const auto images = buildKS640EditBufferImages (editBuffer, model.getImpulseSlots());
             writer->queuePresetName (slot, name);
             writer->queueKS640Blocks (slot, images.mChannelA.data(), images.mChannelB.data());
-            juce::Thread::sleep (SaveSleepMs);
             writer->queueCommand ({ (int) DeviceCommand::Save });
             break;
         }
@@ -253,8 +249,8 @@ void SavePreset::saveToDevice (const juce::String& typedName)
             return;
     }
 
-    if (mAfterDeviceSave != nullptr)
-        mAfterDeviceSave();
+    // Asked for after the store, so the list shows the new name at once.
+    writer->queueCommand ({ (int) DeviceCommand::RequestPresetNames });
 }
 
 void SavePreset::saveToFile (const juce::String& name)

@@ -14,13 +14,12 @@ class SavePreset : public juce::Component,
                    public juce::Button::Listener
 {
 public:
-    /** link: the page's, which every save into the device goes through; afterDeviceSave is
-        called once such a save has been queued. */
-    SavePreset (const PageContext& context, const PageLink& link, std::function<void()> afterDeviceSave = {});
+    /** link: the page's, which every save into the device goes through. */
+    SavePreset (const PageContext& context, const PageLink& link);
     ~SavePreset() override;
 
     /** A new dialog at its place on the page, shown on top of whatever is there. */
-    static SavePreset* openOn (juce::Component& page, const PageContext& context, const PageLink& link, std::function<void()> afterDeviceSave = {});
+    static SavePreset* openOn (juce::Component& page, const PageContext& context, const PageLink& link);
 
     void buttonClicked (juce::Button* button) override;
     void paint (juce::Graphics& g) override;
@@ -49,7 +48,6 @@ private:
 
     PageContext mContext;
     PageLink mLink;
-    std::function<void()> mAfterDeviceSave;
     DeviceModel mModel;
     juce::Image mBackground;
 

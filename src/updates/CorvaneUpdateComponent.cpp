@@ -21,7 +21,7 @@ juce::String versionText (int major, int minor)
 // No transfer report waits to go out or for its acknowledgement.
 bool isWriterIdle (const DeviceWriter& w)
 {
-    return ! w.mTransferStart && ! w.mAwaitingAck && ! w.mAckReceived;
+    return ! w.isTransferQueued() && ! w.mAwaitingAck && ! w.mAckReceived;
 }
 } // namespace
 

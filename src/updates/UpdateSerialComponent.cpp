@@ -410,7 +410,7 @@ void UpdateSerialComponent::timerCallback (int timerId)
 
 bool UpdateSerialComponent::isBlankDeviceOpen() const
 {
-    // The writer opens the device after the reader and clears its mailboxes as it does: a serial
+    // The writer opens the device after the reader and clears its queue as it does: a serial
     // sent before would be lost.
     auto* reader = mContext.getReader();
     auto* writer = mContext.getWriter();

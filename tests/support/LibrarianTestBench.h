@@ -28,7 +28,7 @@ public:
     class Writer : public DeviceWriterThread
     {
     public:
-        void drain() { resetMailboxes(); }
+        void drain() { resetQueue(); }
     };
 
     juce::int64 mNow = 100000;

@@ -5,26 +5,19 @@
 std::vector<std::vector<int>> WriterProbe::takeCommands()
 {
     std::vector<std::vector<int>> commands;
-    std::lock_guard<std::mutex> lock (mMailboxLock);
+    std::lock_guard<std::mutex> lock (mQueueLock);
 
-    for (auto& slot : mCommandSlots)
-    {
-        if (slot.mLength == 0)
-            continue;
+    for (const auto& entry : mQueue.getEntries())
+        if (entry.mKind == QueuedEntry::Kind::Command)
+            commands.push_back (entry.mValues);
 
-        commands.emplace_back (slot.mBytes.begin(), slot.mBytes.begin() + slot.mLength);
-        slot.mLength = 0;
-    }
-
-    mCommandsPending = false;
+    mQueue.clear();
     return commands;
 }
 
 bool WriterProbe::takeAcknowledge()
 {
-    const bool pending = mParametersPending.exchange (false) && mPendingParameters[AcknowledgeNumber] == AcknowledgeValue;
-    mPendingParameters[AcknowledgeNumber] = NoPendingValue;
-    return pending;
+    return mAcknowledgePending.exchange (false);
 }
 
 void ReaderFixture::SetUp()

@@ -11,7 +11,7 @@
 class WriterProbe : public DeviceWriterThread
 {
 public:
-    /** The queued commands (code first, then the bytes queued), in code order; empties them. */
+    /** The queued commands (code first, then the bytes queued), in queue order; empties the queue. */
     std::vector<std::vector<int>> takeCommands();
     /** Whether an acknowledgement is pending; clears it. */
     bool takeAcknowledge();

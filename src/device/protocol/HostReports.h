@@ -45,11 +45,11 @@ struct HostCommand
 
 std::optional<HostCommand> parseHostCommand (const HidReport& report);
 
-/** The request mailbox's report: code and two arguments, on a Pello/Orlo a third. */
+/** A request's report: code and two arguments, on a Pello/Orlo a third. */
 HidReport buildRequest (DeviceModel model, int code, const std::array<int, 3>& arguments);
 
 //==============================================================================
-/** The serial mailbox keeps characters 8, 7, .., 1 of the serial (0 where it has none). */
+/** A queued serial keeps characters 8, 7, .., 1 of the serial (0 where it has none). */
 std::array<int, 8> serialCharacters (const juce::String& serial);
 HidReport buildSerialCommand (const std::array<int, 8>& characters);
 /** The serial a WriteSerial command carries, first character first. */

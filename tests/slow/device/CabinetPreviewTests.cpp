@@ -3,7 +3,6 @@
 #include "device/DeviceReaderThread.h"
 #include "support/ImpulseTransferFixture.h"
 #include "support/SyntheticCabinet.h"
-#include <thread>
 
 namespace
 {
@@ -53,25 +52,22 @@ TEST_F (CabinetPreview, TheSingleImageArrivesWholeAndTheImageFileIsGone)
     }
 }
 
-TEST_F (CabinetPreview, AWriterBusyPastTheBoundedWaitSendsNothing)
+TEST_F (CabinetPreview, APreviewChosenWhileAnotherIsOnItsWayFollowsIt)
 {
     connect (DeviceModel::Orlo);
-    mWriter->mTransferBusy = true;
+    const auto before = mDevice->getReceivedTransfers().size();
 
-    model().sendCabinetImpulse (mSource, 0, 0);
-    expectNothingSent();
+    // Chosen one after the other, the second while the first is still being sent.
+    model().sendCabinetImpulse (mSource, 2, 1);
+    model().sendCabinetImpulse (mSource, 7, 0);
+    ASSERT_TRUE (deviceReceives (before + 2));
+
+    const auto transfers = mDevice->getReceivedTransfers();
+    const auto first = SyntheticCabinet::expectedSingleImage (2, 1);
+    const auto second = SyntheticCabinet::expectedSingleImage (7, 0);
+    EXPECT_TRUE (transfers[before].mData.matches (first.data(), first.size()));
+    EXPECT_TRUE (transfers[before + 1].mData.matches (second.data(), second.size()));
     EXPECT_FALSE (image().exists());
-
-    // A writer that frees itself within the wait gets the preview.
-    std::thread release ([this]
-                         {
-                             juce::Thread::sleep (200);
-                             mWriter->mTransferBusy = false; });
-    model().sendCabinetImpulse (mSource, 0, 0);
-    release.join();
-    ASSERT_TRUE (deviceReceives (1));
-    const auto expected = SyntheticCabinet::expectedSingleImage (0, 0);
-    EXPECT_TRUE (mDevice->getReceivedTransfers().back().mData.matches (expected.data(), expected.size()));
 }
 
 TEST_F (CabinetPreview, AnIncompleteSourceSendsNothingNotEvenAStaleImage)

@@ -84,7 +84,7 @@ TEST_F (PelloEndToEndTest, KnobsReachTheDeviceAndDeviceChangesComeBack)
     EXPECT_TRUE (runUntil ([]
                            {
                                auto* writer = DeviceWriterThread::getInstance (false);
-                               return writer != nullptr && ! writer->mParametersPending; },
+                               return writer != nullptr && ! writer->hasQueuedReports(); },
                            ReachMs));
     expectNoEcho();
 

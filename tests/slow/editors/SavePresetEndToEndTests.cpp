@@ -1,12 +1,14 @@
-// One device save through the save-preset dialog per model, with the real reader and writer
-// threads against a simulated device.
+// A device save through the save-preset dialog per model, with the real reader and writer threads
+// against a simulated device, on a quick link, a link slow to take each report and a link that
+// stalls once: what the slot holds is what was saved.
 #include "controls/PageContext.h"
+#include "data/DeviceMemory.h"
 #include "data/ModelProfile.h"
 #include "device/DeviceReaderThread.h"
 #include "device/DeviceWriterThread.h"
 #include "device/ParameterStores.h"
 #include "device/sim/SimulatedDeviceReports.h"
-#include "editors/PresetNamesRequest.h"
+#include "editors/PelloComponent.h"
 #include "editors/SavePreset.h"
 #include "support/DeviceThreadsFixture.h"
 #include "support/MessageLoopWaits.h"
@@ -15,107 +17,249 @@
 namespace
 {
 constexpr int Slot = 5;
+constexpr int SlowLinkWaitMs = 60000;
+constexpr int PelloCabinetRow = 8;
 
+struct LinkCase
+{
+    const char* mName;
+    int mAcceptDelayMs; // every report
+    int mStallMs; // once, on the first report of the save
+};
+
+/** A value of the row in device form, spread by the row number, within the row's span and a
+    byte. */
+int spreadValue (const ParameterTable& table, int row, int spread)
+{
+    const auto& description = table.row (row);
+    if (juce::String (description.mUnit) == "bool")
+        return row % 2;
+    const int steps = juce::jmin (100, (int) (description.mMaximum - description.mMinimum));
+    return (spread + row * 7) % (steps + 1);
+}
+
+const LinkCase Links[] {
+    { "Quick", 0, 0 },
+    { "SlowToTakeEachReport", 6, 0 },
+    { "StallingOnce", 0, 50 },
+};
+
+using SaveCase = std::tuple<DeviceModel, LinkCase>;
+
+bool isCommand (const HidReport& report, DeviceCommand code)
+{
+    return report[1] == (int) OutReport::Command && report[2] == (int) code;
+}
 } // namespace
 
-class SavePresetEndToEnd : public DeviceThreadsFixture, public ::testing::WithParamInterface<DeviceModel>
+class SavePresetEndToEnd : public DeviceThreadsFixture, public ::testing::WithParamInterface<SaveCase>
 {
 protected:
     void SetUp() override
     {
         DeviceThreadsFixture::SetUp();
-        plug (GetParam());
+        plug (deviceModel());
+    }
+
+    DeviceModel deviceModel() const { return std::get<0> (GetParam()); }
+
+    /** Distinct values in the device's edit buffer (switches 0 or 1), brought into the program by
+        the dump, then the link as the case has it. */
+    void connectWithDistinctValues()
+    {
+        const auto rows = SimulatedDeviceReports::presetRows (deviceModel());
+        const auto table = getModelProfile (deviceModel()).mParameters;
+        mDevice->withState ([&rows, &table] (SimulatedDeviceState& state)
+                            {
+                                for (int row : rows)
+                                {
+                                    SimulatedDeviceReports::setValueOfRow (state.mModel, state.mParameters, row, spreadValue (table, row, 1));
+                                } });
+
+        ASSERT_TRUE (connect());
+        // The whole dump: names, the edit buffer's values and the cabinet list.
+        ASSERT_TRUE (waitUntil ([this, &rows]
+                                {
+                                    for (int row : rows)
+                                        if (getRawParameter (row) < 0)
+                                            return false;
+                                    return mReader->mNamesComplete && mReader->mListTimes[0] != 0; }));
+        ASSERT_NE (model().getPresetName (Slot), "STAGE ONE");
+
+        mDevice->setAcceptDelayMs (std::get<1> (GetParam()).mAcceptDelayMs);
+    }
+
+    /** The link stalls on the next report, as the case has it: called right before the user's
+        action, so that the stall falls on its first report. */
+    void stallAsTheCaseHasIt() { mDevice->stallNextWrite (std::get<1> (GetParam()).mStallMs); }
+
+    /** A knob: the first preset row that is no switch and has steps to turn. */
+    int knobRow() const
+    {
+        const auto table = getModelProfile (deviceModel()).mParameters;
+        for (int row : SimulatedDeviceReports::presetRows (deviceModel()))
+            if (juce::String (table.row (row).mUnit) != "bool" && table.row (row).mMaximum - table.row (row).mMinimum >= 10.0)
+                return row;
+        return -1;
+    }
+
+    PageContext makeContext()
+    {
+        return { model(), []() -> DeviceWriter*
+                 { return DeviceWriterThread::getInstance (false); },
+                 []() -> DeviceReader*
+                 { return DeviceReaderThread::getInstance (false); },
+                 mMessages };
+    }
+
+    /** Saves the edit buffer into the slot through the dialog, as a user does. */
+    void saveThroughTheDialog (const PageContext& context, const PageLink& link)
+    {
+        // The dialog closes itself after the save and is deleted by the message loop.
+        auto& dialog = *SavePreset::openOn (mPage, context, link);
+        dialog.mPresetComboBox.setSelectedId (Slot + 1);
+        dialog.mTxtPreset.setText ("stage one");
+        dialog.buttonClicked (&dialog.mButtonSave);
+    }
+
+    /** The slot has the name and every preset value of the device's edit buffer. */
+    bool slotHoldsTheEditBuffer()
+    {
+        const auto rows = SimulatedDeviceReports::presetRows (deviceModel());
+        return waitUntil ([this, &rows]
+                          {
+                              const auto state = mDevice->getState();
+                              if (state.mPresets[Slot].mName != "STAGE ONE")
+                                  return false;
+                              for (int row : rows)
+                                  if (SimulatedDeviceReports::valueOfRow (deviceModel(), state.mPresets[Slot].mValues, row)
+                                      != SimulatedDeviceReports::valueOfRow (deviceModel(), state.mParameters, row))
+                                      return false;
+                              return true; },
+                          SlowLinkWaitMs);
+    }
+
+    void expectSlotHolds (const std::array<int, 256>& values, const std::function<bool (int)>& skip = {})
+    {
+        const auto state = mDevice->getState();
+        EXPECT_EQ (state.mPresets[Slot].mName, "STAGE ONE");
+        for (int row : SimulatedDeviceReports::presetRows (deviceModel()))
+            if (! skip || ! skip (row))
+                EXPECT_EQ (SimulatedDeviceReports::valueOfRow (deviceModel(), state.mPresets[Slot].mValues, row),
+                           SimulatedDeviceReports::valueOfRow (deviceModel(), values, row))
+                    << "row " << row;
     }
 
     RecordingMessageService mMessages;
+    juce::Component mPage;
 };
 
-TEST_P (SavePresetEndToEnd, TheEditBufferReachesTheChosenSlotUnderItsNewName)
+TEST_P (SavePresetEndToEnd, AKnobTurnedThenSavedReachesTheSlotWithTheNewName)
 {
-    const auto deviceModel = GetParam();
+    connectWithDistinctValues();
     auto& central = model();
-
-    // Distinct values in the device's edit buffer (switches 0 or 1), which the dump brings into
-    // the program.
-    const auto presetRows = SimulatedDeviceReports::presetRows (deviceModel);
-    const auto table = getModelProfile (deviceModel).mParameters;
-    mDevice->withState ([&presetRows, &table] (SimulatedDeviceState& state)
-                        {
-                            for (int row : presetRows)
-                            {
-                                const bool isSwitch = juce::String (table.row (row).mUnit) == "bool";
-                                SimulatedDeviceReports::setValueOfRow (state.mModel, state.mParameters, row, isSwitch ? row % 2 : 1 + (row * 7) % 50);
-                            } });
-
-    ASSERT_TRUE (connect());
-    // The whole dump: names, the edit buffer's values and the cabinet list.
-    ASSERT_TRUE (waitUntil ([this, &presetRows]
-                            {
-                                for (int row : presetRows)
-                                    if (getRawParameter (row) < 0)
-                                        return false;
-                                return mReader->mNamesComplete && mReader->mListTimes[0] != 0; }));
-    ASSERT_NE (central.getPresetName (Slot), "STAGE ONE");
-
-    const PageContext context { central, []() -> DeviceWriter*
-                                { return DeviceWriterThread::getInstance (false); },
-                                []() -> DeviceReader*
-                                { return DeviceReaderThread::getInstance (false); },
-                                mMessages };
+    const auto context = makeContext();
     const auto link = context.bindLink();
-    PresetNamesRequest namesRequest (link);
-    // The dialog closes itself after the save and is deleted by the message loop.
-    juce::Component page;
-    auto& dialog = *SavePreset::openOn (page, context, link, [&namesRequest]
-                                        { namesRequest.afterSave(); });
-    dialog.mPresetComboBox.setSelectedId (Slot + 1);
-    dialog.mTxtPreset.setText ("stage one");
-    dialog.buttonClicked (&dialog.mButtonSave);
 
-    EXPECT_TRUE (waitUntil ([this]
-                            { return mDevice->getState().mPresets[Slot].mName == "STAGE ONE"; }));
-    const bool stored = waitUntil ([this, &presetRows, deviceModel]
-                                   {
-                                     const auto state = mDevice->getState();
-                                     for (int row : presetRows)
-                                         if (SimulatedDeviceReports::valueOfRow (deviceModel, state.mPresets[Slot].mValues, row)
-                                             != SimulatedDeviceReports::valueOfRow (deviceModel, state.mParameters, row))
-                                             return false;
-                                     return true; });
-    EXPECT_TRUE (stored);
+    // A knob turned, and the save clicked at once.
+    const int row = knobRow();
+    ASSERT_GE (row, 0);
+    const int turned = getRawParameter (row) == 0 ? 1 : getRawParameter (row) - 1;
+    stallAsTheCaseHasIt();
+    link.getWriter()->queueParameter (row, turned);
+    saveThroughTheDialog (context, link);
+
+    EXPECT_TRUE (slotHoldsTheEditBuffer());
     const auto state = mDevice->getState();
-    for (int row : presetRows)
-        EXPECT_EQ (SimulatedDeviceReports::valueOfRow (deviceModel, state.mPresets[Slot].mValues, row),
-                   SimulatedDeviceReports::valueOfRow (deviceModel, state.mParameters, row))
-            << "row " << row;
+    EXPECT_EQ (SimulatedDeviceReports::valueOfRow (deviceModel(), state.mPresets[Slot].mValues, row), turned);
+    expectSlotHolds (state.mParameters);
 
-    // The store command follows what it stores.
-    auto isSave = [] (const HidReport& report)
-    { return report[1] == (int) OutReport::Command && report[2] == (int) DeviceCommand::Save; };
-    ASSERT_TRUE (waitUntil ([this, &isSave]
-                            {
-                              const auto log = mDevice->getHostLog();
-                              return std::any_of (log.begin(), log.end(), isSave); }));
+    // On the wire, the store follows the turned value and the name, and the names request follows
+    // the store, so the list shows the new name at once.
+    const auto namesAfterSave = [this]
+    {
+        const auto log = mDevice->getHostLog();
+        const auto save = std::find_if (log.begin(), log.end(), [] (const HidReport& report)
+                                        { return isCommand (report, DeviceCommand::Save); });
+        return std::any_of (save, log.end(), [] (const HidReport& report)
+                            { return isCommand (report, DeviceCommand::RequestPresetNames); });
+    };
+    ASSERT_TRUE (waitUntil (namesAfterSave, SlowLinkWaitMs));
     const auto log = mDevice->getHostLog();
-    const auto save = std::find_if (log.begin(), log.end(), isSave);
-    EXPECT_EQ ((*save)[3], isPelloFamily (deviceModel) ? Slot : 0);
-    const auto name = std::find_if (log.begin(), log.end(), [] (const HidReport& report)
-                                    { return report[1] == (int) OutReport::PresetName; });
-    EXPECT_LT (name, save);
-
-    // The names are asked for once the store has gone: the list shows the new name at once.
+    const auto save = std::find_if (log.begin(), log.end(), [] (const HidReport& report)
+                                    { return isCommand (report, DeviceCommand::Save); });
+    EXPECT_EQ ((*save)[3], isPelloFamily (deviceModel()) ? Slot : 0);
+    EXPECT_LT (std::find_if (log.begin(), log.end(), [] (const HidReport& report)
+                             { return report[1] == (int) OutReport::PresetName; }),
+               save);
     EXPECT_TRUE (runMessagesUntil ([&central]
-                                   { return central.getPresetName (Slot) == "STAGE ONE"; }));
-    const auto after = mDevice->getHostLog();
-    const auto lastSave = std::find_if (after.rbegin(), after.rend(), isSave);
-    ASSERT_NE (lastSave, after.rend());
-    EXPECT_TRUE (std::any_of (lastSave.base(), after.end(), [] (const HidReport& report)
-                              { return report[1] == (int) OutReport::Command && report[2] == (int) DeviceCommand::RequestPresetNames; }))
-        << "the names request follows the store";
+                                   { return central.getPresetName (Slot) == "STAGE ONE"; },
+                                   SlowLinkWaitMs));
+    EXPECT_TRUE (runPendingMessages()); // the closed dialog deletes itself
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryModel,
+/** The Pello and Orlo editors load a preset file into the device's edit buffer. */
+class SavePresetFileEndToEnd : public SavePresetEndToEnd
+{
+};
+
+TEST_P (SavePresetFileEndToEnd, APresetFileLoadedThenSavedReachesTheSlot)
+{
+    connectWithDistinctValues();
+    auto& central = model();
+
+    // A file of the values the device has now; then the device's edit buffer moves on.
+    const auto file = central.mPresetFolder.getChildFile ("Stage file.prs");
+    ASSERT_TRUE (central.saveCurrentPresetFile (file));
+    const auto saved = mDevice->getState().mParameters;
+    const auto rows = SimulatedDeviceReports::presetRows (deviceModel());
+    const auto table = getModelProfile (deviceModel()).mParameters;
+    mDevice->withState ([&rows, &table] (SimulatedDeviceState& state)
+                        {
+                            for (int row : rows)
+                                SimulatedDeviceReports::setValueOfRow (state.mModel, state.mParameters, row, spreadValue (table, row, 3)); });
+
+    // The file chosen from the page's list of preset files.
+    central.mPresetTargetIsDevice = false;
+    PelloComponent page (makeContext());
+    page.refreshPresetList();
+    auto& presets = *page.getPresetCombo();
+    int index = 0;
+    while (index < presets.getNumItems() && presets.getItemText (index) != "Stage file.prs")
+        ++index;
+    ASSERT_LT (index, presets.getNumItems());
+    stallAsTheCaseHasIt();
+    presets.setSelectedItemIndex (index, juce::sendNotificationSync);
+
+    // The page's target back to the device, and the save clicked at once.
+    central.mPresetTargetIsDevice = true;
+    const auto context = makeContext();
+    saveThroughTheDialog (context, context.bindLink());
+
+    for (const auto& call : mMessages.getCalls())
+        ADD_FAILURE() << call.mTitle << ": " << call.mText;
+    // The cabinet and user-bank rows are not sent as values: the file names its impulse.
+    EXPECT_TRUE (slotHoldsTheEditBuffer());
+    expectSlotHolds (saved, [] (int row)
+                     { return row >= PelloCabinetRow && row <= PelloCabinetRow + UserBankCount; });
+    EXPECT_TRUE (runPendingMessages());
+}
+
+namespace
+{
+std::string caseName (const ::testing::TestParamInfo<SaveCase>& test)
+{
+    return getModelDisplayName (std::get<0> (test.param)).removeCharacters ("-").toStdString() + "_" + std::get<1> (test.param).mName;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P (EveryModelAndLink,
                           SavePresetEndToEnd,
-                          ::testing::Values (DeviceModel::Pello, DeviceModel::Orlo, DeviceModel::HR310, DeviceModel::KS640),
-                          [] (const auto& test)
-                          { return getModelDisplayName (test.param).removeCharacters ("-").toStdString(); });
+                          ::testing::Combine (::testing::Values (DeviceModel::Pello, DeviceModel::Orlo, DeviceModel::HR310, DeviceModel::KS640),
+                                              ::testing::ValuesIn (Links)),
+                          caseName);
+
+INSTANTIATE_TEST_SUITE_P (PelloFamilyAndEveryLink,
+                          SavePresetFileEndToEnd,
+                          ::testing::Combine (::testing::Values (DeviceModel::Pello, DeviceModel::Orlo), ::testing::ValuesIn (Links)),
+                          caseName);

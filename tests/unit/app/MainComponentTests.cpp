@@ -299,16 +299,16 @@ TEST_F (MainComponentTest, HRFamilyLibrariansAskForTheDeviceInformationFirst)
     {
         const auto page = static_cast<MainPage> (i);
         component().showPage (MainPage::None);
-        writer->mCommandsPending = false;
+        auto before = writer->getQueuePosition();
 
         component().showPage (page);
-        EXPECT_EQ (writer->mCommandsPending.load(), asking.count (page) == 1) << i;
+        EXPECT_EQ (writer->getQueuePosition() > before, asking.count (page) == 1) << i;
         EXPECT_EQ (component().getShownPage(), page);
 
         // Shown again on the next tick: nothing more is asked.
-        writer->mCommandsPending = false;
+        before = writer->getQueuePosition();
         component().showPage (page);
-        EXPECT_FALSE (writer->mCommandsPending) << i;
+        EXPECT_EQ (writer->getQueuePosition(), before) << i;
     }
 }
 
@@ -462,7 +462,7 @@ TEST_F (MainComponentTest, UpdateFirmwareQueuesTheCommandAndRequestsTheUpdate)
     choose ("Update", 6);
 
     EXPECT_TRUE (model().mFirmwareUpdateRequested);
-    EXPECT_TRUE (DeviceWriterThread::getInstance (false)->mCommandsPending);
+    EXPECT_TRUE (DeviceWriterThread::getInstance (false)->isCommandQueued ((int) DeviceCommand::EnterFirmwareUpdate));
 }
 
 TEST_F (MainComponentTest, DeviceMenuListsThePresentDevicesAndTicksTheSelectedOne)

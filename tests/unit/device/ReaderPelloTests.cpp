@@ -131,7 +131,6 @@ TEST_F (ReaderPello, RepliesDriveTheWriterAndThePages)
         mWriter.mTransferBusy = true;
         mWriter.mAwaitingAck = true;
         mWriter.mAckReceived = false;
-        mWriter.mTransferStart = false;
         mWriter.takeAcknowledge();
 
         feed (deviceReport (4, { reply.mCode, 7 }));

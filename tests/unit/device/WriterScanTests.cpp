@@ -82,12 +82,11 @@ std::array<int, 70> countingValues()
 }
 } // namespace
 
-TEST_F (WriterScan, OneScanSendsEveryMailboxInItsOrder)
+TEST_F (WriterScan, OneScanSendsTheQueueInItsOrder)
 {
     open (DeviceModel::Pello);
     const auto values = countingValues();
 
-    // Queued in an order of their own; the scan sorts them.
     ASSERT_TRUE (mWriter->startTransfer (TransferKind::PelloFirmware, 19 + 60, 0, "fw", 2, makeData (79)));
     mWriter->requestPresetCopy (1, 2);
     mWriter->queueSerialNumber ("12345678");
@@ -102,15 +101,18 @@ TEST_F (WriterScan, OneScanSendsEveryMailboxInItsOrder)
     mWriter->queueCommand ({ 8, 7 });
 
     const std::vector<std::pair<int, int>> expected {
-        { 4, 8 }, { 4, 9 }, { 4, 10 }, { 4, 11 }, // commands by code
+        { 126, 126 }, // the device's acknowledgement is not queued: it goes first
+        { 110, 0 }, // the firmware header needs no name: it goes out at once
+        { 4, 103 }, // the request
+        { 4, 114 }, // the serial
+        { 3, 4 }, // the preset name
+        { 2, 100 }, // the block, in one part on a Pello
         { 1, 1 },
-        { 1, 3 },
-        { 126, 126 }, // parameters by number, the acknowledgement among them
-        { 3, 4 }, // preset name: a preset's names go before its values
-        { 2, 100 }, // block
-        { 4, 114 }, // serial
-        { 4, 103 }, // request
-        { 110, 0 }, // the firmware header needs no name: it goes out in the same scan
+        { 1, 3 }, // values queued one after another go out together, by number
+        { 4, 11 },
+        { 4, 9 },
+        { 4, 10 },
+        { 4, 8 }, // commands as queued
     };
     EXPECT_TRUE (mWriter->hasQueuedReports());
     EXPECT_EQ (kinds (scan()), expected);
@@ -118,7 +120,7 @@ TEST_F (WriterScan, OneScanSendsEveryMailboxInItsOrder)
     EXPECT_TRUE (scan().empty());
 }
 
-TEST_F (WriterScan, ANewerRequestReplacesAnUnsentOne)
+TEST_F (WriterScan, OnlyParameterValuesMerge)
 {
     open (DeviceModel::Pello);
 
@@ -133,13 +135,37 @@ TEST_F (WriterScan, ANewerRequestReplacesAnUnsentOne)
     mWriter->requestAcknowledge();
     mWriter->requestAcknowledge();
 
+    const std::vector<Bytes> expected {
+        { 126, 126, 6 }, // two requests before a scan: one acknowledgement
+        { 4, 8, 7 },
+        { 4, 8, 2 },
+        { 1, 3, 6 }, // the newer value of a parameter replaces the unsent one
+        { 4, 103, 1, 2, 0 },
+        { 4, 109, 4, 5, 2 },
+        { 3, 1, 'F', 'I', 'R', 'S', 'T', 0 },
+        { 3, 2, 'S', 'E', 'C', 'O', 'N', 'D', 0 },
+    };
     const auto reports = scan();
-    ASSERT_EQ (reports.size(), 5u);
-    EXPECT_EQ (head (reports[0], 3), (Bytes { 4, 8, 2 }));
-    EXPECT_EQ (head (reports[1], 3), (Bytes { 1, 3, 6 }));
-    EXPECT_EQ (head (reports[2], 3), (Bytes { 126, 126, 6 }));
-    EXPECT_EQ (head (reports[3], 9), (Bytes { 3, 2, 'S', 'E', 'C', 'O', 'N', 'D', 0 }));
-    EXPECT_EQ (head (reports[4], 5), (Bytes { 4, 109, 4, 5, 2 }));
+    ASSERT_EQ (reports.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (head (reports[i], (int) expected[i].size()), expected[i]) << i;
+}
+
+TEST_F (WriterScan, AValueQueuedBeforeAnotherRequestGoesOutBeforeIt)
+{
+    // A knob turned, then a save of the edit buffer: the store must see the turned value.
+    open (DeviceModel::HR310);
+    mWriter->queueParameter (3, 5);
+    mWriter->queueCommand ({ (int) DeviceCommand::Save });
+    mWriter->queueParameter (3, 6);
+    mWriter->queueParameter (4, 9);
+
+    const auto reports = scan();
+    ASSERT_EQ (reports.size(), 4u);
+    EXPECT_EQ (head (reports[0], 3), (Bytes { 1, 3, 5 }));
+    EXPECT_EQ (head (reports[1], 2), (Bytes { 4, (int) DeviceCommand::Save }));
+    EXPECT_EQ (head (reports[2], 3), (Bytes { 1, 3, 6 }));
+    EXPECT_EQ (head (reports[3], 3), (Bytes { 1, 4, 9 }));
 }
 
 TEST_F (WriterScan, CallsWhileClosingAndUnchangedValuesAreDropped)
@@ -248,46 +274,42 @@ TEST_F (WriterScan, ParameterBlocksGoOutInTheirParts)
 
     open (DeviceModel::HR310);
     mWriter->queueParameterBlock (12, values.data());
-    auto first = scan();
-    auto second = scan();
-    ASSERT_EQ (first.size(), 1u);
-    ASSERT_EQ (second.size(), 1u);
-    EXPECT_EQ (head (first[0], 5), (Bytes { 2, 12, 0, 1, 2 }));
-    EXPECT_EQ (first[0][64], 61);
-    EXPECT_EQ (head (second[0], 13), (Bytes { 2, 12, 1, 62, 63, 64, 65, 66, 67, 68, 69, 70, 0 }));
+    auto reports = scan();
+    ASSERT_EQ (reports.size(), 2u);
+    EXPECT_EQ (head (reports[0], 5), (Bytes { 2, 12, 0, 1, 2 }));
+    EXPECT_EQ (reports[0][64], 61);
+    EXPECT_EQ (head (reports[1], 13), (Bytes { 2, 12, 1, 62, 63, 64, 65, 66, 67, 68, 69, 70, 0 }));
     EXPECT_TRUE (scan().empty());
 
-    // A newer block queued between the two parts replaces the rest of the older one.
-    mWriter->queueParameterBlock (12, values.data());
-    scan();
+    // Two blocks: each whole, in the order queued; nothing queued between them comes inside one.
     auto newer = values;
     newer[0] = 99;
+    mWriter->queueParameterBlock (12, values.data());
+    mWriter->queuePresetName (13, "next");
     mWriter->queueParameterBlock (13, newer.data());
-    first = scan();
-    second = scan();
-    ASSERT_EQ (first.size(), 1u);
-    ASSERT_EQ (second.size(), 1u);
-    EXPECT_EQ (head (first[0], 4), (Bytes { 2, 13, 0, 99 }));
-    EXPECT_EQ (head (second[0], 4), (Bytes { 2, 13, 1, 62 }));
+    reports = scan();
+    EXPECT_EQ (kinds (reports), (std::vector<std::pair<int, int>> { { 2, 12 }, { 2, 12 }, { 3, 13 }, { 2, 13 }, { 2, 13 } }));
+    EXPECT_EQ (head (reports[3], 4), (Bytes { 2, 13, 0, 99 }));
+    EXPECT_EQ (head (reports[4], 4), (Bytes { 2, 13, 1, 62 }));
 
     open (DeviceModel::KS640);
     auto channelB = values;
     channelB[0] = 50;
     mWriter->queueKS640Blocks (100, values.data(), channelB.data());
-    first = scan();
-    second = scan();
-    EXPECT_EQ (head (first[0], 4), (Bytes { 2, 100, 0, 1 }));
-    EXPECT_EQ (head (second[0], 4), (Bytes { 2, 100, 1, 50 }));
-    EXPECT_EQ (second[0][52], 49);
-    EXPECT_EQ (second[0][53], 0);
+    reports = scan();
+    ASSERT_EQ (reports.size(), 2u);
+    EXPECT_EQ (head (reports[0], 4), (Bytes { 2, 100, 0, 1 }));
+    EXPECT_EQ (head (reports[1], 4), (Bytes { 2, 100, 1, 50 }));
+    EXPECT_EQ (reports[1][52], 49);
+    EXPECT_EQ (reports[1][53], 0);
 
     open (DeviceModel::Orlo);
     mWriter->queueParameterBlock (7, values.data());
-    first = scan();
-    ASSERT_EQ (first.size(), 1u);
-    EXPECT_EQ (head (first[0], 3), (Bytes { 2, 7, 1 }));
-    EXPECT_EQ (first[0][27], 25);
-    EXPECT_EQ (first[0][28], 0);
+    reports = scan();
+    ASSERT_EQ (reports.size(), 1u);
+    EXPECT_EQ (head (reports[0], 3), (Bytes { 2, 7, 1 }));
+    EXPECT_EQ (reports[0][27], 25);
+    EXPECT_EQ (reports[0][28], 0);
     EXPECT_TRUE (scan().empty());
 }
 
@@ -334,8 +356,9 @@ TEST_F (WriterScan, LeavingManagerModeEndsTheScan)
     mWriter->queueCommand ({ 8, 7 });
     mWriter->queueParameter (3, 5);
 
+    // Nothing queued after it goes out: the connection ends with it.
     const auto reports = scan();
-    EXPECT_EQ (kinds (reports), (std::vector<std::pair<int, int>> { { 4, 8 }, { 4, 111 } }));
+    EXPECT_EQ (kinds (reports), (std::vector<std::pair<int, int>> { { 4, 115 }, { 4, 111 } }));
     EXPECT_TRUE (model().mReconnectRequested);
     EXPECT_TRUE (mWriter->mCloseRequested);
 }
@@ -351,7 +374,8 @@ TEST_F (WriterScan, HRTransferSendsChunksOnAcknowledgementsAndTwoEndReports)
     ASSERT_EQ (reports.size(), 1u);
     EXPECT_EQ (head (reports[0], 11), (Bytes { 110, 3, 0, 0, 0, 130, 0, 'C', 'a', 'b', 0 }));
     EXPECT_TRUE (mWriter->mAwaitingAck);
-    EXPECT_FALSE (mWriter->startTransfer (TransferKind::HRImpulse, 130, 0, "Cab", 0, data));
+    // A second transfer waits for the end of the first.
+    EXPECT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 60, 0, "Two", 0, makeData (60)));
 
     // Nothing moves without the device's acknowledgement.
     EXPECT_TRUE (scan().empty());
@@ -375,17 +399,13 @@ TEST_F (WriterScan, HRTransferSendsChunksOnAcknowledgementsAndTwoEndReports)
     ASSERT_EQ (reports.size(), 2u);
     EXPECT_EQ (head (reports[1], 2), (Bytes { 112, 0 }));
 
-    // ...and the acknowledgement of that chunk sends it a second time.
+    // ...and the acknowledgement of that chunk sends it a second time; the second transfer then
+    // begins.
     reports = acknowledgeAndScan();
-    ASSERT_EQ (reports.size(), 1u);
-    EXPECT_EQ (reports[0][1], 112);
+    EXPECT_EQ (kinds (reports), (std::vector<std::pair<int, int>> { { 112, 0 }, { 110, 3 } }));
     EXPECT_EQ (mWriter->mProgress, 1.0f);
-    EXPECT_FALSE (mWriter->mAwaitingAck);
-
-    // A stray acknowledgement now is dropped.
-    mWriter->transferAcknowledged();
-    EXPECT_FALSE (mWriter->mAckReceived);
-    EXPECT_TRUE (scan().empty());
+    EXPECT_TRUE (mWriter->mAwaitingAck);
+    EXPECT_FALSE (mWriter->isTransferQueued());
 }
 
 TEST_F (WriterScan, ShortAndExactTransfersEndCleanly)
@@ -512,10 +532,12 @@ TEST_F (WriterScan, ALeftoverAcknowledgementDoesNotAdvanceTheNextTransfer)
     scan();
     acknowledgeAndScan(); // the short chunk and the first end report
 
-    // The chunk's acknowledgement arrives, and a new transfer is handed over before the next scan.
+    // The chunk's acknowledgement arrives, and a new transfer is handed over before the next
+    // scan: the acknowledgement ends the first transfer, and the second waits for its own.
     mWriter->transferAcknowledged();
     ASSERT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 120, 0, "b", 0, makeData (120)));
     const auto reports = scan();
-    EXPECT_EQ (kinds (reports), (std::vector<std::pair<int, int>> { { 110, 3 } }));
+    EXPECT_EQ (kinds (reports), (std::vector<std::pair<int, int>> { { 112, 0 }, { 110, 3 } }));
     EXPECT_TRUE (mWriter->mAwaitingAck);
+    EXPECT_TRUE (scan().empty());
 }

@@ -164,7 +164,7 @@ TEST_F (WriterLink, ATransferNeverAcknowledgedWaitsWithoutBlockingTheWriter)
                             { return mWriter->mAwaitingAck.load(); },
                             ThreadWaitMs));
 
-    // Other mailboxes still go out while the transfer waits.
+    // The rest of the queue still goes out while the transfer waits.
     mWriter->queueCommand ({ (int) DeviceCommand::SetCompare, 1 });
     const auto sawCompare = [&]
     {
@@ -182,7 +182,27 @@ TEST_F (WriterLink, ATransferNeverAcknowledgedWaitsWithoutBlockingTheWriter)
     EXPECT_TRUE (mWriter->mTransferBusy);
     EXPECT_TRUE (mWriter->mAwaitingAck);
     EXPECT_EQ (mWriter->mProgress, 0.0f);
-    EXPECT_FALSE (mWriter->startTransfer (TransferKind::HRImpulse, 60, 0, "y", 0, makeData (60)));
+
+    // A second transfer waits for the end of the first, and holds back what was queued after it.
+    mWriter->queueCommand ({ (int) DeviceCommand::RequestPresetNames });
+    EXPECT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 60, 0, "y", 0, makeData (60)));
+    mWriter->queueCommand ({ (int) DeviceCommand::SetCompare, 0 });
+    const auto saw = [&] (int code)
+    {
+        for (const auto& report : mDevice->getHostLog())
+            if (report[1] == (int) OutReport::Command && report[2] == code)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (waitUntil ([&]
+                            { return saw ((int) DeviceCommand::RequestPresetNames); },
+                            ThreadWaitMs));
+    EXPECT_TRUE (mWriter->isTransferQueued());
+    EXPECT_TRUE (mWriter->isCommandQueued ((int) DeviceCommand::SetCompare));
+    int headers = 0;
+    for (const auto& report : mDevice->getHostLog())
+        headers += report[1] == (int) OutReport::TransferHeader ? 1 : 0;
+    EXPECT_EQ (headers, 1);
     EXPECT_TRUE (mDevice->getReceivedTransfers().empty());
 }
 

@@ -136,7 +136,7 @@ protected:
         select (c.mDevice, c.mStates[0]);
         build (c);
         tick();
-        mWriter.resetMailboxes();
+        mWriter.resetQueue();
     }
 
     /** A knob or a choice moved by the user. */
@@ -231,6 +231,6 @@ TEST_F (DeviceSwitchTest, APageSendsNothingWhileItsLinkIsClosedAndAgainOnceItIsB
         EXPECT_TRUE (mWriter.queuedNothing());
         gesture (c);
         EXPECT_FALSE (mWriter.queuedNothing());
-        mWriter.resetMailboxes();
+        mWriter.resetQueue();
     }
 }

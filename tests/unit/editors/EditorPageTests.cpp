@@ -124,7 +124,7 @@ TEST_F (EditorPageTest, KnobSendsItsValueFromTheMinimumAndTheRefreshAddsItBack)
     EXPECT_EQ (second->getSlider (EqGain)->getValue(), -5.0);
     EXPECT_EQ (second->getSlider (EqGain)->getTextFromValue (-5.0), "-5 dB");
     EXPECT_EQ (mWriter.pending (EqGain), NoPendingValue);
-    EXPECT_FALSE (mWriter.mParametersPending.load());
+    EXPECT_FALSE (mWriter.hasPendingParameters());
 }
 
 TEST_F (EditorPageTest, KnobMovesOnlyByOneIntervalOrMoreAndItsLabelHidesOnTheSixteenthTick)

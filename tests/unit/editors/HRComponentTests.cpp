@@ -274,7 +274,7 @@ TEST_F (HRComponentTest, AHoldOfOneAndAHalfSecondsStoresOnceThenBlinks)
     EXPECT_EQ (command (DeviceCommand::HoldStore), commandBytes (DeviceCommand::HoldStore, 0));
     EXPECT_EQ (command (DeviceCommand::SetCompare), commandBytes (DeviceCommand::SetCompare, 0));
 
-    mWriter.resetMailboxes();
+    mWriter.resetQueue();
     releaseCompare (*page);
     EXPECT_TRUE (command (DeviceCommand::SetCompare).empty()) << "the release sends nothing";
 

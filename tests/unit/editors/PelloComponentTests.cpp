@@ -1,4 +1,4 @@
-// The Pello and Orlo editor page with the writer's mailboxes inspected: how it follows the
+// The Pello and Orlo editor page with the writer's queue inspected: how it follows the
 // device's cabinet source, what its source buttons send, the preset file it loads into the edit
 // buffer, its preview mode, and device values outside every table.
 #include "controls/PageRequests.h"
@@ -155,7 +155,7 @@ TEST_F (PelloComponentTest, CabinetListFollowsTheDevicesSource)
         EXPECT_EQ (litSources (*page), c.lit);
         EXPECT_EQ (cabinets (*page).getNumItems(), c.entries);
         EXPECT_EQ (cabinets (*page).getSelectedId(), c.selectedId);
-        EXPECT_EQ (mWriter.mParametersPending.load(), false) << "the refresh sent something";
+        EXPECT_FALSE (mWriter.hasPendingParameters()) << "the refresh sent something";
     }
 }
 
@@ -546,5 +546,5 @@ TEST_F (PelloComponentTest, ARefreshWithNothingChangedRepaintsNothing)
     for (const auto& area : areas)
         ADD_FAILURE() << "repainted " << area.toString();
     EXPECT_TRUE (mWriter.sentNothing());
-    EXPECT_FALSE (mWriter.mParametersPending.load());
+    EXPECT_FALSE (mWriter.hasPendingParameters());
 }

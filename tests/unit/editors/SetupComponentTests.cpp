@@ -127,7 +127,7 @@ protected:
 
     void setRaw (int row, int value) { getParameterArray()[row] = value; }
 
-    int pending (DeviceModel deviceModel, int row) const { return mWriter->mPendingParameters[pendingSlot (deviceModel, row)]; }
+    int pending (DeviceModel deviceModel, int row) const { return mWriter->getPendingParameter (pendingSlot (deviceModel, row)).value_or (-1); }
 
     RecordingMessageService mMessages;
     std::unique_ptr<DeviceWriterThread> mWriter;
@@ -175,10 +175,10 @@ TEST_F (SetupComponentTest, MidiChannelAllSendsSixteenAndOneSendsZero)
     channel.setSelectedId (17, juce::sendNotificationSync);
     EXPECT_EQ (channel.getText(), "All");
     EXPECT_EQ (pending (DeviceModel::HR310, 55), 16);
-    EXPECT_EQ (mWriter->mPendingParameters[132], 16);
+    EXPECT_EQ (mWriter->getPendingParameter (132), 16);
 
     channel.setSelectedId (1, juce::sendNotificationSync);
-    EXPECT_EQ (mWriter->mPendingParameters[132], 0);
+    EXPECT_EQ (mWriter->getPendingParameter (132), 0);
 }
 
 TEST_F (SetupComponentTest, RefreshShowsTheDeviceValuesWithoutSendingThem)
@@ -198,7 +198,7 @@ TEST_F (SetupComponentTest, RefreshShowsTheDeviceValuesWithoutSendingThem)
             EXPECT_EQ (page.getChoice (c.mRow).getSelectedId(), c.mItems.size()) << getSetupCaption (c.mRow);
             EXPECT_EQ (page.getChoice (c.mRow).getText(), c.mItems[c.mItems.size() - 1]);
         }
-        EXPECT_FALSE (mWriter->mParametersPending);
+        EXPECT_FALSE (mWriter->hasQueuedReports());
 
         // No value yet, or one beyond the items: the box shows nothing, and sends nothing.
         for (bool none : { true, false })
@@ -214,7 +214,7 @@ TEST_F (SetupComponentTest, RefreshShowsTheDeviceValuesWithoutSendingThem)
             setRaw (cases.front().mParameter, 0);
             page.timerCallback();
         }
-        EXPECT_FALSE (mWriter->mParametersPending);
+        EXPECT_FALSE (mWriter->hasQueuedReports());
 
         // And back to a value.
         setRaw (cases.front().mParameter, 1);
@@ -236,7 +236,7 @@ TEST_F (SetupComponentTest, BrightnessFollowsTheDeviceAndSendsOnTheHRFamilyOnly)
         setRaw (row, 64);
         page.timerCallback();
         EXPECT_EQ (slider.getValue(), 64.0);
-        EXPECT_FALSE (mWriter->mParametersPending);
+        EXPECT_FALSE (mWriter->hasQueuedReports());
 
         slider.setValue (30.0, juce::sendNotificationSync);
         EXPECT_EQ (pending (deviceModel, row), 30);
@@ -245,7 +245,7 @@ TEST_F (SetupComponentTest, BrightnessFollowsTheDeviceAndSendsOnTheHRFamilyOnly)
     auto& pello = open (DeviceModel::Pello);
     EXPECT_FALSE (pello.getBrightnessSlider().isVisible());
     pello.getBrightnessSlider().setValue (40.0, juce::sendNotificationSync);
-    EXPECT_FALSE (mWriter->mParametersPending);
+    EXPECT_FALSE (mWriter->hasQueuedReports());
 }
 
 TEST_F (SetupComponentTest, LabelsShowTheDevice)
@@ -338,7 +338,7 @@ TEST_F (SetupComponentTest, EachModelHasItsOwnLayout)
     EXPECT_EQ (none.getHeight(), 0);
     EXPECT_TRUE (none.getQuitButton().getBounds().isEmpty());
     none.getChoice (SetupRow::MidiCC).setSelectedId (2, juce::sendNotificationSync);
-    EXPECT_FALSE (mWriter->mParametersPending);
+    EXPECT_FALSE (mWriter->hasQueuedReports());
 }
 
 TEST_F (SetupComponentTest, KS640RoutingPicturesFollowTheDeviceWithinOneTick)

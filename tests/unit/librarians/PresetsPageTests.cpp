@@ -205,11 +205,11 @@ TEST_F (PresetsPageTest, TheHRPageEntersManagerModeUnlessActiveAndKeepsTheLinkDu
     for (int active : { 0, 1 })
     {
         SCOPED_TRACE (active);
-        mBench->mWriter.mCommandsPending = false;
+        mBench->mWriter.drain();
         model().mManagerModeActive = (juce::uint8) active;
         auto page = std::make_unique<PresetsManagerHR> (mBench->makeContext (mMessages));
         model().mDeviceModel = DeviceModel::HR310;
-        EXPECT_EQ ((bool) mBench->mWriter.mCommandsPending, active == 0);
+        EXPECT_EQ (mBench->mWriter.isCommandQueued ((int) DeviceCommand::EnterManagerMode), active == 0);
         EXPECT_EQ (page->getFrame().getEngineInterval(), 50);
 
         // Moves are paced by the page: every tick refreshes the time of the last report.
@@ -233,9 +233,9 @@ TEST_F (PresetsPageTest, TheHRPageEntersManagerModeUnlessActiveAndKeepsTheLinkDu
         EXPECT_TRUE (frame.getRun().isClosing());
 
         // Leaving the page always leaves manager mode.
-        mBench->mWriter.mCommandsPending = false;
+        mBench->mWriter.drain();
         page.reset();
-        EXPECT_TRUE (mBench->mWriter.mCommandsPending);
+        EXPECT_TRUE (mBench->mWriter.isCommandQueued ((int) DeviceCommand::LeaveManagerMode));
     }
 }
 

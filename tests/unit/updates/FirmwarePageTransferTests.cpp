@@ -10,6 +10,9 @@ namespace
 struct HandDrivenWriter : public DeviceWriter
 {
     void run() override {}
+
+    /** The writer took the queued transfer and started it. */
+    void takeTransfer() { resetQueue(); }
 };
 
 struct HandDrivenReader : public DeviceReader
@@ -45,7 +48,7 @@ protected:
         mPage->getUpdateButton().triggerClick();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         ASSERT_TRUE (mPage->isTransferRunning());
-        ASSERT_TRUE (mWriter.mTransferStart);
+        ASSERT_TRUE (mWriter.isTransferQueued());
     }
 
     void TearDown() override
@@ -57,7 +60,8 @@ protected:
     /** The writer between two chunks: the acknowledgement taken, the next chunk not yet out. */
     void holdBetweenChunks (float progress)
     {
-        mWriter.mTransferStart = false;
+        mWriter.takeTransfer();
+        mWriter.mTransferBusy = true;
         mWriter.mAwaitingAck = false;
         mWriter.mAckReceived = false;
         mWriter.setProgress (progress);

@@ -257,7 +257,7 @@ TEST_F (SerialFormTest, SendRecordsTheSerialFirstThenWaitsForTheDevice)
     f.getSendButton().triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
-    EXPECT_TRUE (mWriter.mSerialPending);
+    EXPECT_TRUE (mWriter.hasQueuedReports());
     EXPECT_TRUE (f.isWaitingForRestart());
     EXPECT_FALSE (f.isSendEnabled());
     EXPECT_EQ (f.getInfoText(), french (u8"Attente de redémarrage..."));
@@ -313,7 +313,7 @@ TEST_F (SerialFormTest, ALogThatCannotBeWrittenSendsNothing)
 
     f.getSendButton().triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_FALSE (mWriter.mSerialPending);
+    EXPECT_FALSE (mWriter.hasQueuedReports());
     EXPECT_FALSE (f.isWaitingForRestart());
     EXPECT_EQ (f.getInfoText(), french (u8"Journal non écrit : numéro non envoyé"));
 

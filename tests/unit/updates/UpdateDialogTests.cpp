@@ -220,7 +220,7 @@ TEST_F (UpdateDialogTest, PelloFirmwareAfterItsDownloadAsksThenEntersTheLoader)
         SCOPED_TRACE (answer);
         offerPelloFirmware();
         downloads().getChildFile ("pello.fwu").deleteFile();
-        mWriter.mCommandsPending = false;
+        const auto before = mWriter.getQueuePosition();
         model().mFirmwareUpdateRequested = false;
         mMessages.clear();
         mMessages.queueAnswer (answer);
@@ -232,7 +232,7 @@ TEST_F (UpdateDialogTest, PelloFirmwareAfterItsDownloadAsksThenEntersTheLoader)
         EXPECT_EQ (mMessages.getCalls()[0].mTitle, "Firmware update");
         EXPECT_EQ (mMessages.getCalls()[0].mText, "Firmware update : Do you want to proceed ?");
         EXPECT_EQ (mMessages.getCalls()[0].mButtons, juce::StringArray ({ "OK", "Cancel" }));
-        EXPECT_EQ (mWriter.mCommandsPending.load(), answer == 0);
+        EXPECT_EQ (mWriter.getQueuePosition() > before, answer == 0);
         EXPECT_EQ (model().mFirmwareUpdateRequested.load(), answer == 0);
         EXPECT_TRUE (isClosed());
         EXPECT_EQ (mDialog->getProgress(), 1.0);
@@ -290,7 +290,7 @@ TEST_F (UpdateDialogTest, HRFirmwareShowsTheRestartAndClosesOnceTheLoaderHasSett
         d.timerCallback();
         EXPECT_TRUE (isClosed());
         EXPECT_TRUE (model().mFirmwareUpdateRequested);
-        EXPECT_FALSE (mWriter.mCommandsPending); // the user restarts it, not a command
+        EXPECT_FALSE (mWriter.isCommandQueued ((int) DeviceCommand::EnterFirmwareUpdate)); // the user restarts it, not a command
     }
 }
 
@@ -301,7 +301,7 @@ TEST_F (UpdateDialogTest, PelloFirmwareOnDiskEntersTheLoaderAtOnce)
     click (d.getYesButton());
 
     EXPECT_TRUE (isClosed());
-    EXPECT_TRUE (mWriter.mCommandsPending);
+    EXPECT_TRUE (mWriter.isCommandQueued ((int) DeviceCommand::EnterFirmwareUpdate));
     EXPECT_TRUE (model().mFirmwareUpdateRequested);
     EXPECT_TRUE (mMessages.getCalls().empty());
 }
