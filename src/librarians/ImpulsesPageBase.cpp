@@ -276,18 +276,22 @@ juce::String ImpulsesPageBase::getDeviceEraseQuestion() const
     return "This operation will erase the impulse(s) from your device. Do you want to proceed ?";
 }
 
-ReportEntry ImpulsesPageBase::describeStep (const TransferOperation& step) const
+ReportEntry ImpulsesPageBase::describeStep (const TransferOperation& step, bool sent) const
 {
-    const auto slot = " slot " + juce::String (step.mSlot) + ".";
+    const auto slot = " slot " + juce::String (step.mSlot);
+    const juce::String unconfirmed = "; the device did not confirm it.";
     switch (static_cast<ImpulseStepKind> (step.mKind))
     {
         case ImpulseStepKind::Erase:
-            return { "Slot " + juce::String (step.mSlot), "Not erased." };
+            return { "Slot " + juce::String (step.mSlot), sent ? "Erase sent" + unconfirmed : juce::String ("Not erased.") };
         case ImpulseStepKind::Move:
-            return { "Slot " + juce::String (step.mSecondSlot), "Not moved to" + slot };
+            return { "Slot " + juce::String (step.mSecondSlot), sent ? "Move to" + slot + " sent" + unconfirmed : "Not moved to" + slot + "." };
         case ImpulseStepKind::Write:
         case ImpulseStepKind::Replace:
-            return { step.mFile.getFileName(), "Not written into" + slot };
+            // A replace whose erase went out has not sent its file yet.
+            if (step.mState == TransferState::EraseSent)
+                return { step.mFile.getFileName(), "Not written into" + slot + (sent ? "; the erase of the slot was sent" + unconfirmed : juce::String (".")) };
+            return { step.mFile.getFileName(), sent ? "Sent into" + slot + "; the device did not confirm it, so the slot may hold it." : "Not written into" + slot + "." };
     }
     return {};
 }

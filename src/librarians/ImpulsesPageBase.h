@@ -39,7 +39,7 @@ public:
     juce::String getEraseTitle() const override { return "Erase impulse"; }
     void queueDeviceErase (const juce::Array<LibraryItem>& rows) override;
     juce::String getFileEraseQuestion() const override;
-    ReportEntry describeStep (const TransferOperation& step) const override;
+    ReportEntry describeStep (const TransferOperation& step, bool sent) const override;
     void listModeChosen (int mode) override { mFrame.setListMode (mode); }
     FolderChoice getFolderChoice() const override { return FolderChoice::UserImpulses; }
     /** The folder button belongs to the user banks; a page's own tick calls this first. */

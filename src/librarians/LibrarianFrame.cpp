@@ -565,19 +565,34 @@ std::pair<juce::String, juce::Array<ReportEntry>> LibrarianFrame::makeRunReport 
 
     if (stoppedEarly)
     {
+        // A step whose reports went out, or still may (its link is not closed yet), may be on
+        // the device: it is told apart from what certainly was not written.
         const auto& steps = mRun.getAbandonedSteps();
-        int done = 0;
+        int done = 0, unconfirmed = 0;
         for (const auto& step : steps)
         {
             if (step.mState == TransferState::Done)
+            {
                 ++done;
-            else if (const auto entry = mPage.describeStep (step); entry.mName.isNotEmpty())
+                continue;
+            }
+
+            auto entry = step.mReceipt.mayHaveGoneOut() ? mPage.describeStep (step, true) : ReportEntry {};
+            if (entry.mName.isNotEmpty())
+                ++unconfirmed;
+            else
+                entry = mPage.describeStep (step, false);
+
+            if (entry.mName.isNotEmpty())
                 entries.add (entry);
         }
 
         heading = juce::String (linkLost ? "The link to the device was lost and the run stopped" : "The run stopped before its end")
-                  + ": " + juce::String (done) + " of " + juce::String (steps.size()) + " steps were done, and nothing more was sent."
-                  + (entries.isEmpty() ? "" : " Not done:");
+                  + ": " + juce::String (done) + " of " + juce::String (steps.size()) + " steps were done"
+                  + (unconfirmed == 0 ? juce::String() : ", " + juce::String (unconfirmed) + (unconfirmed == 1 ? " was" : " were") + " sent but not confirmed")
+                  + ", and nothing more was sent."
+                  + (entries.isEmpty() ? "" : unconfirmed == 0 ? " Not done:"
+                                                               : " Not done or not confirmed:");
     }
 
     // Every file the run could not read, send or write, by name.

@@ -42,9 +42,11 @@ public:
     virtual juce::Array<ReportEntry> takeRunReport() { return {}; }
 
     /** A step of a run that stopped before its end, as the report names it (what and where)
-        with what was not done; an empty name leaves it out. Called while the page is being
-        deleted too, so it must be the page's own, not a derived page's. */
-    virtual ReportEntry describeStep (const TransferOperation&) const { return {}; }
+        with what was not done, or, when sent, that it went out and the device did not confirm
+        it; an empty name leaves it out (for a sent step: nothing of it can be on the device,
+        and it counts as not done). Called while the page is being deleted too, so it must be
+        the page's own, not a derived page's. */
+    virtual ReportEntry describeStep (const TransferOperation&, bool /*sent*/) const { return {}; }
 
     /** The question before device rows are erased, and the steps that erase them. */
     virtual juce::String getDeviceEraseQuestion() const = 0;

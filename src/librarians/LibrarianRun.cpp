@@ -1,6 +1,7 @@
 #include "LibrarianRun.h"
 #include "device/Clock.h"
 #include "device/DeviceReader.h"
+#include "device/DeviceWriter.h"
 #include <map>
 #include <utility>
 
@@ -66,12 +67,17 @@ LibrarianRun::Tick LibrarianRun::tick()
         result = Tick::Stepped;
 
         const bool wasPaced = std::exchange (mPaced, false);
+        const auto queued = mRunLink.mWriter->getQueuePosition();
         const auto outcome = mSteps.sendStep (step);
+        if (outcome == LibrarianSteps::Outcome::Sent || outcome == LibrarianSteps::Outcome::Paced)
+            step.mReceipt = mRunLink.mWriter->makeReceipt (queued);
+
         if (outcome == LibrarianSteps::Outcome::Sent)
             return result;
 
         if (outcome == LibrarianSteps::Outcome::NotYet)
         {
+            step.mReceipt = {}; // what goes next is not out yet
             mStepReady = true;
             return Tick::Waiting;
         }

@@ -23,8 +23,8 @@ public:
 
     // LibrarianSteps
     void runTicking() override;
-    /** A paced step's reports are all written before the next step (or the store) is queued:
-        the mailboxes keep only the latest of a kind. */
+    /** A paced step's reports are all written before the next step (or the store) is queued,
+        so the device takes them at its pace rather than in one burst. */
     bool canSendNext() override;
     void resetStepProgress() override;
     bool closeRun() override;

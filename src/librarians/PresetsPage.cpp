@@ -270,23 +270,25 @@ void PresetsPage::runEnded()
     mWrittenFolders.clear();
 }
 
-ReportEntry PresetsPage::describeStep (const TransferOperation& step) const
+ReportEntry PresetsPage::describeStep (const TransferOperation& step, bool sent) const
 {
     const auto slotName = [this] (int slot)
     { return "Slot " + juce::String (slot) + " \"" + mContext.getModel().getPresetName (slot).trim() + "\""; };
+    const auto slot = juce::String (step.mSlot);
 
     switch (static_cast<PresetStepKind> (step.mKind))
     {
         case PresetStepKind::Reset:
-            return { slotName (step.mSlot), "Not reset." };
+            return { slotName (step.mSlot), sent ? "Reset sent; the device did not confirm it." : "Not reset." };
         case PresetStepKind::Move:
-            return { slotName (step.mSecondSlot), "Not moved to slot " + juce::String (step.mSlot) + "." };
+            return { slotName (step.mSecondSlot), sent ? "Move to slot " + slot + " sent; the device did not confirm it." : "Not moved to slot " + slot + "." };
         case PresetStepKind::Copy:
-            return { slotName (step.mSecondSlot), "Not copied over slot " + juce::String (step.mSlot) + "." };
+            return { slotName (step.mSecondSlot), sent ? "Copy over slot " + slot + " sent; the device did not confirm it." : "Not copied over slot " + slot + "." };
         case PresetStepKind::Save:
-            return { slotName (step.mSecondSlot), "Not saved to a file." };
+            // The file is written from the device's answer, which did not come.
+            return sent ? ReportEntry {} : ReportEntry { slotName (step.mSecondSlot), "Not saved to a file." };
         case PresetStepKind::Load:
-            return { step.mFile.getFileName(), "Not loaded into slot " + juce::String (step.mSlot) + "." };
+            return { step.mFile.getFileName(), sent ? "Sent into slot " + slot + "; the device did not confirm it, so the slot may hold it." : "Not loaded into slot " + slot + "." };
         case PresetStepKind::EndOfRun:
             break;
     }

@@ -27,7 +27,7 @@ public:
     juce::String getFileListDragAction (bool fromFileList) const override;
     bool takeDeviceListChange (DeviceReader& reader) override;
     juce::Array<ReportEntry> takeRunReport() override;
-    ReportEntry describeStep (const TransferOperation& step) const override;
+    ReportEntry describeStep (const TransferOperation& step, bool sent) const override;
     juce::String getDeviceEraseQuestion() const override;
     juce::String getEraseTitle() const override { return "Reset preset"; }
     void queueDeviceErase (const juce::Array<LibraryItem>& rows) override;

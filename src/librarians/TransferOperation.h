@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/WriterReceipt.h"
 #include <juce_core/juce_core.h>
 
 /** What an impulse page's step does. */
@@ -42,4 +43,5 @@ struct TransferOperation
     juce::File mFile; // the file written to the device, if any
     int mDuration = 0; // measured milliseconds, 0 until measured
     TransferState mState = TransferState::New;
+    WriterReceipt mReceipt; // what the step sent last, to tell whether it all went out
 };

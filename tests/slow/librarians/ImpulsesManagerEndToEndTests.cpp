@@ -471,14 +471,19 @@ TEST_F (ImpulsesManagerEndToEnd, APelloPageGoneOnASwitchToAnOrloDuringAnEightyFi
     EXPECT_EQ (report.mTitle, "Warning");
     const juce::String heading ("The run stopped before its end: ");
     ASSERT_TRUE (report.mText.startsWith (heading)) << report.mText;
-    const int done = report.mText.fromFirstOccurrenceOf (heading, false, false).getIntValue();
-    EXPECT_TRUE (report.mText.endsWith (juce::String (done) + " of " + juce::String (fileCount) + " steps were done, and nothing more was sent. Not done:"));
+    const auto counts = report.mText.fromFirstOccurrenceOf (heading, false, false);
+    const int done = counts.getIntValue();
+    const bool unconfirmed = counts.contains ("sent but not confirmed");
+    EXPECT_EQ (counts, juce::String (done) + " of " + juce::String (fileCount) + " steps were done" + (unconfirmed ? ", 1 was sent but not confirmed" : "") + ", and nothing more was sent. " + (unconfirmed ? "Not done or not confirmed:" : "Not done:"));
     ASSERT_EQ (report.mEntries.size(), fileCount - done);
-    EXPECT_EQ (report.mEntries[0], (ReportEntry { juce::String::formatted ("Take %02d.wav", done), "Not written into slot " + juce::String (done) + "." }));
+    const auto take = juce::String::formatted ("Take %02d.wav", done);
+    EXPECT_EQ (report.mEntries[0], (unconfirmed ? ReportEntry { take, "Sent into slot " + juce::String (done) + "; the device did not confirm it, so the slot may hold it." } : ReportEntry { take, "Not written into slot " + juce::String (done) + "." }));
+    EXPECT_EQ (report.mEntries[1], (ReportEntry { juce::String::formatted ("Take %02d.wav", done + 1), "Not written into slot " + juce::String (done + 1) + "." }));
 
-    // The Pello has what was done and at most the transfer under way; the Orlo nothing.
+    // The Pello has what was done and at most the transfer told as not confirmed: what is told
+    // as not written is not there. The Orlo has nothing.
     const auto written = (int) mDevice->getReceivedTransfers().size();
     EXPECT_GE (done, 2); // the third may still have been under way
-    EXPECT_TRUE (written == done || written == done + 1) << written << " written, " << done << " done";
+    EXPECT_TRUE (written == done || (unconfirmed && written == done + 1)) << written << " written, " << done << " done";
     EXPECT_TRUE (orlo->getReceivedTransfers().empty());
 }

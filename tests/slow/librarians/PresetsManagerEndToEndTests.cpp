@@ -238,15 +238,27 @@ protected:
         ASSERT_TRUE (connects (other, ConnectMs));
         const auto firstLog = mDevice->getHostLog();
 
-        // Told once: how many were done, and each file that was not, by name.
+        // Told once: how many were done, the one under way if all of it went out, and each file
+        // that was not loaded, by name.
         const auto* warning = lastWarning();
         const auto heading = juce::String (pageGoes ? "The run stopped before its end: " : "The link to the device was lost and the run stopped: ");
         ASSERT_TRUE (warning->mText.startsWith (heading)) << warning->mText;
-        const int done = warning->mText.fromFirstOccurrenceOf (heading, false, false).getIntValue();
-        EXPECT_TRUE (warning->mText.endsWith (juce::String (done) + " of " + juce::String (fileCount) + " steps were done, and nothing more was sent. Not done:"));
+        const auto counts = warning->mText.fromFirstOccurrenceOf (heading, false, false);
+        const int done = counts.getIntValue();
+        const bool unconfirmed = counts.contains ("sent but not confirmed");
+        EXPECT_EQ (counts, juce::String (done) + " of " + juce::String (fileCount) + " steps were done" + (unconfirmed ? ", 1 was sent but not confirmed" : "") + ", and nothing more was sent. " + (unconfirmed ? "Not done or not confirmed:" : "Not done:"));
         ASSERT_EQ (warning->mEntries.size(), fileCount - done);
+
+        // A file told as not loaded is certainly not on the device; the one told as sent is.
+        const auto firstState = mDevice->getState();
         for (int i = 0; i < warning->mEntries.size(); ++i)
-            EXPECT_EQ (warning->mEntries[i], (ReportEntry { juce::String::formatted ("Load %02d.prs", done + i), "Not loaded into slot " + juce::String (10 + done + i) + "." }));
+        {
+            const int slot = 10 + done + i;
+            const auto name = juce::String::formatted ("Load %02d", done + i);
+            const bool sent = unconfirmed && i == 0;
+            EXPECT_EQ (warning->mEntries[i], (ReportEntry { name + ".prs", sent ? "Sent into slot " + juce::String (slot) + "; the device did not confirm it, so the slot may hold it." : "Not loaded into slot " + juce::String (slot) + "." }));
+            EXPECT_EQ (firstState.mPresets[(size_t) slot].mName == name.toUpperCase(), sent) << "slot " << slot;
+        }
 
         // The first device got the files that were done and at most the one under way; the
         // other got none.
