@@ -157,7 +157,7 @@ TEST_F (SerialLogTest, IndexesFromOutsideStayInTheDailyRange)
     EXPECT_EQ (SerialLog::read (logFile()).getNextIndex(), 256);
 }
 
-TEST_F (SerialLogTest, EveryEntryCountsForTheNextIndexWhereverItStands)
+TEST_F (SerialLogTest, EveryEntryCountsForTheNextIndexWhereverItStandsByIndexAndBySerial)
 {
     ASSERT_TRUE (logFile().getParentDirectory().createDirectory().wasOk());
 
@@ -172,6 +172,18 @@ TEST_F (SerialLogTest, EveryEntryCountsForTheNextIndexWhereverItStands)
         { "<Serials><Serial index=\"3\"/></Serials><Serial index=\"7\"/>", 8 },
         { "<Other><Serials><Serial index=\"5\"/></Serials></Other>", 6 },
         { "<Serials><Serial index=\"4\"><Serial index=\"6\"/></Serial></Serials>", 7 },
+        // Index and serial disagree (a log edited by hand): the higher counts. The serial holds
+        // index 5, its attribute says 1: index 5 is taken.
+        { "<Serials><Serial value=\"030F3305\" status=\"1\" index=\"1\"/></Serials>", 6 },
+        { "<Serials><Serial value=\"030F3302\" status=\"0\" index=\"9\"/></Serials>", 10 },
+        { "<Serials><Serial value=\"030F3301\" index=\"1\"/><Serial value=\"030F330C\" status=\"0\"/></Serials>", 13 },
+        // Digits in lower case and blanks around them are the same number.
+        { "<Serials><Serial value=\" 030f33a0 \" status=\"1\" index=\"2\"/></Serials>", 161 },
+        // Merged from a log of another day or model: its index is taken here too.
+        { "<Serials><Serial value=\"0110A207\" status=\"1\" index=\"3\"/></Serials>", 8 },
+        // A value that is no serial leaves the attribute alone.
+        { "<Serials><Serial value=\"030F33\" index=\"4\"/><Serial value=\"zz\" index=\"2\"/></Serials>", 5 },
+        { "<Serials><Serial value=\"030F33FF\" status=\"1\" index=\"1\"/></Serials>", 256 },
     };
 
     for (const auto& c : cases)
@@ -202,37 +214,6 @@ TEST_F (SerialLogTest, AFailedWriteLeavesTheOldLog)
     if (! written)
     {
         EXPECT_EQ (logFile().loadFileAsString(), before);
-    }
-}
-
-TEST_F (SerialLogTest, EntriesWhoseIndexAndSerialDisagreeCountByTheHigher)
-{
-    ASSERT_TRUE (logFile().getParentDirectory().createDirectory().wasOk());
-
-    struct Case
-    {
-        const char* entries;
-        int next;
-    };
-
-    const Case cases[] = {
-        // The serial holds index 5, its attribute says 1: index 5 is taken.
-        { "<Serial value=\"030F3305\" status=\"1\" index=\"1\"/>", 6 },
-        { "<Serial value=\"030F3302\" status=\"0\" index=\"9\"/>", 10 },
-        { "<Serial value=\"030F3301\" status=\"1\" index=\"1\"/><Serial value=\"030F330C\" status=\"0\"/>", 13 },
-        // Digits in lower case and blanks around them are the same number.
-        { "<Serial value=\" 030f33a0 \" status=\"1\" index=\"2\"/>", 161 },
-        // Merged from a log of another day or model: its index is taken here too.
-        { "<Serial value=\"0110A207\" status=\"1\" index=\"3\"/>", 8 },
-        // A value that is no serial leaves the attribute alone.
-        { "<Serial value=\"030F33\" status=\"1\" index=\"4\"/><Serial value=\"zz\" index=\"2\"/>", 5 },
-        { "<Serial value=\"030F33FF\" status=\"1\" index=\"1\"/>", 256 },
-    };
-
-    for (const auto& c : cases)
-    {
-        ASSERT_TRUE (logFile().replaceWithText ("<TelvoSerialLog Version=\"2\"><Serials>" + juce::String (c.entries) + "</Serials></TelvoSerialLog>"));
-        EXPECT_EQ (SerialLog::read (logFile()).getNextIndex(), c.next) << c.entries;
     }
 }
 
