@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libsamplerate0-dev
     xvfb xauth x11-apps imagemagick xdotool procps
     fonts-dseg fonts-beteckna
-    python3-cairo python3-numpy
+    python3 python3-cairo python3-numpy openssl
     clang libclang-rt-dev
 )
 

@@ -151,11 +151,14 @@ bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
         }
     }
 
+    // Taken before the round ends: forgetting the list forgets why it failed.
+    const auto listProblem = mDownload != nullptr ? mDownload->getListProblem() : juce::String();
+
     // The round is over: a later check (another device) fetches the list anew.
     if (model.mAppCheckDone && model.mFirmwareCheckDone && model.mImpulseCheckDone && mDownload != nullptr)
         mDownload->forgetList();
 
-    finishManualCheck();
+    finishManualCheck (listProblem);
     return false;
 }
 
@@ -208,7 +211,7 @@ void UpdateChecks::countOffer()
         ++mManualCheckCount;
 }
 
-void UpdateChecks::finishManualCheck()
+void UpdateChecks::finishManualCheck (const juce::String& listProblem)
 {
     const bool nothingOffered = mManualCheckCount == 1;
 
@@ -216,7 +219,13 @@ void UpdateChecks::finishManualCheck()
     // another one.
     mManualCheckCount = 0;
 
-    if (nothingOffered)
+    if (! nothingOffered)
+        return;
+
+    // A list that could not be read says nothing about updates: the user is told why.
+    if (listProblem.isNotEmpty())
+        MessageService::get().showMessage ("Update", "The check for updates failed.\n\n" + listProblem, juce::MessageBoxIconType::WarningIcon);
+    else
         MessageService::get().showMessage ("Update", "No new update found !", juce::MessageBoxIconType::InfoIcon);
 }
 

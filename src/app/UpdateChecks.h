@@ -32,8 +32,9 @@ public:
     bool run (CentralModel& model, bool firmwarePageShown);
 
     /** Help > Check for updates: alerts on, every check anew, and "No new update found !" when
-        none of them offers anything; without an update server, a message saying how to set
-        one instead. */
+        none of them offers anything, or, when the product list could not be read, that the
+        check failed and why; without an update server, a message saying how to set one
+        instead. */
     void startManualCheck (CentralModel& model);
 
     /** The product list of this round is on its way. */
@@ -87,7 +88,8 @@ private:
     bool openDownloadPrompt (CentralModel& model, const juce::String& headline);
     /** A manual check has shown an offer of its own. */
     void countOffer();
-    void finishManualCheck();
+    /** Tells the user how a manual check ended: nothing new, or why the list could not be read. */
+    void finishManualCheck (const juce::String& listProblem);
 
     juce::Component& mOwner;
     UpdateDialogComponent::Actions mActions;

@@ -1,7 +1,7 @@
 #include "SerialLog.h"
 #include "AtomicFile.h"
+#include "FolderListing.h"
 #include "XmlReader.h"
-#include <vector>
 
 namespace
 {
@@ -14,6 +14,13 @@ const char* const ValueAttribute = "value";
 const char* const StatusAttribute = "status";
 const char* const IndexAttribute = "index";
 constexpr int LogVersion = 2;
+
+const juce::String FilePrefix = "seriallog_";
+
+juce::File getModelFolder (const juce::File& logFolder, DeviceModel model)
+{
+    return logFolder.getChildFile ("Corvane_" + getModelDisplayName (model));
+}
 
 std::unique_ptr<juce::XmlElement> makeEmptyDocument()
 {
@@ -52,7 +59,7 @@ juce::File SerialLog::getFolder (const juce::File& baseFolder)
 juce::File SerialLog::getFile (const juce::File& logFolder, DeviceModel model, int day, int month, int year)
 {
     const auto stamp = juce::String::formatted ("%02X%X%X_%d_%d_%d", day, month, year - FirstSerialYear, year, month, day);
-    return logFolder.getChildFile ("Corvane_" + getModelDisplayName (model)).getChildFile ("seriallog_" + stamp + ".xml");
+    return getModelFolder (logFolder, model).getChildFile (FilePrefix + stamp + ".xml");
 }
 
 SerialLog SerialLog::read (const juce::File& file)
@@ -82,12 +89,11 @@ juce::XmlElement* SerialLog::getSerials() const
     return mDocument != nullptr ? XmlReader::getFirstChild (*mDocument, SerialsTag) : nullptr;
 }
 
-int SerialLog::getNextIndex() const
+std::vector<const juce::XmlElement*> SerialLog::getAllEntries() const
 {
-    // Every entry counts, wherever the file holds it: an index once written is never offered
+    // Every entry counts, wherever the file holds it: a serial once written is never offered
     // again, even from an entry outside the first <Serials> element. The reader caps the depth.
-    juce::int64 highest = 0;
-    std::vector<const juce::XmlElement*> pending;
+    std::vector<const juce::XmlElement*> entries, pending;
     if (mDocument != nullptr)
         pending.push_back (mDocument.get());
 
@@ -96,13 +102,47 @@ int SerialLog::getNextIndex() const
         const auto* element = pending.back();
         pending.pop_back();
         if (element->hasTagName (SerialTag))
-            highest = juce::jmax (highest, XmlReader::getIntAttribute (*element, IndexAttribute));
+            entries.push_back (element);
         for (auto* child : element->getChildIterator())
             pending.push_back (child);
     }
 
+    return entries;
+}
+
+int SerialLog::getNextIndex() const
+{
+    juce::int64 highest = 0;
+    for (const auto* entry : getAllEntries())
+    {
+        highest = juce::jmax (highest, XmlReader::getIntAttribute (*entry, IndexAttribute));
+        if (const auto fields = parseSerial (entry->getStringAttribute (ValueAttribute).trim()))
+            highest = juce::jmax (highest, (juce::int64) fields->mIndex);
+    }
+
     // A day past its last index has no next one that a device could take.
     return (int) juce::jmin (highest, (juce::int64) MaxDailyIndex) + 1;
+}
+
+bool SerialLog::holds (const juce::String& serial) const
+{
+    for (const auto* entry : getAllEntries())
+        if (entry->getStringAttribute (ValueAttribute).trim().equalsIgnoreCase (serial))
+            return true;
+
+    return false;
+}
+
+juce::File SerialLog::findLogHolding (const juce::File& logFolder, const juce::String& serial)
+{
+    for (auto model : { DeviceModel::HR310, DeviceModel::KS640, DeviceModel::Pello, DeviceModel::Orlo })
+    {
+        for (const auto& file : listFilesWithExtension (getModelFolder (logFolder, model), ".xml"))
+            if (file.getFileName().startsWith (FilePrefix) && read (file).holds (serial))
+                return file;
+    }
+
+    return {};
 }
 
 std::optional<SerialLog::Status> SerialLog::getStatus (const juce::String& serial) const

@@ -4,6 +4,7 @@
 #include <juce_core/juce_core.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 /** What a device serial number holds: two decimal digits of model, then in hexadecimal the day,
     the month, the year after 2008 and the daily index. Read as one hexadecimal number, the
@@ -62,8 +63,18 @@ public:
     juce::String getError() const { return mError; }
     juce::File getFile() const { return mFile; }
 
-    /** The highest recorded index + 1; 1 for an empty log. */
+    /** One past every index the log records, by an entry's "index" or by the index field of its
+        serial, whichever is higher (a log edited by hand may hold them apart); 1 for an empty
+        log. */
     int getNextIndex() const;
+
+    /** Whether an entry anywhere in the log holds this serial, whatever the case of its digits. */
+    bool holds (const juce::String& serial) const;
+
+    /** The log, of any model and day under logFolder, that holds the serial (a serial is one
+        number across the models, and a log may be filed under the wrong day); an empty File
+        when none does. Logs that cannot be read are passed over. */
+    static juce::File findLogHolding (const juce::File& logFolder, const juce::String& serial);
 
     /** The status recorded for this serial, if it is recorded. */
     std::optional<Status> getStatus (const juce::String& serial) const;
@@ -84,6 +95,8 @@ private:
     SerialLog() = default;
 
     juce::XmlElement* getSerials() const;
+    /** Every "Serial" element, wherever the document holds it. */
+    std::vector<const juce::XmlElement*> getAllEntries() const;
 
     juce::File mFile;
     juce::String mError;

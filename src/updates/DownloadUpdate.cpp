@@ -103,6 +103,7 @@ bool DownloadUpdate::startListFetch (const juce::String& server)
         std::lock_guard<std::mutex> lock (mItemsLock);
         mServer = server;
         mList = nullptr;
+        mListProblem.clear();
     }
 
     mListState = ListState::Fetching;
@@ -121,7 +122,14 @@ void DownloadUpdate::forgetList()
 
     std::lock_guard<std::mutex> lock (mItemsLock);
     mList = nullptr;
+    mListProblem.clear();
     mListState = ListState::NotFetched;
+}
+
+juce::String DownloadUpdate::getListProblem() const
+{
+    std::lock_guard<std::mutex> lock (mItemsLock);
+    return mListProblem;
 }
 
 void DownloadUpdate::fetchList()
@@ -133,19 +141,31 @@ void DownloadUpdate::fetchList()
     }
 
     std::shared_ptr<const juce::XmlElement> list;
+    juce::String problem;
     bool stopped = false;
     if (server.isNotEmpty())
     {
-        const auto text = HttpStream::fetch (server.trimCharactersAtEnd ("/") + ProductList::Path, ProductList::MaxBytes, HttpStream::ProductListLimits, [this]
-                                             { return threadShouldExit(); });
+        const auto address = server.trimCharactersAtEnd ("/") + ProductList::Path;
+        const auto text = HttpStream::fetch (
+            address, ProductList::MaxBytes, HttpStream::ProductListLimits, [this]
+            { return threadShouldExit(); },
+            &problem);
         stopped = threadShouldExit();
         if (text)
-            list = ProductList::parse (*text);
+        {
+            list = ProductList::parse (*text, &problem);
+            if (list == nullptr)
+                problem = "the answer is not a product list (" + problem + ")";
+        }
+
+        if (list == nullptr && ! stopped)
+            problem = "The product list at " + address + " could not be read: " + problem + ".";
     }
 
     {
         std::lock_guard<std::mutex> lock (mItemsLock);
         mList = std::move (list);
+        mListProblem = problem;
     }
 
     mListFetchStopped = stopped;

@@ -41,6 +41,9 @@ public:
     void forgetList();
     /** Whether the last fetch was ended by the thread's stop flag. */
     bool wasListFetchStopped() const { return mListFetchStopped; }
+    /** Why the fetched list could not be read, naming its address; empty when it was read (or
+        nothing was fetched). */
+    juce::String getListProblem() const;
 
     /** Offers a newer installer of this program from the fetched list: at most one item. */
     void checkApplicationUpdate();
@@ -110,6 +113,7 @@ private:
     juce::StringArray mRefusedImpulses; // under mItemsLock
     juce::String mServer; // under mItemsLock
     std::shared_ptr<const juce::XmlElement> mList; // under mItemsLock
+    juce::String mListProblem; // under mItemsLock
 
     JUCE_DECLARE_NON_COPYABLE (DownloadUpdate)
 };

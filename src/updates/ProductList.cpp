@@ -46,16 +46,18 @@ juce::String firmwareElementName (DeviceModel model)
 }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> ProductList::parse (const juce::MemoryBlock& text)
+std::unique_ptr<juce::XmlElement> ProductList::parse (const juce::MemoryBlock& text, juce::String* problem)
 {
     XmlReader::Options options;
     options.mMaxBytes = MaxBytes;
 
     auto result = XmlReader::parse (text, options);
-    if (result.mRoot == nullptr || result.mRoot->getTagName() != RootName)
-        return nullptr;
+    if (result.mRoot != nullptr && result.mRoot->getTagName() == RootName)
+        return std::move (result.mRoot);
 
-    return std::move (result.mRoot);
+    if (problem != nullptr)
+        *problem = result.mRoot == nullptr ? result.mError : "its root element is not <" + juce::String (RootName) + ">";
+    return nullptr;
 }
 
 const juce::XmlElement* ProductList::findChild (const juce::XmlElement& parent, const juce::String& name)

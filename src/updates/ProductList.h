@@ -18,8 +18,8 @@ inline const char* const Path = "/products.xml";
 constexpr size_t MaxBytes = 1024 * 1024;
 
 /** The list's document element, or null when the text is not a well-formed list with the
-    root "ambrel". */
-std::unique_ptr<juce::XmlElement> parse (const juce::MemoryBlock& text);
+    root "ambrel"; problem (when given) then says why. */
+std::unique_ptr<juce::XmlElement> parse (const juce::MemoryBlock& text, juce::String* problem = nullptr);
 
 /** The first child element named name, ignoring case; null when there is none. */
 const juce::XmlElement* findChild (const juce::XmlElement& parent, const juce::String& name);

@@ -296,7 +296,12 @@ void UpdateSerialComponent::validate()
     const int index = mCBIndex.getSelectedId();
     const bool blank = mContext.getModel().getSerial() == BlankSerial;
     const bool complete = text.length() == SerialTextLength && isDateChosen();
-    const bool valid = complete && index >= mNextIndex && blank && mLogError.isEmpty();
+    const bool free = complete && index >= mNextIndex && blank && mLogError.isEmpty();
+    // A log edited by hand or merged from another machine may hold the serial on another day or
+    // model. Only the serial this form sent to a device that came back blank may go again.
+    const bool issued = free && text != mSentSerial
+                        && SerialLog::findLogHolding (SerialLog::getFolder (mContext.getModel().getBaseFolder()), text) != juce::File();
+    const bool valid = free && ! issued;
 
     juce::String info;
     if (mLogError.isNotEmpty())
@@ -306,7 +311,7 @@ void UpdateSerialComponent::validate()
                                            : french (u8"Année après 2023 : date en Manuel");
     else if (valid)
         info = index > mNextIndex ? "Index non conforme" : "";
-    else if (index < mNextIndex)
+    else if (index < mNextIndex || issued)
         info = french (u8"Numero déja existant");
     else if (text.length() == SerialTextLength && ! isDateChosen())
         info = "Date non conforme";

@@ -12,15 +12,21 @@ constexpr int RequestTimeoutMs = 5000;
 
 juce::String statusLine (int code)
 {
-    return code == 200 ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
+    switch (code)
+    {
+        case 200:
+            return "HTTP/1.1 200 OK\r\n";
+        case 302:
+            return "HTTP/1.1 302 Found\r\n";
+        default:
+            return "HTTP/1.1 404 Not Found\r\n";
+    }
 }
 } // namespace
 
 LocalHttpServer::LocalHttpServer()
 {
-    // curl would send even 127.0.0.1 to a proxy named in the environment.
-    setenv ("no_proxy", "127.0.0.1,localhost", 1);
-    setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
+    bypassProxiesForLocalAddresses();
 
     if (! mListener.createListener (0, LocalHost))
         ADD_FAILURE_AT (__FILE__, __LINE__);
@@ -63,6 +69,12 @@ juce::StringArray LocalHttpServer::getRequestedPaths() const
 {
     std::lock_guard<std::mutex> lock (mLock);
     return mRequestedPaths;
+}
+
+void LocalHttpServer::bypassProxiesForLocalAddresses()
+{
+    setenv ("no_proxy", "127.0.0.1,localhost", 1);
+    setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
 }
 
 int LocalHttpServer::findRefusedPort()
@@ -127,6 +139,10 @@ void LocalHttpServer::answer (juce::StreamingSocket& connection)
         case Mode::NotFound:
             if (sendText (connection, statusLine (reply.mMode == Mode::Ok ? 200 : 404) + "Content-Length: " + juce::String ((juce::int64) size) + "\r\n" + closing))
                 sendAll (connection, body.getData(), size);
+            break;
+
+        case Mode::Redirect:
+            sendText (connection, statusLine (302) + "Location: " + body.toString() + "\r\nContent-Length: 0\r\n" + closing);
             break;
 
         case Mode::Truncated:

@@ -19,7 +19,8 @@ public:
         Truncated, // Content-Length of the whole body, then half of it and the end
         NoLength, // status 200, chunked, no Content-Length
         Slow, // status 200 with Content-Length, the body in small timed pieces
-        Silent // reads the request, then answers nothing until the client leaves
+        Silent, // reads the request, then answers nothing until the client leaves
+        Redirect // status 302 to the address given as the body
     };
 
     LocalHttpServer();
@@ -39,6 +40,10 @@ public:
 
     /** The paths requested so far, in order. */
     juce::StringArray getRequestedPaths() const;
+
+    /** Keeps curl away from any proxy for local addresses: a proxy named in the environment
+        would be sent even 127.0.0.1. */
+    static void bypassProxiesForLocalAddresses();
 
     /** A local port on which nothing listens: a connection to it is refused. */
     static int findRefusedPort();

@@ -408,9 +408,72 @@ TEST_F (UpdateChecksTest, AnUnreachableServerOpensNothing)
     EXPECT_EQ (prompt(), nullptr);
     EXPECT_TRUE (model().mAppCheckDone && model().mFirmwareCheckDone && model().mImpulseCheckDone);
 
+    // A check the user asked for says that it failed, not that nothing is new.
+    mChecks.startManualCheck (model());
+    EXPECT_FALSE (tick());
+    EXPECT_EQ (nothingNewBoxes(), 0);
+    ASSERT_EQ (mMessages.getCalls().size(), 1u);
+    EXPECT_TRUE (mMessages.getCalls()[0].mText.contains (model().mUpdateServer + "/products.xml")) << mMessages.getCalls()[0].mText;
+    EXPECT_TRUE (mMessages.getCalls()[0].mText.contains ("could not be reached")) << mMessages.getCalls()[0].mText;
+}
+
+TEST_F (UpdateChecksTest, AManualCheckThatCannotReadTheListSaysWhyAndStartUpChecksStaySilent)
+{
+    struct Case
+    {
+        const char* mWhat;
+        juce::String mAnswer;
+        LocalHttpServer::Mode mMode;
+        juce::StringArray mReason; // every piece appears in the message
+    };
+
+    const Case cases[] = {
+        { "missing", "Not here", LocalHttpServer::Mode::NotFound, { "status 404" } },
+        { "not XML", "Telvo 2.0.14 is out", LocalHttpServer::Mode::Ok, { "not a product list" } },
+        { "another root", "<catalogue><products/></catalogue>", LocalHttpServer::Mode::Ok, { "not a product list", "<ambrel>" } },
+        { "cut short", "<ambrel>" + everything() + "</ambrel>", LocalHttpServer::Mode::Truncated, { "cut short" } },
+        { "redirected away", "file:///etc/products.xml", LocalHttpServer::Mode::Redirect, { "redirected to file:///etc/products.xml", "refused" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mWhat);
+        mMessages.clear();
+        mServer.serve ("/products.xml", c.mAnswer, c.mMode);
+        connect (DeviceModel::Pello, 1, 20);
+
+        // At start-up: nothing is said.
+        model().mAppCheckDone = false;
+        model().mImpulseCheckDone = false;
+        model().mFirmwareCheckDone = false;
+        EXPECT_FALSE (tick());
+        EXPECT_TRUE (model().mAppCheckDone && model().mFirmwareCheckDone && model().mImpulseCheckDone);
+        EXPECT_TRUE (mMessages.getCalls().empty());
+
+        // Asked for: one box that says the check failed, where and why.
+        mChecks.startManualCheck (model());
+        EXPECT_FALSE (tick());
+        EXPECT_EQ (prompt(), nullptr);
+        ASSERT_EQ (mMessages.getCalls().size(), 1u);
+        const auto& box = mMessages.getCalls()[0];
+        EXPECT_EQ (box.mTitle, "Update");
+        EXPECT_TRUE (box.mText.contains ("failed")) << box.mText;
+        EXPECT_TRUE (box.mText.contains (mServer.urlFor ("/products.xml"))) << box.mText;
+        for (const auto& piece : c.mReason)
+            EXPECT_TRUE (box.mText.contains (piece)) << box.mText;
+
+        for (int i = 0; i < 3; ++i)
+            tick();
+        EXPECT_EQ (mMessages.getCalls().size(), 1u);
+    }
+
+    // Once the list is read again, nothing new is nothing new.
+    mMessages.clear();
+    serveList (applicationEntry ("2.0.13", mServer.urlFor ("/TelvoSetup.exe")));
     mChecks.startManualCheck (model());
     EXPECT_FALSE (tick());
     EXPECT_EQ (nothingNewBoxes(), 1);
+    EXPECT_EQ (mMessages.getCalls().size(), 1u);
 }
 
 TEST_F (UpdateChecksTest, ASilentOrTricklingServerNeverHoldsTheMessageLoop)

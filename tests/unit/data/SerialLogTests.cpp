@@ -157,7 +157,7 @@ TEST_F (SerialLogTest, IndexesFromOutsideStayInTheDailyRange)
     EXPECT_EQ (SerialLog::read (logFile()).getNextIndex(), 256);
 }
 
-TEST_F (SerialLogTest, EveryEntryCountsForTheNextIndexWhereverItStands)
+TEST_F (SerialLogTest, EveryEntryCountsForTheNextIndexWhereverItStandsByIndexAndBySerial)
 {
     ASSERT_TRUE (logFile().getParentDirectory().createDirectory().wasOk());
 
@@ -172,6 +172,18 @@ TEST_F (SerialLogTest, EveryEntryCountsForTheNextIndexWhereverItStands)
         { "<Serials><Serial index=\"3\"/></Serials><Serial index=\"7\"/>", 8 },
         { "<Other><Serials><Serial index=\"5\"/></Serials></Other>", 6 },
         { "<Serials><Serial index=\"4\"><Serial index=\"6\"/></Serial></Serials>", 7 },
+        // Index and serial disagree (a log edited by hand): the higher counts. The serial holds
+        // index 5, its attribute says 1: index 5 is taken.
+        { "<Serials><Serial value=\"030F3305\" status=\"1\" index=\"1\"/></Serials>", 6 },
+        { "<Serials><Serial value=\"030F3302\" status=\"0\" index=\"9\"/></Serials>", 10 },
+        { "<Serials><Serial value=\"030F3301\" index=\"1\"/><Serial value=\"030F330C\" status=\"0\"/></Serials>", 13 },
+        // Digits in lower case and blanks around them are the same number.
+        { "<Serials><Serial value=\" 030f33a0 \" status=\"1\" index=\"2\"/></Serials>", 161 },
+        // Merged from a log of another day or model: its index is taken here too.
+        { "<Serials><Serial value=\"0110A207\" status=\"1\" index=\"3\"/></Serials>", 8 },
+        // A value that is no serial leaves the attribute alone.
+        { "<Serials><Serial value=\"030F33\" index=\"4\"/><Serial value=\"zz\" index=\"2\"/></Serials>", 5 },
+        { "<Serials><Serial value=\"030F33FF\" status=\"1\" index=\"1\"/></Serials>", 256 },
     };
 
     for (const auto& c : cases)
@@ -203,4 +215,45 @@ TEST_F (SerialLogTest, AFailedWriteLeavesTheOldLog)
     {
         EXPECT_EQ (logFile().loadFileAsString(), before);
     }
+}
+
+TEST_F (SerialLogTest, FindsTheLogThatHoldsASerialWhereverItIsFiled)
+{
+    const auto folder = mFolder.getFolder();
+    const auto write = [] (const juce::File& file, const juce::String& entries)
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText ("<TelvoSerialLog Version=\"2\"><Serials>" + entries + "</Serials></TelvoSerialLog>"));
+    };
+
+    // 15 March 2011's Pello log holds a serial of the 16th, merged from another machine; the
+    // HR-310 folder holds a Pello serial; an unreadable log and a file of another name are
+    // passed over.
+    const auto pello15 = SerialLog::getFile (folder, DeviceModel::Pello, 15, 3, 2011);
+    const auto hr = SerialLog::getFile (folder, DeviceModel::HR310, 2, 1, 2010);
+    write (pello15, "<Serial value=\"030F3301\" status=\"1\" index=\"1\"/><Serial value=\"03103304\" status=\"0\" index=\"2\"/>");
+    write (hr, "<Serial value=\"01021201\" status=\"1\" index=\"1\"/><Serial value=\"030F3307\" status=\"1\" index=\"2\"/>");
+    write (pello15.getSiblingFile ("notes.xml"), "<Serial value=\"03103309\" status=\"1\" index=\"9\"/>");
+    ASSERT_TRUE (pello15.getSiblingFile ("seriallog_1033_2011_3_16.xml").replaceWithText ("<TelvoSerialLog><Serials><Serial value=\"03103305\""));
+
+    struct Case
+    {
+        const char* serial;
+        juce::File log;
+    };
+
+    const Case cases[] = {
+        { "030F3301", pello15 },
+        { "03103304", pello15 },
+        { "030f3307", hr },
+        { "01021201", hr },
+        { "03103305", {} }, // only in the unreadable log
+        { "03103309", {} }, // not a serial log
+        { "030F3302", {} },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (SerialLog::findLogHolding (folder, c.serial), c.log) << c.serial;
+
+    EXPECT_EQ (SerialLog::findLogHolding (folder.getChildFile ("missing"), "030F3301"), juce::File());
 }

@@ -321,3 +321,50 @@ TEST_F (SerialFormTest, ALogThatCannotBeWrittenSendsNothing)
     ASSERT_EQ (mMessages.getCalls().size(), 1u);
     EXPECT_TRUE (mMessages.getCalls()[0].mText.contains (folder.getFullPathName()));
 }
+
+TEST_F (SerialFormTest, ASerialAlreadyInALogIsRefused)
+{
+    // Edited by hand: the entry of index attribute 1 holds the serial of index 5, and the 14th's
+    // log holds a serial of the 16th.
+    const auto write = [] (const juce::File& file, const juce::String& entries)
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText ("<TelvoSerialLog Version=\"2\"><Serials>" + entries + "</Serials></TelvoSerialLog>"));
+    };
+    write (logOf (15, 3, 2011), "<Serial value=\"030F3305\" status=\"1\" index=\"1\"/>");
+    write (logOf (14, 3, 2011), "<Serial value=\"030E3301\" status=\"1\" index=\"1\"/><Serial value=\"03103302\" status=\"1\" index=\"2\"/>");
+
+    // Automatic mode goes past the serial's own index.
+    auto& f = form();
+    EXPECT_EQ (f.getNextIndex(), 6);
+    EXPECT_EQ (f.getSerialText(), "030F3306");
+    EXPECT_TRUE (f.isSendEnabled());
+
+    goManual();
+    struct Case
+    {
+        const char* typed;
+        juce::String info;
+        bool send;
+    };
+    const Case cases[] = {
+        { "030F3305", IndexTaken, false },
+        { "030F3302", IndexTaken, false },
+        { "030F3306", "", true },
+        { "03103302", IndexTaken, false }, // the 16th has no log, but the 14th's holds it
+        { "03103301", "", true },
+        { "03103303", IndexGap, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        type (c.typed);
+        EXPECT_EQ (f.getInfoText(), c.info) << c.typed;
+        EXPECT_EQ (f.isSendEnabled(), c.send) << c.typed;
+    }
+
+    // Send is refused as well when the button is reached anyway.
+    type ("03103302");
+    f.buttonClicked (&f.getSendButton());
+    EXPECT_FALSE (mWriter.mSerialPending);
+}
