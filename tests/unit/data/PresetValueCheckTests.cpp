@@ -10,10 +10,10 @@ using namespace PresetTest;
 
 namespace
 {
-using Keys = std::initializer_list<std::pair<const char*, const char*>>;
+using Keys = std::vector<std::pair<const char*, juce::String>>;
 
 /** An XML preset file with header keys and an instance's keys, their values as written. */
-juce::String xmlText (Keys header, Keys instance, int instanceId = 0)
+juce::String xmlText (const Keys& header, const Keys& instance, int instanceId = 0)
 {
     juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PRS>");
     for (const auto& [key, value] : header)
@@ -27,13 +27,14 @@ juce::String xmlText (Keys header, Keys instance, int instanceId = 0)
 /** An XML preset file with header keys and instance 0's keys. */
 juce::String xmlPreset (std::initializer_list<std::pair<const char*, int>> header, std::initializer_list<std::pair<const char*, int>> instance)
 {
-    juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PRS>");
-    for (const auto& [key, value] : header)
-        text << "<" << key << " value=\"" << value << "\"/>";
-    text << "<INSTANCES><INSTANCE ID=\"0\">";
-    for (const auto& [key, value] : instance)
-        text << "<" << key << " value=\"" << value << "\"/>";
-    return text + "</INSTANCE></INSTANCES></PRS>\n";
+    const auto keys = [] (std::initializer_list<std::pair<const char*, int>> numbers)
+    {
+        Keys written;
+        for (const auto& [key, number] : numbers)
+            written.push_back ({ key, juce::String (number) });
+        return written;
+    };
+    return xmlText (keys (header), keys (instance));
 }
 
 /** A layout-1 (145 bytes) or layout-2 (1,617 bytes) file, every byte "no value" but the
