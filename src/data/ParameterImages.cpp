@@ -31,17 +31,26 @@ void putName (int* destination, const ImageName& name)
 }
 
 /** Rows recovered from a preset block, in the form the stores keep them, so that a block goes
-    through the same image builder as the edit buffer. Rows the block does not hold stay 0. */
+    through the same image builder as the edit buffer. Rows the block does not hold stay 0.
+    Each row read from the block is noted with its byte in sources, when given. */
 class BlockRows
 {
 public:
-    explicit BlockRows (DeviceModel model) : mModel (model)
+    BlockRows (DeviceModel model, PresetRowSources* sources) : mModel (model), mSources (sources)
     {
         for (auto& value : mValues)
             value = 0;
     }
 
     void set (int row, int value) { mValues[(size_t) row] = value; }
+
+    /** The row of the byte at position, which value was read from. */
+    void setRead (int row, int value, int position)
+    {
+        set (row, value);
+        if (mSources != nullptr)
+            mSources->push_back ({ row, position });
+    }
 
     /** The row of the preset byte id in instance: the block keeps the front/back switch the
         other way round, which invertFrontBack undoes. */
@@ -51,13 +60,16 @@ public:
             return;
 
         const int value = (int) block.getValue (instance, id);
-        set (row, (id == PresetId::FrontBack && invertFrontBack) ? (value == 0 ? 1 : 0) : value);
+        setRead (row,
+                 (id == PresetId::FrontBack && invertFrontBack) ? (value == 0 ? 1 : 0) : value,
+                 PresetBlock::getPosition (instance, id, block.mLayoutVersion));
     }
 
     StoreView view() const { return { mValues.data(), mModel }; }
 
 private:
     DeviceModel mModel;
+    PresetRowSources* mSources;
     std::array<std::atomic<int>, ParameterStoreSize> mValues;
 };
 
@@ -146,12 +158,12 @@ KS640Images buildKS640EditBufferImages (const StoreView& editBuffer, const std::
 }
 
 //==============================================================================
-HR310Image buildHR310Image (const PresetBlock& block)
+HR310Image buildHR310Image (const PresetBlock& block, PresetRowSources* sources)
 {
     const bool twoInstances = holdsTwoInstances (block);
     const int sideBInstance = (twoInstances && instanceCountOf (block) == 2) ? 1 : 0;
 
-    BlockRows rows (DeviceModel::HR310);
+    BlockRows rows (DeviceModel::HR310, sources);
     for (int row = 0; row < HR310SideARows; ++row)
         rows.setFromBlock (block, row, 0, HR310PresetIdMap[(size_t) row], twoInstances);
 
@@ -164,21 +176,21 @@ HR310Image buildHR310Image (const PresetBlock& block)
         rows.set (row, 0);
 
     // The equaliser's mode row comes with the other rows; its switch has no row of its own.
-    rows.set (HR310EqSwitchRow, (int) block.getValue (0, PresetId::EqBypass));
+    rows.setFromBlock (block, HR310EqSwitchRow, 0, PresetId::EqBypass, false);
 
     const auto mix = block.mHeader[(size_t) (PresetId::HR310Mix - PresetId::FirstHeaderId)];
-    rows.set (HR310BalanceRow, mix == -1 ? DefaultBalance : (int) mix);
+    rows.setRead (HR310BalanceRow, mix == -1 ? DefaultBalance : (int) mix, PresetBlock::getPosition (0, PresetId::HR310Mix, PresetCurrentLayout));
 
     return buildHR310Image (rows.view(),
                             instanceName (block, 0),
                             sideBInstance == 1 ? instanceName (block, 1) : ImageName {});
 }
 
-KS640Images buildKS640Images (const PresetBlock& block)
+KS640Images buildKS640Images (const PresetBlock& block, PresetRowSources* sources)
 {
     const int sourceOfB = holdsTwoInstances (block) ? instanceCountOf (block) - 1 : 0;
 
-    BlockRows rows (DeviceModel::KS640);
+    BlockRows rows (DeviceModel::KS640, sources);
     const int instances[] = { 0, sourceOfB };
 
     for (int channel = 0; channel < 2; ++channel)
@@ -190,7 +202,7 @@ KS640Images buildKS640Images (const PresetBlock& block)
             if (row != KS640CabinetRow && row != KS640WaveRow)
                 rows.setFromBlock (block, offset + row, instance, KS640PresetIdMap[(size_t) row], true);
 
-        rows.set (offset + KS640EqSwitchRow, (int) block.getValue (instance, PresetId::EqBypass));
+        rows.setFromBlock (block, offset + KS640EqSwitchRow, instance, PresetId::EqBypass, false);
     }
 
     KS640Images images;

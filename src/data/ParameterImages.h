@@ -2,6 +2,7 @@
 
 #include "DeviceMemory.h"
 #include "PresetBlock.h"
+#include "PresetRowSource.h"
 #include <array>
 #include <atomic>
 
@@ -51,10 +52,11 @@ HR310Image buildHR310EditBufferImage (const StoreView& editBuffer, const std::ar
 KS640Images buildKS640EditBufferImages (const StoreView& editBuffer, const std::array<ImpulseRecord, CabinetSlotCount>& slots);
 
 /** A preset block as it is sent to a device slot. Cabinet and wave positions stay 0 (the block
-    names its impulses instead); a block with one instance gives side B side A's values. */
-HR310Image buildHR310Image (const PresetBlock& block);
+    names its impulses instead); a block with one instance gives side B side A's values.
+    sources, when given, receives the byte each row read from the block comes from. */
+HR310Image buildHR310Image (const PresetBlock& block, PresetRowSources* sources = nullptr);
 /** Channel A comes from instance 0, channel B from the last instance in use. */
-KS640Images buildKS640Images (const PresetBlock& block);
+KS640Images buildKS640Images (const PresetBlock& block, PresetRowSources* sources = nullptr);
 /** The block's KS-640 routing; 2 (the device's default) when it holds none. Below the current
     layout this reads the byte where older files keep their product. */
 int getKS640Routing (const PresetBlock& block);

@@ -11,12 +11,19 @@ constexpr juce::juce_wchar NoValueCharacter = 0xFF;
 bool isUnsent (int value) { return value >= FirstUnsentValue && value <= LastUnsentValue; }
 } // namespace
 
-std::array<int, PelloPresetImage::BlockLength> PelloPresetImage::buildValues (const PresetBlock& block)
+std::array<int, PelloPresetImage::BlockLength> PelloPresetImage::buildValues (const PresetBlock& block, PresetRowSources* sources)
 {
     std::array<int, BlockLength> values {};
     for (int i = 0; i < ValueCount; ++i)
-        if (! isUnsent (i) && PelloPresetIdMap[(size_t) i] >= 0)
-            values[(size_t) i] = (int) block.getValue (0, PelloPresetIdMap[(size_t) i]);
+    {
+        const int id = PelloPresetIdMap[(size_t) i];
+        if (isUnsent (i) || id < 0)
+            continue;
+
+        values[(size_t) i] = (int) block.getValue (0, id);
+        if (sources != nullptr)
+            sources->push_back ({ i, PresetBlock::getPosition (0, id, block.mLayoutVersion) });
+    }
 
     values[FrontBackValue] = values[FrontBackValue] == 0 ? 1 : 0;
     return values;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetBlock.h"
+#include "PresetRowSource.h"
 #include <array>
 
 /** A Pello or Orlo preset between a PresetBlock and the device's reports: the 25 values of its
@@ -17,8 +18,8 @@ constexpr int SimulationModeValue = 7;
 constexpr int FrontBackValue = 16;
 
 /** The block's values for the device: 8..12 left at 0, the front/back switch the device's way
-    round, the rest 0. */
-std::array<int, BlockLength> buildValues (const PresetBlock& block);
+    round, the rest 0. sources, when given, receives the byte each value comes from. */
+std::array<int, BlockLength> buildValues (const PresetBlock& block, PresetRowSources* sources = nullptr);
 
 /** The name the impulse-name command carries: 58 or 10 bytes by the simulation mode, zero
     padded to 58. */

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "DeviceModel.h"
+#include "PresetFileValues.h"
 #include <array>
 #include <juce_core/juce_core.h>
 
@@ -145,8 +146,10 @@ public:
 
     /** Reads a preset file (".prs", an older binary layout, or an imported ".preset" or ".pks").
         Fails, with the block unchanged, for a missing or refused file; a refused file carries
-        the message for the caller to show. */
+        the message for the caller to show. Numbers are kept as the block keeps them (a byte). */
     PresetLoadResult loadFile (const juce::File& file);
+    /** The same, and stated receives the numbers the file states, as it states them. */
+    PresetLoadResult loadFile (const juce::File& file, PresetFileValues& stated);
     /** Writes the block as a ".prs" file, replacing the file only when the write succeeds. */
     bool saveFile (const juce::File& file, AtomicFile::Durability durability = AtomicFile::Durability::Now) const;
 
@@ -167,11 +170,11 @@ public:
 
 private:
     /** loadFile's reading of an existing file: false when it was refused. */
-    bool readFile (const juce::File& file);
-    void loadXml (const juce::XmlElement& root);
-    bool readLegacyFile (const juce::File& file);
-    bool importHR310File (const juce::File& file);
-    bool importKS640File (const juce::File& file);
+    bool readFile (const juce::File& file, PresetFileValues& stated);
+    void loadXml (const juce::XmlElement& root, PresetFileValues& stated);
+    bool readLegacyFile (const juce::File& file, PresetFileValues& stated);
+    bool importHR310File (const juce::File& file, PresetFileValues& stated);
+    bool importKS640File (const juce::File& file, PresetFileValues& stated);
 
     /** The text of the bytes from position up to the first zero, at most maxLength of them,
         one character per byte. */

@@ -2,6 +2,7 @@
 // 32-bit little-endian integers that fill the instance bytes.
 #include "PresetBlock.h"
 #include "PresetFileReading.h"
+#include "PresetKeys.h"
 
 namespace
 {
@@ -117,9 +118,18 @@ constexpr ImportField KS640Fields[] = {
 static_assert (sizeof (HR310Fields) / sizeof (ImportField) * 4 + ImportNameLength == HR310FileLength);
 static_assert (KS640ChannelOffsets[1] + ImportNameLength + sizeof (KS640Fields) / sizeof (ImportField) * 4 == KS640FileLength);
 
+const char* const EqualiserName = "equaliser";
+
 juce::uint8 lowByte (juce::uint32 value)
 {
     return (juce::uint8) (value & 0xFF);
+}
+
+/** The integer as the file states it: a signed 32-bit number. The formats have no mark for a
+    byte with no value. */
+PresetFileValues::Stated statedInteger (juce::uint32 integer, const char* key, int instance)
+{
+    return PresetFileValues::signedNumber ((juce::int32) integer, key, instance, false);
 }
 
 void setHeaderByte (PresetBlock& block, int id, juce::uint8 value)
@@ -148,8 +158,31 @@ void setProduct (PresetBlock& block, juce::uint8 product)
     block.mProduct = (juce::int8) product;
 }
 
+/** Notes the integer the file states for the byte of id (instance -1: the header). */
+void noteInteger (PresetFileValues& stated, int instance, int id, juce::uint32 integer)
+{
+    stated.add (PresetBlock::getPosition (juce::jmax (instance, 0), id, PresetCurrentLayout), statedInteger (integer, PresetKeys::nameOf (id), instance));
+}
+
+/** The equaliser integer, taken as a signed byte, gives the switch and the mode; the check
+    reads the file's integer at the mode, with the switch as part of it. */
+void setEqualiser (PresetBlock& block, PresetFileValues& stated, int instance, juce::uint32 integer)
+{
+    const int setting = (juce::int8) lowByte (integer);
+    setInstanceByte (block, instance, PresetId::EqBypass, lowByte ((juce::uint32) (setting < 1 ? setting : 1)));
+    setInstanceByte (block, instance, PresetId::EqMode, (juce::uint8) (setting < 1 ? 0 : setting - 1));
+
+    auto equaliser = statedInteger (integer, EqualiserName, instance);
+    equaliser.mMeaning = PresetFileValues::Meaning::Equaliser;
+    stated.add (PresetBlock::getPosition (instance, PresetId::EqMode, PresetCurrentLayout), equaliser);
+
+    equaliser.mMeaning = PresetFileValues::Meaning::PartOfEqualiser;
+    equaliser.mHeld = true;
+    stated.add (PresetBlock::getPosition (instance, PresetId::EqBypass, PresetCurrentLayout), equaliser);
+}
+
 template <size_t FieldCount>
-void importInstance (PresetBlock& block, const PresetFileBytes& bytes, size_t offset, int instance, const ImportField (&fields)[FieldCount])
+void importInstance (PresetBlock& block, PresetFileValues& stated, const PresetFileBytes& bytes, size_t offset, int instance, const ImportField (&fields)[FieldCount])
 {
     const int namePosition = PresetBlock::getPosition (instance, PresetId::Name, PresetCurrentLayout);
 
@@ -177,17 +210,15 @@ void importInstance (PresetBlock& block, const PresetFileBytes& bytes, size_t of
                 break;
             case FieldKind::Value:
                 setInstanceByte (block, instance, field.mId, lowByte (integer));
+                noteInteger (stated, instance, field.mId, integer);
                 break;
             case FieldKind::Inverted:
+                // Any integer is a valid switch: 0 is one way, every other the other.
                 setInstanceByte (block, instance, field.mId, integer == 0 ? 1 : 0);
                 break;
             case FieldKind::Equaliser:
-            {
-                const int setting = (juce::int8) lowByte (integer);
-                setInstanceByte (block, instance, PresetId::EqBypass, lowByte ((juce::uint32) (setting < 1 ? setting : 1)));
-                setInstanceByte (block, instance, PresetId::EqMode, (juce::uint8) (setting < 1 ? 0 : setting - 1));
+                setEqualiser (block, stated, instance, integer);
                 break;
-            }
         }
     }
 }
@@ -199,7 +230,7 @@ bool readImportFile (const juce::File& file, size_t formatLength, PresetFileByte
 }
 } // namespace
 
-bool PresetBlock::importHR310File (const juce::File& file)
+bool PresetBlock::importHR310File (const juce::File& file, PresetFileValues& stated)
 {
     PresetFileBytes bytes;
     if (! readImportFile (file, HR310FileLength, bytes))
@@ -207,22 +238,26 @@ bool PresetBlock::importHR310File (const juce::File& file)
 
     setImportHeader (*this, 1);
     setProduct (*this, (juce::uint8) PresetProduct::HR310);
-    importInstance (*this, bytes, 0, 0, HR310Fields);
+    importInstance (*this, stated, bytes, 0, 0, HR310Fields);
     return true;
 }
 
-bool PresetBlock::importKS640File (const juce::File& file)
+bool PresetBlock::importKS640File (const juce::File& file, PresetFileValues& stated)
 {
     PresetFileBytes bytes;
     if (! readImportFile (file, KS640FileLength, bytes))
         return false;
 
     setImportHeader (*this, 2);
-    setProduct (*this, lowByte (bytes.intAt (KS640ProductOffset)));
-    setHeaderByte (*this, PresetId::Routing, lowByte (bytes.intAt (KS640RoutingOffset)));
+    const auto product = bytes.intAt (KS640ProductOffset);
+    setProduct (*this, lowByte (product));
+    noteInteger (stated, -1, PresetId::Product, product);
+    const auto routing = bytes.intAt (KS640RoutingOffset);
+    setHeaderByte (*this, PresetId::Routing, lowByte (routing));
+    noteInteger (stated, -1, PresetId::Routing, routing);
 
     for (int channel = 0; channel < 2; ++channel)
-        importInstance (*this, bytes, KS640ChannelOffsets[channel], channel, KS640Fields);
+        importInstance (*this, stated, bytes, KS640ChannelOffsets[channel], channel, KS640Fields);
 
     return true;
 }

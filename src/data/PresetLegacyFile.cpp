@@ -36,6 +36,31 @@ int legacyPosition (int instance, int id)
     return PresetBlock::getPosition (instance, id, 3);
 }
 
+/** The instance of a block position in layouts 1 to 3 (-1: the header), and whether the byte
+    there is a number rather than a character of a name or path. */
+int instanceOfPosition (int position)
+{
+    return position < LegacyInstanceStart ? -1 : (position - LegacyInstanceStart) / PresetInstanceSize;
+}
+
+bool holdsNumber (int position)
+{
+    if (position < LegacyInstanceStart)
+        return true;
+
+    const int id = (position - LegacyInstanceStart) % PresetInstanceSize + PresetId::AmpBypass;
+    return id <= PresetId::AmpCharacter || (id >= PresetId::SimulationMode && id <= PresetId::On);
+}
+
+/** Notes the numbers the file set from first to last: its own bytes, which the block holds
+    as they are. */
+void noteNumbers (const PresetBlock& block, PresetFileValues& stated, int first, int last)
+{
+    for (int position = first; position <= last; ++position)
+        if (holdsNumber (position))
+            stated.add (position, PresetFileValues::byteOfImage (block.getByte (position), instanceOfPosition (position)));
+}
+
 bool hasLayoutLength (int layout, juce::int64 length)
 {
     switch (layout)
@@ -54,7 +79,7 @@ bool hasLayoutLength (int layout, juce::int64 length)
 /** Layout 1 holds instance 0's power amp, a 32-character name and its bytes from the
     simulation mode on. The reading runs on past the file's end, where bytes read as 0, and
     then once more one instance further on. */
-void readLayout1 (PresetBlock& block, const PresetFileBytes& bytes)
+void readLayout1 (PresetBlock& block, const PresetFileBytes& bytes, PresetFileValues& stated)
 {
     size_t source = 2;
     auto next = [&]
@@ -82,17 +107,23 @@ void readLayout1 (PresetBlock& block, const PresetFileBytes& bytes)
             block.setByte (LegacyLevelOutPosition, block.getByte (legacyPosition (0, PresetId::LevelOutLeft)));
         }
     }
+
+    noteNumbers (block, stated, LegacyProductPosition, LegacyLevelOutPosition);
+    noteNumbers (block, stated, legacyPosition (0, PresetId::AmpBypass), legacyPosition (1, Layout1LastId));
 }
 
-void readLayout2 (PresetBlock& block, const PresetFileBytes& bytes)
+void readLayout2 (PresetBlock& block, const PresetFileBytes& bytes, PresetFileValues& stated)
 {
     block.setByte (LegacyProductPosition, bytes.byteAt (2));
 
     for (int i = Layout2FirstFileByte; i <= Layout2LastFileByte; ++i)
         block.setByte (i + Layout2FileOffset, bytes.byteAt ((size_t) i));
+
+    noteNumbers (block, stated, LegacyProductPosition, LegacyProductPosition);
+    noteNumbers (block, stated, Layout2FirstFileByte + Layout2FileOffset, Layout2LastFileByte + Layout2FileOffset);
 }
 
-void readLayout3 (PresetBlock& block, const PresetFileBytes& bytes)
+void readLayout3 (PresetBlock& block, const PresetFileBytes& bytes, PresetFileValues& stated)
 {
     for (int position = LegacyProductPosition; position <= LegacyLastHeaderPosition; ++position)
         block.setByte (position, bytes.byteAt ((size_t) (position + Layout3FileOffset)));
@@ -102,18 +133,24 @@ void readLayout3 (PresetBlock& block, const PresetFileBytes& bytes)
 
     for (int position = LegacyInstanceStart; position <= PresetInstanceSize * count; ++position)
         block.setByte (position, bytes.byteAt ((size_t) (position + Layout3FileOffset)));
+
+    noteNumbers (block, stated, LegacyProductPosition, LegacyLastHeaderPosition);
+    noteNumbers (block, stated, LegacyInstanceStart, PresetInstanceSize * count);
 }
 
-/** Layouts 1 and 2 number the power-amp models differently. */
-void convertLegacyAmpModel (PresetBlock& block)
+/** Layouts 1 and 2 number the power-amp models differently. The models' codes trade places
+    within 0..7, and a byte outside them is kept, so the file's number is checked as
+    converted. */
+void convertLegacyAmpModel (PresetBlock& block, PresetFileValues& stated)
 {
     const int position = legacyPosition (0, PresetId::AmpModel);
     const int legacyCode = (juce::int8) block.getByte (position);
     block.setByte (position, (juce::uint8) (powerAmpModelFromLegacyCode (legacyCode) & 0xFF));
+    noteNumbers (block, stated, position, position);
 }
 } // namespace
 
-bool PresetBlock::readLegacyFile (const juce::File& file)
+bool PresetBlock::readLegacyFile (const juce::File& file, PresetFileValues& stated)
 {
     PresetFileBytes bytes;
     const bool readable = bytes.read (file, MaxLegacyRead) && bytes.getFileLength() >= 2;
@@ -124,14 +161,14 @@ bool PresetBlock::readLegacyFile (const juce::File& file)
         return false;
 
     if (layout == 1)
-        readLayout1 (*this, bytes);
+        readLayout1 (*this, bytes, stated);
     else if (layout == 2)
-        readLayout2 (*this, bytes);
+        readLayout2 (*this, bytes, stated);
     else
-        readLayout3 (*this, bytes);
+        readLayout3 (*this, bytes, stated);
 
     if (layout < 3)
-        convertLegacyAmpModel (*this);
+        convertLegacyAmpModel (*this, stated);
 
     mProduct = (juce::int8) bytes.byteAt (0);
     mLayoutVersion = layout;

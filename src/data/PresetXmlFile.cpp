@@ -2,6 +2,7 @@
 #include "AtomicFile.h"
 #include "PresetBlock.h"
 #include "PresetFileReading.h"
+#include "PresetKeys.h"
 #include "XmlReader.h"
 
 namespace
@@ -9,78 +10,6 @@ namespace
 /** Larger than any preset file the program could have written, with every name and path
     character escaped; a larger file is not read as XML. */
 constexpr size_t MaxXmlFileSize = (size_t) PresetFileBytes::MaxFileSize;
-
-struct PresetKey
-{
-    const char* mName;
-    int mId;
-    int mTextLength; // 0 for a number
-};
-
-/** In the order the file lists them. */
-constexpr PresetKey HeaderKeys[] = {
-    { "PRS_PRODUCT", PresetId::Product, 0 },
-    { "PRS_VERSION", PresetId::Version, 0 },
-    { "PRS_HR310_MIX", PresetId::HR310Mix, 0 },
-    { "PRS_ROUTING", PresetId::Routing, 0 },
-    { "PRS_GLOBAL_LEVEL_IN", PresetId::GlobalLevelIn, 0 },
-    { "PRS_GLOBAL_LEVEL_OUT", PresetId::GlobalLevelOut, 0 },
-    { "PRS_NB_INST", PresetId::InstanceCount, 0 },
-    { "PRS_LINK_PAMP", PresetId::PowerAmpLink, 0 },
-    { "PRS_VER_SOFT_MAJ", PresetId::SoftwareMajor, 0 },
-    { "PRS_VER_SOFT_INT", PresetId::SoftwareIntermediate, 0 },
-    { "PRS_VER_SOFT_MIN", PresetId::SoftwareMinor, 0 },
-    { "PRS_VER_HARD_MAJ", PresetId::HardwareMajor, 0 },
-    { "PRS_VER_HARD_MIN", PresetId::HardwareMinor, 0 },
-};
-
-/** In the order of the instance bytes. */
-constexpr PresetKey InstanceKeys[] = {
-    { "PRS_AMP_BYPASS", PresetId::AmpBypass, 0 },
-    { "PRS_AMP_MODEL", PresetId::AmpModel, 0 },
-    { "PRS_AMP_GAIN", PresetId::AmpGain, 0 },
-    { "PRS_AMP_PRESENCE", PresetId::AmpPresence, 0 },
-    { "PRS_AMP_DEPTH", PresetId::AmpDepth, 0 },
-    { "PRS_AMP_CHARACTER", PresetId::AmpCharacter, 0 },
-    { "PRS_NOM_MESURE", PresetId::Name, PresetNameLength },
-    { "PRS_MODESIMU", PresetId::SimulationMode, 0 },
-    { "PRS_MIC", PresetId::Microphone, 0 },
-    { "PRS_DISTANCE", PresetId::Distance, 0 },
-    { "PRS_CENTER", PresetId::Center, 0 },
-    { "PRS_FRONTBACK", PresetId::FrontBack, 0 },
-    { "PRS_SELVO", PresetId::Selvo, 0 },
-    { "PRS_OVERLOAD", PresetId::Overload, 0 },
-    { "PRS_DRYWET", PresetId::DryWet, 0 },
-    { "PRS_LOWCUT_BYPASS", PresetId::LowCutBypass, 0 },
-    { "PRS_LOWCUT_FREQ", PresetId::LowCutFreq, 0 },
-    { "PRS_EQ_BYPASS", PresetId::EqBypass, 0 },
-    { "PRS_EQ_MODE", PresetId::EqMode, 0 },
-    { "PRS_EQ_F0", PresetId::EqGain1, 0 },
-    { "PRS_EQ_F1", PresetId::EqGain2, 0 },
-    { "PRS_EQ_F2", PresetId::EqGain3, 0 },
-    { "PRS_EQ_F3", PresetId::EqGain4, 0 },
-    { "PRS_EQ_F4", PresetId::EqGain5, 0 },
-    { "PRS_EXCITER_BYPASS", PresetId::ExciterBypass, 0 },
-    { "PRS_EXCITER_GAIN", PresetId::ExciterGain, 0 },
-    { "PRS_EXCITER_FREQ", PresetId::ExciterFreq, 0 },
-    { "PRS_COMP_BYPASS", PresetId::CompBypass, 0 },
-    { "PRS_COMP_THRESHOLD", PresetId::CompThreshold, 0 },
-    { "PRS_COMP_RATIO", PresetId::CompRatio, 0 },
-    { "PRS_COMP_ATTACK", PresetId::CompAttack, 0 },
-    { "PRS_COMP_RELEASE", PresetId::CompRelease, 0 },
-    { "PRS_COMP_MAKEUP", PresetId::CompMakeUp, 0 },
-    { "PRS_SPATIAL_BYPASS", PresetId::SpatialBypass, 0 },
-    { "PRS_GAIN_VOL", PresetId::GainVolume, 0 },
-    { "PRS_LEVEL_OUT_L", PresetId::LevelOutLeft, 0 },
-    { "PRS_LEVEL_OUT_R_BAL", PresetId::LevelOutRightBalance, 0 },
-    { "PRS_SIMU_BYPASS", PresetId::SimulationBypass, 0 },
-    { "PRS_FX_BYPASS", PresetId::FxBypass, 0 },
-    { "PRS_MUTE_CHANNEL", PresetId::MuteChannel, 0 },
-    { "PRS_SOLO", PresetId::Solo, 0 },
-    { "PRS_LINK", PresetId::Link, 0 },
-    { "PRS_ON", PresetId::On, 0 },
-    { "PRS_IMPULSE_PATH", PresetId::ImpulsePath, PresetImpulsePathLength },
-};
 
 const char* const RootTag = "PRS";
 const char* const InstancesTag = "INSTANCES";
@@ -98,7 +27,7 @@ bool PresetBlock::saveFile (const juce::File& file, AtomicFile::Durability durab
 {
     juce::XmlElement root (RootTag);
 
-    for (const auto& key : HeaderKeys)
+    for (const auto& key : PresetKeys::Header)
         root.createNewChildElement (key.mName)->setAttribute (ValueAttribute, (int) (juce::int8) getByte (getPosition (0, key.mId, PresetCurrentLayout)));
 
     auto* instances = root.createNewChildElement (InstancesTag);
@@ -109,7 +38,7 @@ bool PresetBlock::saveFile (const juce::File& file, AtomicFile::Durability durab
         auto* instance = instances->createNewChildElement (InstanceTag);
         instance->setAttribute (IdAttribute, k);
 
-        for (const auto& key : InstanceKeys)
+        for (const auto& key : PresetKeys::Instance)
         {
             auto* element = instance->createNewChildElement (key.mName);
             const int position = getPosition (k, key.mId, PresetCurrentLayout);
@@ -127,24 +56,30 @@ bool PresetBlock::saveFile (const juce::File& file, AtomicFile::Durability durab
 
 PresetLoadResult PresetBlock::loadFile (const juce::File& file)
 {
+    PresetFileValues stated;
+    return loadFile (file, stated);
+}
+
+PresetLoadResult PresetBlock::loadFile (const juce::File& file, PresetFileValues& stated)
+{
     if (! file.existsAsFile())
         return {};
 
-    if (! readFile (file))
+    if (! readFile (file, stated))
         return { false, "Cannot read file: " + file.getFullPathName() };
 
     return { true, {} };
 }
 
-bool PresetBlock::readFile (const juce::File& file)
+bool PresetBlock::readFile (const juce::File& file, PresetFileValues& stated)
 {
     const auto extension = file.getFileExtension();
 
     if (extension == ".preset")
-        return importHR310File (file);
+        return importHR310File (file, stated);
 
     if (extension == ".pks")
-        return importKS640File (file);
+        return importKS640File (file, stated);
 
     if (file.getSize() <= (juce::int64) MaxXmlFileSize)
     {
@@ -155,20 +90,30 @@ bool PresetBlock::readFile (const juce::File& file)
 
         if (auto document = XmlReader::parse (bytes.getData(), { MaxXmlFileSize, XmlReader::DefaultMaxDepth }); document.mRoot != nullptr)
         {
-            loadXml (*document.mRoot);
+            loadXml (*document.mRoot, stated);
             return true;
         }
     }
 
-    return readLegacyFile (file);
+    return readLegacyFile (file, stated);
 }
 
-void PresetBlock::loadXml (const juce::XmlElement& root)
+void PresetBlock::loadXml (const juce::XmlElement& root, PresetFileValues& stated)
 {
+    // A number goes into its byte, cut to it; what the file said is kept beside the block.
+    // -1 is how the program writes a byte with no value.
+    const auto setNumber = [&] (const PresetKey& key, int instance, const juce::XmlElement& element)
+    {
+        const int position = getPosition (juce::jmax (instance, 0), key.mId, PresetCurrentLayout);
+        const auto number = XmlReader::getIntAttribute (element, ValueAttribute);
+        setByte (position, lowByte (number));
+        stated.add (position, PresetFileValues::signedNumber (number, key.mName, instance, true));
+    };
+
     // Only the keys present change the block: a file may name some of them.
-    for (const auto& key : HeaderKeys)
+    for (const auto& key : PresetKeys::Header)
         if (auto* element = XmlReader::getFirstChild (root, key.mName))
-            setByte (getPosition (0, key.mId, PresetCurrentLayout), lowByte (XmlReader::getIntAttribute (*element, ValueAttribute)));
+            setNumber (key, -1, *element);
 
     mProduct = mHeader[PresetId::Product - PresetId::FirstHeaderId];
     mLayoutVersion = mHeader[PresetId::Version - PresetId::FirstHeaderId];
@@ -188,7 +133,7 @@ void PresetBlock::loadXml (const juce::XmlElement& root)
         if (id < 0 || id >= PresetInstanceCount)
             continue;
 
-        for (const auto& key : InstanceKeys)
+        for (const auto& key : PresetKeys::Instance)
         {
             auto* element = XmlReader::getFirstChild (*instance, key.mName);
             if (element == nullptr)
@@ -197,7 +142,7 @@ void PresetBlock::loadXml (const juce::XmlElement& root)
             if (key.mTextLength > 0)
                 setInstanceText ((int) id, key.mId, key.mTextLength, element->getStringAttribute (ValueAttribute));
             else
-                setInstanceByte ((int) id, key.mId, lowByte (XmlReader::getIntAttribute (*element, ValueAttribute)));
+                setNumber (key, (int) id, *element);
         }
     }
 }

@@ -153,24 +153,40 @@ protected:
         return -1;
     }
 
-    /** Loads the refused file, then the good one, from slot: nothing of the first reaches its
-        slot, the second reaches the next, and the run's report names the first with its row. */
-    void expectLoadRefused (const juce::File& refused, const juce::String& rowProblem, const juce::File& good, int slot)
+    /** Loads the refused files, then the good one, from slot: nothing of the refused ones
+        reaches their slots, the good one reaches the slot after them, and the run's report
+        names each refused file with its row. */
+    void expectLoadsRefused (const std::vector<std::pair<juce::File, juce::String>>& refused, const juce::File& good, int slot)
     {
         frame().refreshFileList();
-        const auto before = mDevice->getState().mPresets[(size_t) slot];
+        const auto before = mDevice->getState().mPresets;
 
-        drop (frame().getFileList(), { fileRow (refused.getFileName()), fileRow (good.getFileName()) }, frame().getDeviceList(), slot, false);
+        juce::Array<int> rows;
+        juce::Array<ReportEntry> report;
+        for (const auto& [file, rowProblem] : refused)
+        {
+            rows.add (fileRow (file.getFileName()));
+            report.add ({ file.getFileName(), "Cannot load file: " + file.getFullPathName() + "\n" + rowProblem });
+        }
+        rows.add (fileRow (good.getFileName()));
+        drop (frame().getFileList(), rows, frame().getDeviceList(), slot, false);
         runToTheEnd();
 
         const auto state = mDevice->getState();
-        EXPECT_EQ (state.mPresets[(size_t) slot].mName, before.mName);
-        EXPECT_EQ (state.mPresets[(size_t) slot].mValues, before.mValues);
-        EXPECT_EQ (state.mPresets[(size_t) slot + 1].mName, good.getFileNameWithoutExtension().toUpperCase());
+        for (size_t i = 0; i < refused.size(); ++i)
+        {
+            EXPECT_EQ (state.mPresets[(size_t) slot + i].mName, before[(size_t) slot + i].mName) << i;
+            EXPECT_EQ (state.mPresets[(size_t) slot + i].mValues, before[(size_t) slot + i].mValues) << i;
+        }
+        EXPECT_EQ (state.mPresets[(size_t) slot + refused.size()].mName, good.getFileNameWithoutExtension().toUpperCase());
         ASSERT_EQ (mMessages.getCalls().size(), 2u); // the question, then the report
-        const auto& report = mMessages.getCalls()[1];
-        EXPECT_EQ (report.mTitle, "Warning");
-        EXPECT_EQ (report.mEntries, (juce::Array<ReportEntry> { ReportEntry { refused.getFileName(), "Cannot load file: " + refused.getFullPathName() + "\n" + rowProblem } }));
+        EXPECT_EQ (mMessages.getCalls()[1].mTitle, "Warning");
+        EXPECT_EQ (mMessages.getCalls()[1].mEntries, report);
+    }
+
+    void expectLoadRefused (const juce::File& refused, const juce::String& rowProblem, const juce::File& good, int slot)
+    {
+        expectLoadsRefused ({ { refused, rowProblem } }, good, slot);
     }
 
     /** Saves slot 0 through the page and copies its file into count files, "Load 00.prs" on:
@@ -432,6 +448,43 @@ TEST_F (PresetsManagerEndToEnd, PelloLoadRefusesAPresetWithAValueTheDeviceCannot
     const auto fine = presetFolder().getChildFile ("B Fine.prs");
     writePelloFile (fine, {}, "Cab 1");
     expectLoadRefused (loud, "Row 1 \"PwAmp Model\" holds 76, outside 0 to 7.", fine, 30);
+}
+
+TEST_F (PresetsManagerEndToEnd, PelloLoadJudgesEachNumberAsTheFileStatesIt)
+{
+    // Whole presets with one number changed: a byte would keep 300 as 44, which the device
+    // takes, and 999 as a byte outside 0..127, which reads as "no value" and sends the default.
+    open (DeviceModel::Pello);
+    const auto fine = presetFolder().getChildFile ("Z Fine.prs");
+    writePelloFile (fine, { 0, 3, 10, 50, 50, 1, 1, 0, 0, 0, 0, 0, 0, 2, 40, 30, 0, 1, 0, 20, 20, 20, 20, 20, 80 }, "Cab 1");
+    const auto preset = fine.loadFileAsString();
+
+    struct Changed
+    {
+        const char* mName;
+        const char* mElement;
+        const char* mNumber;
+        const char* mRowProblem;
+    };
+    const Changed changes[] = {
+        { "A Far.prs", "<PRS_DISTANCE value=\"40\"/>", "300", "Row 14 \"Distance\" holds 300, outside 0 to 127." },
+        { "B Amp.prs", "<PRS_AMP_MODEL value=\"3\"/>", "999", "Row 1 \"PwAmp Model\" holds 999, outside 0 to 7." },
+        { "C Eq.prs", "<PRS_EQ_F0 value=\"20\"/>", "999", "Row 19 \"EQ Gain1\" holds 999, outside 0 to 40." },
+        { "D Mic.prs", "<PRS_MIC value=\"2\"/>", "999", "Row 13 \"Microphone\" holds 999, outside 0 to 7." },
+        { "E Gain.prs", "<PRS_AMP_GAIN value=\"10\"/>", "300", "Row 2 \"PwAmp Volume\" holds 300, outside 0 to 30." },
+        { "F Low.prs", "<PRS_DISTANCE value=\"40\"/>", "-5", "Row 14 \"Distance\" holds -5, outside 0 to 127." },
+    };
+
+    std::vector<std::pair<juce::File, juce::String>> refused;
+    for (const auto& change : changes)
+    {
+        ASSERT_TRUE (preset.contains (change.mElement)) << change.mElement;
+        const auto element = juce::String (change.mElement);
+        const auto file = presetFolder().getChildFile (change.mName);
+        ASSERT_TRUE (file.replaceWithText (preset.replace (element, element.upToFirstOccurrenceOf ("value=\"", true, false) + change.mNumber + "\"/>")));
+        refused.push_back ({ file, change.mRowProblem });
+    }
+    expectLoadsRefused (refused, fine, 20);
 }
 
 TEST_F (PresetsManagerEndToEnd, PelloSavesThatFailAreEachReportedByName)

@@ -4,21 +4,55 @@
 // 0..127 for a percentage).
 #include "PresetTestSupport.h"
 #include "data/PresetValueCheck.h"
+#include "support/OutOfRangePresetFiles.h"
 
 using namespace PresetTest;
 
 namespace
 {
-/** An XML preset file with header keys and instance 0's keys. */
-juce::String xmlPreset (std::initializer_list<std::pair<const char*, int>> header, std::initializer_list<std::pair<const char*, int>> instance)
+using Keys = std::vector<std::pair<const char*, juce::String>>;
+
+/** An XML preset file with header keys and an instance's keys, their values as written. */
+juce::String xmlText (const Keys& header, const Keys& instance, int instanceId = 0)
 {
     juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PRS>");
     for (const auto& [key, value] : header)
         text << "<" << key << " value=\"" << value << "\"/>";
-    text << "<INSTANCES><INSTANCE ID=\"0\">";
+    text << "<INSTANCES><INSTANCE ID=\"" << instanceId << "\">";
     for (const auto& [key, value] : instance)
         text << "<" << key << " value=\"" << value << "\"/>";
     return text + "</INSTANCE></INSTANCES></PRS>\n";
+}
+
+/** An XML preset file with header keys and instance 0's keys. */
+juce::String xmlPreset (std::initializer_list<std::pair<const char*, int>> header, std::initializer_list<std::pair<const char*, int>> instance)
+{
+    const auto keys = [] (std::initializer_list<std::pair<const char*, int>> numbers)
+    {
+        Keys written;
+        for (const auto& [key, number] : numbers)
+            written.push_back ({ key, juce::String (number) });
+        return written;
+    };
+    return xmlText (keys (header), keys (instance));
+}
+
+/** A layout-1 (145 bytes) or layout-2 (1,617 bytes) file, every byte "no value" but the
+    product bytes and those given by preset parameter id of instance 0. Block byte b of
+    instance 0 comes from file byte b - 8 in both (from the name on, layout 1 keeps 32 name
+    characters: its bytes from id 272 come from b - 232). */
+std::vector<juce::uint8> olderLayout (int layout, std::initializer_list<std::pair<int, int>> values)
+{
+    std::vector<juce::uint8> bytes (layout == 1 ? 145 : 1617, 0xFF);
+    bytes[0] = 3;
+    bytes[1] = (juce::uint8) layout;
+    bytes[2] = 0;
+    for (const auto& [id, value] : values)
+    {
+        const int block = position3 (0, id);
+        bytes[(size_t) (layout == 1 && id >= 272 ? block - 232 : block - 8)] = (juce::uint8) value;
+    }
+    return bytes;
 }
 
 /** A layout-3 binary file of one instance, every instance byte "no value" but those given by
@@ -187,6 +221,225 @@ TEST_F (PresetValueCheckTest, EveryFormatIsRefusedForAValueOutsideItsRowAndTaken
             EXPECT_EQ (result.mError, "Cannot load file: " + file.getFullPathName() + "\n" + c.mRefusal);
         }
     }
+}
+
+TEST_F (PresetValueCheckTest, EveryFormatOnEveryModelIsRefusedWithTheFilesOwnNumberAndChangesNothing)
+{
+    for (const auto model : { DeviceModel::Pello, DeviceModel::Orlo, DeviceModel::HR310, DeviceModel::KS640 })
+    {
+        for (const auto& preset : OutOfRangePresetFiles::forModel (model))
+        {
+            SCOPED_TRACE (juce::String ((int) model) + " " + preset.mName);
+            const auto file = preset.writeInto (mFolder.getFolder());
+
+            PresetBlock block;
+            block.reset (model, 1, 0);
+            block.setValue (0, 274, 50);
+            block.setValue (1, 273, 3);
+            const auto before = bytesOf (block);
+
+            const auto result = loadPresetFileFor (block, file, model);
+            EXPECT_FALSE (result);
+            EXPECT_EQ (result.mError, "Cannot load file: " + file.getFullPathName() + "\n" + preset.mProblem);
+            EXPECT_EQ (bytesOf (block), before);
+        }
+    }
+}
+
+TEST_F (PresetValueCheckTest, NumbersAreJudgedAsTheFileStatesThem)
+{
+    struct Reading
+    {
+        const char* mWhat;
+        DeviceModel mModel;
+        const char* mFileName;
+        std::function<std::vector<juce::uint8>()> mBinary; // or
+        std::function<juce::String()> mText;
+        const char* mRefusal; // the row or key part of the message; null when the file is taken
+        int mId; // of instance 0, read back from a file that is taken
+        float mRead;
+    };
+    const Reading cases[] = {
+        // XML numbers are read as before where the number fits: blanks ahead, decimals cut,
+        // text as 0, -1 as the mark of a byte with no value (the row's default).
+        { "leading blanks", DeviceModel::Pello, "Blank.prs", nullptr, []
+          { return xmlText ({}, { { "PRS_MIC", " 7" } }); },
+          nullptr,
+          273,
+          7.0f },
+        { "a decimal point", DeviceModel::Pello, "Point.prs", nullptr, []
+          { return xmlText ({}, { { "PRS_MIC", "5.9" } }); },
+          nullptr,
+          273,
+          5.0f },
+        { "text", DeviceModel::Pello, "Text.prs", nullptr, []
+          { return xmlText ({}, { { "PRS_MIC", "loud" } }); },
+          nullptr,
+          273,
+          0.0f },
+        { "no value", DeviceModel::Pello, "None.prs", nullptr, []
+          { return xmlText ({}, { { "PRS_MIC", "-1" } }); },
+          nullptr,
+          273,
+          6.0f },
+        { "300 with a decimal point", DeviceModel::Pello, "Point300.prs", nullptr, []
+          { return xmlText ({}, { { "PRS_MIC", "300.0" } }); },
+          "Row 13 \"Microphone\" holds 300, outside 0 to 7." },
+        { "the lowest byte", DeviceModel::Orlo, "Low.prs", nullptr, []
+          { return xmlText ({}, { { "PRS_EQ_F0", "-128" } }); },
+          "Row 19 \"EQ Gain1\" holds -128, outside 0 to 40." },
+        { "front/back past a switch", DeviceModel::Pello, "Side.prs", nullptr, []
+          { return xmlText ({}, { { "PRS_FRONTBACK", "5" } }); },
+          "Row 16 \"FrontBack\" holds 5, outside 0 to 1." },
+        // Numbers no row takes: refused only when a byte cannot hold them.
+        { "a byte no device takes, past a byte", DeviceModel::Pello, "Solo.prs", nullptr, []
+          { return xmlText ({}, { { "PRS_SOLO", "300" } }); },
+          "Key \"PRS_SOLO\" of instance 0 holds 300, outside -128 to 127." },
+        { "a byte no device takes, negative", DeviceModel::KS640, "SoloLow.prs", nullptr, []
+          { return xmlText ({}, { { "PRS_SOLO", "-5" } }); },
+          nullptr,
+          305,
+          0.0f },
+        { "an instance the Pello does not take", DeviceModel::Pello, "Five.prs", nullptr, []
+          { return xmlText ({}, { { "PRS_DISTANCE", "300" } }, 5); },
+          "Key \"PRS_DISTANCE\" of instance 5 holds 300, outside -128 to 127." },
+        { "the layout, ahead of the rows it moves", DeviceModel::Pello, "Layout.prs", nullptr, []
+          { return xmlText ({ { "PRS_VERSION", "259" } }, { { "PRS_DISTANCE", "300" } }); },
+          "Key \"PRS_VERSION\" holds 259, outside -128 to 127." },
+        { "the mix on a Pello", DeviceModel::Pello, "MixPello.prs", nullptr, []
+          { return xmlText ({ { "PRS_HR310_MIX", "300" } }, {}); },
+          "Key \"PRS_HR310_MIX\" holds 300, outside -128 to 127." },
+        // Header numbers a row takes
+        { "the mix on an HR-310", DeviceModel::HR310, "Mix.prs", nullptr, []
+          { return xmlText ({ { "PRS_HR310_MIX", "300" } }, {}); },
+          "Row 49 \"Balance\" holds 300, outside 0 to 127." },
+        { "no mix", DeviceModel::HR310, "NoMix.prs", nullptr, []
+          { return xmlText ({ { "PRS_HR310_MIX", "-1" } }, {}); },
+          nullptr },
+        { "the routing", DeviceModel::KS640, "Routing.prs", nullptr, []
+          { return xmlText ({ { "PRS_ROUTING", "999" } }, {}); },
+          "Row 84 \"SetupRootingOut\" holds 999, outside 0 to 2." },
+        // The equaliser's switch and mode, which the HR-310 takes in one row
+        { "equaliser switch", DeviceModel::HR310, "EqOn.prs", nullptr, []
+          { return xmlText ({}, { { "PRS_EQ_BYPASS", "300" } }); },
+          "Row 50 \"EQ\" holds 300, outside 0 to 1." },
+        { "equaliser mode past its two", DeviceModel::HR310, "EqMode.prs", nullptr, []
+          { return xmlText ({}, { { "PRS_EQ_BYPASS", "1" }, { "PRS_EQ_MODE", "2" } }); },
+          "Row 13 \"EQ Mode\" holds 2, outside 0 to 1." },
+        // Older binary layouts hold bytes: 0xFF is no value, any other byte is the number.
+        { "layout 3, no value", DeviceModel::Pello, "Empty.prs", []
+          { return legacyPreset ({ { 273, 0xFF } }); },
+          nullptr,
+          nullptr,
+          273,
+          6.0f },
+        { "layout 3, a byte past 127", DeviceModel::Pello, "High.prs", []
+          { return legacyPreset ({ { 273, 128 } }); },
+          nullptr,
+          "Row 13 \"Microphone\" holds 128, outside 0 to 7." },
+        { "layout 1, an amp model the old numbering lacks", DeviceModel::Pello, "One.prs", []
+          { return olderLayout (1, { { 11, 200 } }); },
+          nullptr,
+          "Row 1 \"PwAmp Model\" holds 200, outside 0 to 7." },
+        { "layout 1, an old amp model", DeviceModel::Pello, "OneOld.prs", []
+          { return olderLayout (1, { { 11, 1 } }); },
+          nullptr,
+          nullptr,
+          11,
+          0.0f },
+        { "layout 1, microphone", DeviceModel::KS640, "OneMic.prs", []
+          { return olderLayout (1, { { 273, 250 } }); },
+          nullptr,
+          "Row 8 \"Microphone\" (channel A) holds 250, outside 0 to 7." },
+        { "layout 2, microphone", DeviceModel::HR310, "Two.prs", []
+          { return olderLayout (2, { { 273, 200 } }); },
+          nullptr,
+          "Row 2 \"Microphone\" (side A) holds 200, outside 0 to 7." },
+        // Imports have no mark for no value; their switches take any integer.
+        { "an import's -1", DeviceModel::HR310, "Minus.preset", []
+          { return hr310Import ({ { 3, -1 } }); },
+          nullptr,
+          "Row 2 \"Microphone\" (side A) holds -1, outside 0 to 7." },
+        { "an import's switch of 5", DeviceModel::HR310, "Switch.preset", []
+          { return hr310Import ({ { 6, 5 } }); },
+          nullptr,
+          nullptr,
+          276,
+          0.0f },
+        { "an import's product", DeviceModel::KS640, "Product.pks", []
+          { auto bytes = ks640Import (0, {}); putInt (bytes, 0, 300); return bytes; },
+          nullptr,
+          "Key \"PRS_PRODUCT\" holds 300, outside -128 to 127." },
+        { "an import's routing", DeviceModel::KS640, "Route.pks", []
+          { return ks640Import (300, {}); },
+          nullptr,
+          "Row 84 \"SetupRootingOut\" holds 300, outside 0 to 2." },
+        // The imports' equaliser: 0 off, 1 and 2 its two modes, as one number
+        { "equaliser 300", DeviceModel::HR310, "Eq300.preset", []
+          { return hr310Import ({ { 24, 300 } }); },
+          nullptr,
+          "Row 13 \"EQ Mode\" holds 300, outside 0 to 2." },
+        { "equaliser -5", DeviceModel::HR310, "EqLow.preset", []
+          { return hr310Import ({ { 24, -5 } }); },
+          nullptr,
+          "Row 13 \"EQ Mode\" holds -5, outside 0 to 2." },
+        { "equaliser 3", DeviceModel::HR310, "Eq3.preset", []
+          { return hr310Import ({ { 24, 3 } }); },
+          nullptr,
+          "Row 13 \"EQ Mode\" holds 3, outside 0 to 2." },
+        { "equaliser 2", DeviceModel::HR310, "Eq2.preset", []
+          { return hr310Import ({ { 24, 2 } }); },
+          nullptr,
+          nullptr,
+          283,
+          1.0f },
+        { "equaliser 300 on a Pello", DeviceModel::Pello, "EqPello.preset", []
+          { return hr310Import ({ { 24, 300 } }); },
+          nullptr,
+          "Row 18 \"EQ Mode\" holds 300, outside 0 to 2." },
+        { "channel B's equaliser", DeviceModel::KS640, "EqB.pks", []
+          { return ks640Import (0, {}, { { 10, 999 } }); },
+          nullptr,
+          "Row 60 \"EQ Mode\" (channel B) holds 999, outside 0 to 2." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mWhat);
+        const auto file = c.mBinary != nullptr ? writeFile (c.mFileName, c.mBinary()) : writeText (c.mFileName, c.mText());
+        PresetBlock block;
+        block.reset (c.mModel, 1, 0);
+        const auto before = bytesOf (block);
+        const auto result = loadPresetFileFor (block, file, c.mModel);
+
+        if (c.mRefusal == nullptr)
+        {
+            EXPECT_TRUE (result) << result.mError;
+            if (c.mId != 0)
+                EXPECT_EQ (block.getValue (0, c.mId), c.mRead);
+        }
+        else
+        {
+            EXPECT_FALSE (result);
+            EXPECT_EQ (result.mError, "Cannot load file: " + file.getFullPathName() + "\n" + c.mRefusal);
+            EXPECT_EQ (bytesOf (block), before);
+        }
+    }
+}
+
+TEST_F (PresetValueCheckTest, ARefusedFileLeavesNothingForAFileThatLeavesKeysOut)
+{
+    // The preset pages load into their block without clearing it: a key the next file leaves
+    // out keeps what the last file taken gave it, never what a refused file held.
+    PresetBlock block;
+    block.reset (DeviceModel::Pello, 1, 0);
+    ASSERT_TRUE (loadPresetFileFor (block, writeText ("Near.prs", xmlText ({}, { { "PRS_DISTANCE", "50" } })), DeviceModel::Pello));
+    EXPECT_FALSE (loadPresetFileFor (block, writeText ("Far.prs", xmlText ({}, { { "PRS_DISTANCE", "300" }, { "PRS_MIC", "2" } })), DeviceModel::Pello));
+    ASSERT_TRUE (loadPresetFileFor (block, writeText ("Mic.prs", xmlText ({}, { { "PRS_CENTER", "10" } })), DeviceModel::Pello));
+
+    EXPECT_EQ (block.getValue (0, 274), 50.0f);
+    EXPECT_EQ (block.getValue (0, 273), 6.0f); // the default: no file taken named it
+    EXPECT_EQ (block.getValue (0, 275), 10.0f);
 }
 
 TEST_F (PresetValueCheckTest, AFileThatCannotBeReadKeepsItsOwnMessage)
