@@ -9,11 +9,6 @@ constexpr int QuietMs = 50;
 constexpr int QuietWaitMs = 20000;
 constexpr double FrameSeconds = 0.001;
 
-int exchangedReports (const SimulatedDevice& device)
-{
-    return (int) device.getHostLog().size() + device.getAnswerCount();
-}
-
 double framesOverSeconds (const BenchLink::LinkRun& run)
 {
     return (run.mFrames * FrameSeconds + run.mPauseSeconds) / run.mSeconds;
@@ -22,7 +17,7 @@ double framesOverSeconds (const BenchLink::LinkRun& run)
 
 int BenchLink::countFrames (const SimulatedDevice& device)
 {
-    return exchangedReports (device);
+    return (int) device.getHostLog().size() + device.getAnswerCount();
 }
 
 bool BenchLink::waitUntilQuiet (SimulatedDevice& device, const Wait& wait)
@@ -31,9 +26,9 @@ bool BenchLink::waitUntilQuiet (SimulatedDevice& device, const Wait& wait)
     const auto start = juce::Time::getMillisecondCounter();
     for (;;)
     {
-        const int seen = exchangedReports (device);
+        const int seen = countFrames (device);
         if (! wait ([&]
-                    { return exchangedReports (device) != seen; },
+                    { return countFrames (device) != seen; },
                     QuietMs))
             return true;
 
