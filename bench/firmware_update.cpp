@@ -1,7 +1,10 @@
 // A whole firmware update of a simulated HR-310 in its loader, through the update page, the
-// supervisor and both device threads, with the device acknowledging each report 1 ms late.
-// The reference, measured in the same run, is the ceiling of one 60-byte chunk per device
-// round trip for both parts, plus the page's own pause between the parts.
+// supervisor and both device threads, with the device acknowledging each report 1 ms late,
+// once on the link without frames and once on the paced link. Both references add the page's
+// own pause between the parts to what the link allows: on the paced link, the frames the
+// update's reports need, every report both ways in a 1 ms frame of its own
+// (support/LinkFrames.h); without frames, measured in the same run, the ceiling of one 60-byte
+// chunk per device round trip for both parts.
 
 #include "device/CentralModel.h"
 #include "device/DeviceLink.h"
@@ -12,6 +15,7 @@
 #include "device/sim/SimulatedDevice.h"
 #include "support/BenchMain.h"
 #include "support/ChunkRoundTrip.h"
+#include "support/LinkFrames.h"
 #include "updates/CorvaneUpdateComponent.h"
 #include <benchmark/benchmark.h>
 
@@ -27,17 +31,7 @@ constexpr int ThreadStopWaitMs = 3000;
 constexpr int NewMajor = 2;
 constexpr int NewMinor = 40;
 
-bool runMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto start = BenchLink::Clock::now();
-    while (! condition())
-    {
-        if (BenchLink::secondsSince (start) * 1000.0 > timeoutMs)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    }
-    return true;
-}
+using BenchLink::runMessagesUntil;
 
 bool writeFile (const juce::File& file, int size, int major, int minor)
 {
@@ -48,8 +42,8 @@ bool writeFile (const juce::File& file, int size, int major, int minor)
     return file.replaceWithData (data.getData(), data.getSize());
 }
 
-/** Seconds from the request to the device running the new firmware; 0 on failure. */
-double updateOnce()
+/** From the request to the device running the new firmware; its seconds are 0 on failure. */
+BenchLink::LinkRun updateOnce (bool paced)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getNonexistentChildFile ("telvo-bench", "", false);
@@ -61,12 +55,14 @@ double updateOnce()
     device->withState ([] (SimulatedDeviceState& state)
                        { state.mMode = DeviceMode::Update; });
     device->setAcknowledgeDelayMs (AnswerLatencyMs);
+    device->setFramePacing (paced);
     backend->addDevice (device);
     HidBackend::install (backend);
 
     auto* model = CentralModel::getInstance();
     const auto partA = model->mDownloadFolder.getChildFile ("Corvane_HR310_v2_40.fwa");
-    double seconds = 0.0;
+    BenchLink::LinkRun run;
+    run.mPauseSeconds = CorvaneUpdateComponent::PauseBetweenPartsMs / 1000.0;
 
     const bool opened = writeFile (partA, PartABytes, NewMajor, NewMinor)
                         && writeFile (partA.withFileExtension (".fwb"), PartBBytes, 0, 0)
@@ -75,9 +71,11 @@ double updateOnce()
                                                  auto* reader = DeviceReaderThread::getInstance (false);
                                                  auto* writer = DeviceWriterThread::getInstance (false);
                                                  return reader != nullptr && writer != nullptr && reader->mDeviceOpen && writer->mDeviceOpen; },
-                                             OpenWaitMs);
+                                             OpenWaitMs)
+                        && BenchLink::waitUntilQuiet (*device, runMessagesUntil);
     if (opened)
     {
+        device->clearHostLog();
         const auto start = BenchLink::Clock::now();
         model->mFirmwareUpdateRequested = true;
         CorvaneUpdateComponent page { PageContext::forProgram (*model) };
@@ -86,7 +84,10 @@ double updateOnce()
                                   const auto state = device->getState();
                                   return state.mMode == DeviceMode::Normal && state.mFirmwareMinor == NewMinor; },
                               UpdateWaitMs))
-            seconds = BenchLink::secondsSince (start);
+        {
+            run.mSeconds = BenchLink::secondsSince (start);
+            run.mFrames = BenchLink::countFrames (*device);
+        }
     }
 
     gQuitRequested = true;
@@ -95,31 +96,22 @@ double updateOnce()
     CentralModel::setOptions ({});
     HidBackend::install (nullptr);
     folder.deleteRecursively();
-    return seconds;
+    return run;
 }
 
 void BM_FirmwareUpdateHR310 (benchmark::State& state)
 {
     const double roundTrip = BenchLink::measureChunkRoundTrip (AnswerLatencyMs, RoundTripChunks);
-    double seconds = 0.0;
-
-    for (auto _ : state)
-    {
-        seconds = updateOnce();
-        if (seconds <= 0.0)
-        {
-            state.SkipWithError ("the update did not complete");
-            return;
-        }
-        state.SetIterationTime (seconds);
-    }
+    const auto runs = BenchLink::timeBothLinks (state, updateOnce, "the update did not complete");
+    if (! runs.has_value())
+        return;
 
     const int chunks = (PartABytes + 59) / 60 + (PartBBytes + 59) / 60;
     const double ceiling = chunks * roundTrip + CorvaneUpdateComponent::PauseBetweenPartsMs / 1000.0;
-    state.counters["update_s"] = seconds;
-    state.counters["ceiling_s"] = ceiling;
+    state.counters["update_s_without_pacing"] = runs->mUnpaced.mSeconds;
+    state.counters["round_trip_ceiling_s"] = ceiling;
     state.counters["round_trip_us"] = roundTrip * 1.0e6;
-    state.counters["ratio_to_ceiling"] = ceiling / seconds;
+    state.counters["round_trip_ratio_without_pacing"] = ceiling / runs->mUnpaced.mSeconds;
 }
 } // namespace
 

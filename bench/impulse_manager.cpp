@@ -1,21 +1,19 @@
 // The impulse memory pages writing eight recordings into a simulated Pello's first user bank
 // and eight into a simulated HR-310's user bank, the device acknowledging every report 1 ms
-// late. The reference is the link's own ceiling for the same reports: full-speed HID carries
-// one report per 1 ms frame each way, and each report waits for the acknowledgement of the one
-// before, so every report both ways takes its own millisecond. The pages are built before the
-// clock starts.
+// late, each once on the link without frames and once on the paced link. The reference is the
+// link's own ceiling for the same reports, every report both ways in a 1 ms frame of its own,
+// as each waits for the acknowledgement of the one before (support/LinkFrames.h). The pages
+// are built, and the link has quietened after its opening, before the clock starts.
 
 #include "controls/PageContext.h"
 #include "device/CentralModel.h"
-#include "device/DeviceReaderThread.h"
-#include "device/DeviceWriterThread.h"
-#include "device/QuitFlag.h"
-#include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "librarians/ImpulsesManager.h"
 #include "librarians/ImpulsesManagerHR310.h"
+#include "support/BenchDeviceLink.h"
 #include "support/BenchMain.h"
 #include "support/ChunkRoundTrip.h"
+#include "support/LinkFrames.h"
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -24,12 +22,7 @@ namespace
 {
 constexpr int FileCount = 8;
 constexpr int AcknowledgeDelayMs = 1;
-constexpr int ThreadStopWaitMs = 3000;
-constexpr int OpenWaitMs = 5000;
 constexpr int RunWaitMs = 300000;
-constexpr int ChunkBytes = 60;
-// Reports of a transfer besides its chunks: name, header and end (the most either family sends).
-constexpr int ReportsAroundChunks = 3;
 
 using BenchClock = BenchLink::Clock;
 
@@ -46,35 +39,27 @@ void writeRecording (const juce::File& file, int index)
         writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
 }
 
-/** A central model in a temporary folder, the reader and writer on one simulated device, and
-    the model's impulse page over them. */
+std::shared_ptr<SimulatedDevice> makeDevice (DeviceModel deviceModel, bool paced)
+{
+    auto device = SimulatedDevice::create (deviceModel);
+    device->setAcknowledgeDelayMs (AcknowledgeDelayMs);
+    device->setFramePacing (paced);
+    device->withState ([] (SimulatedDeviceState& state)
+                       { state.mUserBanks[0].fill (UserImpulseRecord {}); });
+    return device;
+}
+
+/** The reader and writer on one simulated device, the recordings in the model's user impulse
+    folder and the model's impulse page over them. */
 class PageRun
 {
 public:
-    explicit PageRun (DeviceModel deviceModel)
+    PageRun (DeviceModel deviceModel, bool paced)
+        : mLink (makeDevice (deviceModel, paced), BenchLink::runMessagesUntil)
     {
-        CentralModel::resetForTests();
-        CentralModel::setOptions ({ mFolder, false });
-        mDevice = SimulatedDevice::create (deviceModel);
-        mDevice->setAcknowledgeDelayMs (AcknowledgeDelayMs);
-        mDevice->withState ([] (SimulatedDeviceState& state)
-                            { state.mUserBanks[0].fill (UserImpulseRecord {}); });
-        mBackend->addDevice (mDevice);
-        HidBackend::install (mBackend);
-
         auto* model = CentralModel::getInstance();
-        model->setSerial (mDevice->getInfo().mSerial);
-        model->mDeviceModel = deviceModel;
         for (int i = 0; i < FileCount; ++i)
             writeRecording (model->mUserImpulseFolder.getChildFile ("Take " + juce::String (i) + ".wav"), i);
-
-        auto* reader = DeviceReaderThread::getInstance (false);
-        auto* writer = DeviceWriterThread::getInstance (false);
-        reader->mEnabled = true;
-        writer->mEnabled = true;
-        mOpen = BenchLink::waitFor ([&]
-                                    { return reader->mDeviceOpen && writer->mDeviceOpen; },
-                                    OpenWaitMs);
 
         const auto context = PageContext::forProgram (*model);
         if (isPelloFamily (deviceModel))
@@ -82,34 +67,26 @@ public:
         else
             mPage = std::make_unique<ImpulsesManagerHR310> (context);
         mPage->listModeChosen (1);
+        mOpen = mLink.isOpen() && BenchLink::waitUntilQuiet (mLink.getDevice(), BenchLink::runMessagesUntil);
     }
 
-    ~PageRun()
-    {
-        mPage.reset();
-        gQuitRequested = true;
-        DeviceWriterThread::releaseAll (ThreadStopWaitMs);
-        DeviceReaderThread::releaseAll (ThreadStopWaitMs);
-        CentralModel::resetForTests();
-        CentralModel::setOptions ({});
-        HidBackend::install (nullptr);
-        mFolder.deleteRecursively();
-    }
+    ~PageRun() { mPage.reset(); }
 
-    /** Seconds from the drop of every file on the free slot to the end of the run; 0 when the
-        device did not receive them all. */
-    double run()
+    /** From the drop of every file on the free slot to the end of the run; its seconds are 0
+        when the device did not receive them all. */
+    BenchLink::LinkRun run()
     {
         auto& frame = mPage->getFrame();
         if (! mOpen || frame.getFileList().mItems.size() != FileCount)
-            return 0.0;
+            return {};
 
         frame.getFileList().selectRangeOfRows (0, FileCount - 1);
         auto& devices = frame.getDeviceList();
         devices.mDropRow = devices.mItems.size() - 1;
         devices.mInsertDrop = true;
         devices.mDropPending = true;
-        mDevice->clearHostLog();
+        auto& device = mLink.getDevice();
+        device.clearHostLog();
 
         const auto start = BenchClock::now();
         frame.wakeEngine(); // as the end of the drag does
@@ -118,51 +95,27 @@ public:
         {
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
             if (juce::Time::getMillisecondCounter() > deadline)
-                return 0.0;
+                return {};
         } while (devices.mDropPending || ! frame.getRun().isIdle());
 
         const auto seconds = BenchLink::secondsSince (start);
-        return (int) mDevice->getReceivedTransfers().size() == FileCount ? seconds : 0.0;
-    }
-
-    /** The link's ceiling for the run's reports: each transfer report (name, header, chunks,
-        end) and each answer of the device, its acknowledgements included, in its own 1 ms
-        frame, as every one of them waits for the one before. */
-    double limitSeconds() const
-    {
-        int reports = mDevice->getAnswerCount();
-        for (const auto& transfer : mDevice->getReceivedTransfers())
-            reports += ((int) transfer.mData.getSize() + ChunkBytes - 1) / ChunkBytes + ReportsAroundChunks;
-        return reports / 1000.0;
+        if ((int) device.getReceivedTransfers().size() != FileCount)
+            return {};
+        return { seconds, BenchLink::countFrames (device) };
     }
 
 private:
-    juce::File mFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getNonexistentChildFile ("telvo-bench", "", false);
-    std::shared_ptr<SimulatedHidBackend> mBackend = std::make_shared<SimulatedHidBackend>();
-    std::shared_ptr<SimulatedDevice> mDevice;
+    BenchDeviceLink mLink;
     std::unique_ptr<ImpulsesPageBase> mPage;
     bool mOpen = false;
 };
 
 void runPage (benchmark::State& state, DeviceModel deviceModel)
 {
-    double seconds = 0.0, limit = 0.0;
-    for (auto _ : state)
-    {
-        PageRun page (deviceModel);
-        seconds = page.run();
-        if (seconds <= 0.0)
-        {
-            state.SkipWithError ("the device did not receive every file");
-            return;
-        }
-        limit = page.limitSeconds();
-        state.SetIterationTime (seconds);
-    }
-
-    state.counters["link_limit_ms"] = limit * 1000.0;
-    state.counters["ratio_to_link_limit"] = limit / seconds;
+    BenchLink::timeBothLinks (
+        state, [deviceModel] (bool paced)
+        { return PageRun (deviceModel, paced).run(); },
+        "the device did not receive every file");
 }
 
 void BM_PelloWritesEightRecordings (benchmark::State& state)

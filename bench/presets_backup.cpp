@@ -1,11 +1,10 @@
 // The preset managers against simulated devices whose every answer comes 1 ms late, through
 // the program's reader and writer threads: the Pello's backup and factory-preset run (100
 // presets saved, 3 factory presets loaded, the other 97 slots reset) and 100 saves from an
-// HR-310. The reference is the link's own ceiling for the same reports: full-speed HID carries
-// one report per 1 ms frame each way, and every report of these runs waits for the one before
-// (a request for its answer, an answer for its acknowledgement), so the reports both ways,
-// acknowledgements included, take a millisecond each. The pages are built before the clock
-// starts.
+// HR-310, each once on the link without frames and once on the paced link. The reference is
+// the link's own ceiling for the same reports, every report both ways, acknowledgements
+// included, in a 1 ms frame of its own (support/LinkFrames.h). The pages are built, and the
+// link has quietened after its opening, before the clock starts.
 
 #include "controls/PageContext.h"
 #include "controls/PageRequests.h"
@@ -16,6 +15,8 @@
 #include "librarians/PresetsManagerHR.h"
 #include "support/BenchDeviceLink.h"
 #include "support/BenchMain.h"
+#include "support/ChunkRoundTrip.h"
+#include "support/LinkFrames.h"
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -25,16 +26,14 @@ constexpr int AnswerDelayMs = 1;
 constexpr int FactoryFiles = 3;
 constexpr int RunWaitMs = 120000;
 
-bool runLoopUntil (const std::function<bool()>& condition, int timeoutMs)
+using BenchLink::runMessagesUntil;
+
+std::shared_ptr<SimulatedDevice> makeDevice (DeviceModel model, bool paced)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    }
-    return true;
+    auto device = SimulatedDevice::create (model);
+    device->setLatencyMs (AnswerDelayMs);
+    device->setFramePacing (paced);
+    return device;
 }
 
 /** The reader and writer threads on one simulated Pello that answers 1 ms late, and three
@@ -42,13 +41,15 @@ bool runLoopUntil (const std::function<bool()>& condition, int timeoutMs)
 class PelloLink
 {
 public:
-    PelloLink()
-        : mLink (makeDevice(), runLoopUntil)
+    explicit PelloLink (bool paced)
+        : mLink (makeDevice (DeviceModel::Pello, paced), runMessagesUntil)
     {
         auto* model = CentralModel::getInstance();
-        mOpen = mLink.isOpen() && runLoopUntil ([&]
-                                                { return model->getPresetName (99).isNotEmpty(); },
-                                                BenchDeviceLink::OpenWaitMs);
+        mOpen = mLink.isOpen()
+                && runMessagesUntil ([&]
+                                     { return model->getPresetName (99).isNotEmpty(); },
+                                     BenchDeviceLink::OpenWaitMs)
+                && BenchLink::waitUntilQuiet (mLink.getDevice(), runMessagesUntil);
 
         auto factory = model->mFactoryPresetFolder;
         factory.createDirectory();
@@ -59,39 +60,33 @@ public:
             block.saveFile (factory.getChildFile ("Factory " + juce::String (i) + ".prs"));
     }
 
-    /** Seconds the whole run took, 0 on failure; reports receives the reports it exchanged. */
-    double backup (int& reports)
+    /** The whole run; its seconds are 0 on failure. */
+    BenchLink::LinkRun backup()
     {
         if (! mOpen)
-            return 0.0;
+            return {};
 
         auto& model = *CentralModel::getInstance();
         model.mInstallFactoryPresets = true;
         PageRequests::get().request (RequestedPage::Presets);
-        auto& device = mLink.getDevice();
 
         // The run starts on the page's first tick, after its construction.
         PresetsManager page (PageContext::forProgram (model));
+        auto& device = mLink.getDevice();
         device.clearHostLog();
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        if (! runLoopUntil ([]
-                            { return ! PageRequests::get().isRequested (RequestedPage::Presets); },
-                            RunWaitMs))
-            return 0.0;
+        if (! runMessagesUntil ([]
+                                { return ! PageRequests::get().isRequested (RequestedPage::Presets); },
+                                RunWaitMs))
+            return {};
         const double seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
 
-        reports = (int) device.getHostLog().size() + device.getAnswerCount();
-        return page.getBackupFolder().getNumberOfChildFiles (juce::File::findFiles) == 100 ? seconds : 0.0;
+        if (page.getBackupFolder().getNumberOfChildFiles (juce::File::findFiles) != 100)
+            return {};
+        return { seconds, BenchLink::countFrames (device) };
     }
 
 private:
-    static std::shared_ptr<SimulatedDevice> makeDevice()
-    {
-        auto device = SimulatedDevice::create (DeviceModel::Pello);
-        device->setLatencyMs (AnswerDelayMs);
-        return device;
-    }
-
     BenchDeviceLink mLink;
     bool mOpen = false;
 };
@@ -101,30 +96,31 @@ private:
 class HR310Link
 {
 public:
-    HR310Link()
-        : mLink (makeDevice(), runLoopUntil)
+    explicit HR310Link (bool paced)
+        : mLink (makeDevice (DeviceModel::HR310, paced), runMessagesUntil)
     {
         auto* model = CentralModel::getInstance();
-        mOpen = mLink.isOpen() && runLoopUntil ([&]
-                                                { return model->getPresetName (99).isNotEmpty(); },
-                                                BenchDeviceLink::OpenWaitMs);
+        mOpen = mLink.isOpen() && runMessagesUntil ([&]
+                                                    { return model->getPresetName (99).isNotEmpty(); },
+                                                    BenchDeviceLink::OpenWaitMs);
         if (mOpen)
         {
             mPage = std::make_unique<PresetsManagerHR> (PageContext::forProgram (*model));
-            mOpen = runLoopUntil ([&]
-                                  { return mLink.getDevice().getState().mManagerMode; },
-                                  BenchDeviceLink::OpenWaitMs);
+            mOpen = runMessagesUntil ([&]
+                                      { return mLink.getDevice().getState().mManagerMode; },
+                                      BenchDeviceLink::OpenWaitMs)
+                    && BenchLink::waitUntilQuiet (mLink.getDevice(), runMessagesUntil);
         }
     }
 
     ~HR310Link() { mPage.reset(); }
 
-    /** Seconds from the drop of all 100 slots on the file list to the end of their run (the
-        store, the dump and its names included), 0 on failure. */
-    double saveAll (int& reports)
+    /** From the drop of all 100 slots on the file list to the end of their run (the store, the
+        dump and its names included); its seconds are 0 on failure. */
+    BenchLink::LinkRun saveAll()
     {
         if (! mOpen)
-            return 0.0;
+            return {};
 
         auto& frame = mPage->getFrame();
         auto& devices = frame.getDeviceList();
@@ -138,75 +134,38 @@ public:
         device.clearHostLog();
         const auto start = juce::Time::getMillisecondCounterHiRes();
         frame.wakeEngine();
-        if (! runLoopUntil ([&]
-                            { return ! files.mDropPending && frame.getRun().isIdle() && frame.areControlsEnabled(); },
-                            RunWaitMs))
-            return 0.0;
+        if (! runMessagesUntil ([&]
+                                { return ! files.mDropPending && frame.getRun().isIdle() && frame.areControlsEnabled(); },
+                                RunWaitMs))
+            return {};
         const double seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
 
-        reports = (int) device.getHostLog().size() + device.getAnswerCount();
         const auto saved = CentralModel::getInstance()->mPresetFolder.getNumberOfChildFiles (juce::File::findFiles, "*.prs");
-        return saved > 0 ? seconds : 0.0;
+        if (saved <= 0)
+            return {};
+        return { seconds, BenchLink::countFrames (device) };
     }
 
 private:
-    static std::shared_ptr<SimulatedDevice> makeDevice()
-    {
-        auto device = SimulatedDevice::create (DeviceModel::HR310);
-        device->setLatencyMs (AnswerDelayMs);
-        return device;
-    }
-
     BenchDeviceLink mLink;
     std::unique_ptr<PresetsManagerHR> mPage;
     bool mOpen = false;
 };
 
-void reportRatio (benchmark::State& state, double seconds, int reports)
-{
-    // The link's ceiling: every report of the run in its own 1 ms frame.
-    const double limitSeconds = reports / 1000.0;
-    state.counters["reports"] = reports;
-    state.counters["link_limit_s"] = limitSeconds;
-    state.counters["ratio_to_link_limit"] = limitSeconds / seconds;
-}
-
-/** Times one run on a fresh link (its page built outside the timed region); run returns its
-    seconds, or 0 when it did not end as it should. */
-template <typename Link, typename Run>
-void timeRun (benchmark::State& state, Run run, const char* failure)
-{
-    double seconds = 0.0;
-    int reports = 0;
-
-    for (auto _ : state)
-    {
-        Link link;
-        seconds = run (link, reports);
-        if (seconds <= 0.0)
-        {
-            state.SkipWithError (failure);
-            return;
-        }
-        state.SetIterationTime (seconds);
-    }
-
-    reportRatio (state, seconds, reports);
-}
-
+// Each run on a fresh link, its page built outside the timed region.
 void BM_PelloPresetBackupRun (benchmark::State& state)
 {
-    timeRun<PelloLink> (
-        state, [] (PelloLink& link, int& reports)
-        { return link.backup (reports); },
+    BenchLink::timeBothLinks (
+        state, [] (bool paced)
+        { return PelloLink (paced).backup(); },
         "the backup run did not end with 100 files");
 }
 
 void BM_HR310HundredSaves (benchmark::State& state)
 {
-    timeRun<HR310Link> (
-        state, [] (HR310Link& link, int& reports)
-        { return link.saveAll (reports); },
+    BenchLink::timeBothLinks (
+        state, [] (bool paced)
+        { return HR310Link (paced).saveAll(); },
         "the saves did not end");
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "device/protocol/DeviceReports.h"
 #include "device/protocol/HostReports.h"
 #include "device/sim/SimulatedDevice.h"
+#include <juce_events/juce_events.h>
 
 namespace
 {
@@ -39,6 +40,18 @@ bool BenchLink::waitFor (const std::function<bool()>& condition, int timeoutMs)
         if (secondsSince (start) * 1000.0 > timeoutMs)
             return false;
         juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+bool BenchLink::runMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto start = Clock::now();
+    while (! condition())
+    {
+        if (secondsSince (start) * 1000.0 > timeoutMs)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
     return true;
 }

@@ -9,6 +9,9 @@ constexpr int RestartAbsenceMs = 300;
 // Reports an open handle holds before the oldest go, as a handle nobody reads (the
 // writer's) would otherwise grow without end.
 constexpr size_t MaxQueuedReports = 4096;
+
+// A full-speed USB frame: an interrupt endpoint carries one report per frame each way.
+constexpr std::chrono::milliseconds FrameLength { 1 };
 } // namespace
 
 std::atomic<int> SimulatedDevice::sNextPathNumber { 1 };
@@ -99,6 +102,13 @@ void SimulatedDevice::stallNextWrite (int delayMs)
     mNextWriteStallMs = juce::jmax (0, delayMs);
 }
 
+void SimulatedDevice::setFramePacing (bool paced)
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    mFramePacing = paced;
+    mQueueChanged.notify_all(); // a waiting read's wake-up time changes
+}
+
 void SimulatedDevice::injectReport (const HidReport& report)
 {
     deliverToConnections (report, std::chrono::steady_clock::now());
@@ -158,29 +168,60 @@ HidReadResult SimulatedDevice::readReport (int connection, juce::uint8* buffer, 
 
     for (;;)
     {
-        const auto generation = mConnectionGeneration.find (connection);
-        if (! mPlugged || generation == mConnectionGeneration.end() || generation->second != mGeneration)
+        if (! isConnectionLive (connection))
             return HidReadResult::Gone;
 
         auto& queue = mQueues[connection];
         const auto now = std::chrono::steady_clock::now();
+        auto wakeAt = deadline;
 
-        if (! queue.empty() && queue.front().mDeliverAt <= now)
+        if (! queue.mReports.empty())
         {
-            std::copy (queue.front().mReport.begin(), queue.front().mReport.end(), buffer);
-            queue.pop_front();
-            return HidReadResult::Report;
+            const auto arrival = arrivalOfFront (queue);
+            if (arrival <= now)
+            {
+                const auto& report = queue.mReports.front().mReport;
+                std::copy (report.begin(), report.end(), buffer);
+                queue.mReports.pop_front();
+                queue.mLastArrival = arrival;
+                return HidReadResult::Report;
+            }
+            wakeAt = std::min (wakeAt, arrival);
         }
 
         if (now >= deadline)
             return HidReadResult::Timeout;
 
-        auto wakeAt = deadline;
-        if (! queue.empty())
-            wakeAt = std::min (wakeAt, queue.front().mDeliverAt);
-
         mQueueChanged.wait_until (lock, wakeAt);
     }
+}
+
+SimulatedDevice::TimePoint SimulatedDevice::arrivalOfFront (const HostQueue& queue) const
+{
+    // Paced, a report arrives a frame after the one before it at the earliest: counted from
+    // when that one arrived, not from when it was read, as the host buffers what arrives.
+    const auto ready = queue.mReports.front().mDeliverAt;
+    return mFramePacing ? std::max (ready, queue.mLastArrival + FrameLength) : ready;
+}
+
+bool SimulatedDevice::isConnectionLive (int connection) const
+{
+    const auto generation = mConnectionGeneration.find (connection);
+    return mPlugged && generation != mConnectionGeneration.end() && generation->second == mGeneration;
+}
+
+bool SimulatedDevice::waitForWriteFrame (std::unique_lock<std::mutex>& lock, int connection)
+{
+    // The write goes out in the frame under way at the earliest and completes at that frame's
+    // end, one frame after the previous write's at the earliest.
+    const auto now = std::chrono::steady_clock::now();
+    const auto frameEnd = mFrameEpoch + ((now - mFrameEpoch) / FrameLength + 1) * FrameLength;
+    const auto doneAt = std::max (frameEnd, mLastWriteDone + FrameLength);
+    mLastWriteDone = doneAt;
+
+    mQueueChanged.wait_until (lock, doneAt, [&]
+                              { return ! isConnectionLive (connection); });
+    return isConnectionLive (connection);
 }
 
 bool SimulatedDevice::writeReport (int connection, const juce::uint8* buffer)
@@ -198,9 +239,10 @@ bool SimulatedDevice::writeReport (int connection, const juce::uint8* buffer)
         std::this_thread::sleep_for (std::chrono::milliseconds (blockMs));
 
     {
-        std::lock_guard<std::mutex> lock (mQueueLock);
-        const auto generation = mConnectionGeneration.find (connection);
-        if (! mPlugged || mFailingWrites || generation == mConnectionGeneration.end() || generation->second != mGeneration)
+        std::unique_lock<std::mutex> lock (mQueueLock);
+        if (mFailingWrites || ! isConnectionLive (connection))
+            return false;
+        if (mFramePacing && ! waitForWriteFrame (lock, connection))
             return false;
 
         mHostLog.push_back (report);
@@ -302,13 +344,14 @@ void SimulatedDevice::deliverToConnections (const HidReport& report, TimePoint d
     for (auto& [connection, queue] : mQueues)
     {
         // Keep each queue in delivery order, whatever the delays.
-        auto position = queue.end();
-        while (position != queue.begin() && std::prev (position)->mDeliverAt > deliverAt)
+        auto& reports = queue.mReports;
+        auto position = reports.end();
+        while (position != reports.begin() && std::prev (position)->mDeliverAt > deliverAt)
             --position;
-        queue.insert (position, PendingReport { deliverAt, report });
+        reports.insert (position, PendingReport { deliverAt, report });
 
-        if (queue.size() > MaxQueuedReports)
-            queue.pop_front();
+        if (reports.size() > MaxQueuedReports)
+            reports.pop_front();
     }
 
     mQueueChanged.notify_all();

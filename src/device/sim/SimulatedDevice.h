@@ -20,8 +20,8 @@
 
     Host reports arrive through write() and are logged, then handled; what the device sends
     goes into the input queue of every open handle, delivered after the set latency. Test
-    hooks: unplug and replug, silence, latency, a failing write, injected raw reports and the
-    log of every host report.
+    hooks: unplug and replug, silence, latency, a failing write, injected raw reports, the log
+    of every host report, and a link paced to one report per frame each way.
 */
 class SimulatedDevice
 {
@@ -55,6 +55,12 @@ public:
     void setAcceptDelayMs (int delayMs);
     /** The next host write blocks this long once, as a link that stalls. */
     void stallNextWrite (int delayMs);
+    /** While set, the link carries one report per 1 ms frame each way, as a full-speed
+        interrupt endpoint: a host write completes at the end of the frame under way, or of the
+        frame after the previous write's when that is later, and the reports queued for a
+        handle reach it at least a frame apart, so an answer of several reports arrives over
+        several frames. Off by default, as for the tests and `--simulate`. */
+    void setFramePacing (bool paced);
     void injectReport (const HidReport& report);
     std::vector<HidReport> getHostLog() const;
     /** Clears the host log and the count of answers. */
@@ -107,6 +113,18 @@ private:
         HidReport mReport;
     };
 
+    /** What one open handle has still to read. */
+    struct HostQueue
+    {
+        std::deque<PendingReport> mReports;
+        TimePoint mLastArrival; // of the report read last, for the frame pacing
+    };
+
+    /** When the oldest report of queue reaches its handle; with the lock held. */
+    TimePoint arrivalOfFront (const HostQueue& queue) const;
+    /** Waits for the frame of the next host write; false when the connection went meanwhile. */
+    bool waitForWriteFrame (std::unique_lock<std::mutex>& lock, int connection);
+    bool isConnectionLive (int connection) const;
     void deliverToConnections (const HidReport& report, TimePoint deliverAt);
     void queueForHost (const HidReport& report, int extraDelayMs);
     SimulatedAnswers::Actions makeAnswerActions();
@@ -125,7 +143,7 @@ private:
 
     mutable std::mutex mQueueLock;
     std::condition_variable mQueueChanged;
-    std::map<int, std::deque<PendingReport>> mQueues; // per open connection
+    std::map<int, HostQueue> mQueues; // per open connection
     int mNextConnection = 1;
     int mGeneration = 0;
     std::map<int, int> mConnectionGeneration;
@@ -135,6 +153,9 @@ private:
     int mAcceptDelayMs = 0;
     int mNextWriteStallMs = 0;
     int mLatencyMs = 0;
+    bool mFramePacing = false;
+    const TimePoint mFrameEpoch = std::chrono::steady_clock::now();
+    TimePoint mLastWriteDone; // the frame boundary at which the last paced write completed
     std::vector<HidReport> mHostLog;
     std::atomic<int> mAnswerCount { 0 };
     int mAckDelayMs = 0;

@@ -1,16 +1,47 @@
 #include "device/hid/HidApiBackend.h"
 #include "device/hid/SimulatedHidBackend.h"
+#include "device/protocol/HostReports.h"
 #include "device/sim/SimulatedDevice.h"
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace
 {
+using Clock = std::chrono::steady_clock;
+
+// A device has 100 preset slots, and answers a request for their names with one report each.
+constexpr int PresetNameReports = 100;
+constexpr int AnswerWaitMs = 20000;
+
 HidReport makeReport (juce::uint8 type, juce::uint8 value)
 {
     HidReport report {};
     report[1] = type;
     report[2] = value;
     return report;
+}
+
+bool requestPresetNames (HidHandle& handle)
+{
+    const juce::uint8 request[] { (juce::uint8) DeviceCommand::RequestPresetNames };
+    return handle.write (buildCommand (request, 1).data());
+}
+
+/** Reads the answer to a preset-name request, other reports (the periodic status) skipped,
+    each read waiting at most timeoutMs; how many names came before a read found nothing. */
+int readPresetNames (HidHandle& handle, int timeoutMs)
+{
+    int names = 0;
+    HidReport report {};
+    while (names < PresetNameReports && handle.read (report.data(), timeoutMs) == HidReadResult::Report)
+        if (report[1] == (juce::uint8) InReport::PresetName)
+            ++names;
+    return names;
+}
+
+double millisecondsSince (Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
 }
 } // namespace
 
@@ -137,6 +168,45 @@ TEST (SimulatedHid, LatencyAndFailingWrites)
     EXPECT_FALSE (handle->write (report.data()));
     device->setFailingWrites (false);
     EXPECT_TRUE (handle->write (report.data()));
+}
+
+// Paced, the link is held to one report per 1 ms frame each way, so its checks are lower
+// bounds from the frame arithmetic, whatever the machine's speed.
+TEST (SimulatedHid, FramePacingHoldsTheLinkToOneReportPerFrameEachWay)
+{
+    SimulatedHidBackend backend;
+    auto device = SimulatedDevice::create (DeviceModel::Pello);
+    backend.addDevice (device);
+    auto reader = backend.open (device->getPath());
+    auto writer = backend.open (device->getPath());
+
+    // Unpaced, as by default, an answer is queued whole by the time the request's write
+    // returns: reads that wait for nothing find every report of it.
+    ASSERT_TRUE (requestPresetNames (*writer));
+    EXPECT_EQ (readPresetNames (*reader, 0), PresetNameReports);
+
+    // N writes, each in a frame of its own: the first completes at a frame boundary still
+    // ahead, each further one a frame later.
+    device->setFramePacing (true);
+    constexpr int Writes = 30;
+    device->clearHostLog();
+    const auto writesStart = Clock::now();
+    for (int i = 0; i < Writes; ++i)
+        ASSERT_TRUE (writer->write (buildAcknowledge().data()));
+    EXPECT_GE (millisecondsSince (writesStart), Writes - 1);
+    EXPECT_EQ ((int) device->getHostLog().size(), Writes);
+
+    // An answer of K reports reaches the reader a frame apart: the last one at least K - 1
+    // frames after the request.
+    const auto answerStart = Clock::now();
+    ASSERT_TRUE (requestPresetNames (*writer));
+    EXPECT_EQ (readPresetNames (*reader, AnswerWaitMs), PresetNameReports);
+    EXPECT_GE (millisecondsSince (answerStart), PresetNameReports - 1);
+
+    // Off again, the link hands a whole answer at once as before.
+    device->setFramePacing (false);
+    ASSERT_TRUE (requestPresetNames (*writer));
+    EXPECT_EQ (readPresetNames (*reader, 0), PresetNameReports);
 }
 
 TEST (HidApi, EnumeratesWhateverIsPresentWithoutFailing)
