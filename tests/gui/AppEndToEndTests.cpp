@@ -25,6 +25,8 @@ constexpr int MenuWaitMs = 5000;
 constexpr int MenuAttempts = 6;
 constexpr int DeviceMenuX = 70;
 constexpr int ViewMenuX = 125;
+// The View menu's items, under the menu bar: a separator lies under its first.
+constexpr int ViewMenuItemX = 160, PresetsManagerItemY = 69, MemoryManagerItemY = 91, SetupManagerItemY = 113;
 constexpr int MenuItemHeight = 22;
 constexpr int MenuBarHeight = 24;
 constexpr int PageSettleMs = 4000;
@@ -445,22 +447,23 @@ TEST_F (AppEndToEnd, QuitRightAfterADropOnEachLibrarianPageEndsCleanly)
         const char* mArgument;
         DeviceModel mModel;
         const char* mName;
-        int mViewMenuDowns; // 2 the presets manager, 3 the memory manager
+        int mViewMenuItemY; // the presets manager or the memory manager
     };
 
-    for (const auto& c : { PageCase { "pello", DeviceModel::Pello, "Pello", 3 },
-                           PageCase { "pello", DeviceModel::Pello, "Pello", 2 },
-                           PageCase { "hr310", DeviceModel::HR310, "HR-310", 3 },
-                           PageCase { "ks640", DeviceModel::KS640, "KS-640", 2 } })
+    for (const auto& c : { PageCase { "pello", DeviceModel::Pello, "Pello", MemoryManagerItemY },
+                           PageCase { "pello", DeviceModel::Pello, "Pello", PresetsManagerItemY },
+                           PageCase { "hr310", DeviceModel::HR310, "HR-310", MemoryManagerItemY },
+                           PageCase { "ks640", DeviceModel::KS640, "KS-640", PresetsManagerItemY } })
     {
-        SCOPED_TRACE (juce::String (c.mName) + (c.mViewMenuDowns == 2 ? " presets" : " memory"));
-        mBase = mTemporary.getFolder().getChildFile (juce::String (c.mArgument) + juce::String (c.mViewMenuDowns));
+        SCOPED_TRACE (juce::String (c.mName) + (c.mViewMenuItemY == PresetsManagerItemY ? " presets" : " memory"));
+        mBase = mTemporary.getFolder().getChildFile (juce::String (c.mArgument) + juce::String (c.mViewMenuItemY));
         start (c.mArgument);
         const auto window = waitForWindow (titleOf (c.mModel, c.mName));
         ASSERT_TRUE (window.isNotEmpty());
 
         // The librarian page: its size, its light plate and its white device list.
-        chooseFromViewMenu (window, c.mViewMenuDowns);
+        const auto origin = windowOrigin (window);
+        ASSERT_TRUE (chooseFromMenu (origin + juce::Point<int> (ViewMenuX, 10), origin + juce::Point<int> (ViewMenuItemX, c.mViewMenuItemY)));
         ASSERT_TRUE (screenshotUntil (window, "librarian-drop-quit.png", [] (const juce::Image& image)
                                       { return image.getWidth() == 777 && image.getHeight() == MenuBarHeight + 350
                                                && image.getPixelAt (30, MenuBarHeight + 200).getBrightness() > 0.6f
@@ -521,7 +524,8 @@ TEST_F (AppEndToEnd, StartedUnderNohupTheProgramKeepsRunningOnSighupAndQuitsOnSi
     // After the hang-up the program still answers: View > Setup manager shows its page. A quit
     // the hang-up had asked for would come before the menu's events.
     ::kill (pid, SIGHUP);
-    chooseFromViewMenu (window, 4);
+    const auto origin = windowOrigin (window);
+    EXPECT_TRUE (chooseFromMenu (origin + juce::Point<int> (ViewMenuX, 10), origin + juce::Point<int> (ViewMenuItemX, SetupManagerItemY)));
     EXPECT_TRUE (screenshotUntil (window, "setup-page-after-sighup.png", [] (const juce::Image& image)
                                   { return image.getWidth() == 492
                                            && image.getPixelAt (492 - 40, MenuBarHeight + 300).getBrightness() > 0.6f; }))
@@ -578,6 +582,23 @@ TEST_F (AppEndToEnd, KS640EditorPageAppearsAfterConnecting)
                                           && image.getPixelAt (10, MenuBarHeight + 20).getBrightness() < 0.3f
                                           && image.getPixelAt (10, MenuBarHeight + 200).getBrightness() > 0.5f; }))
         << "the KS-640 page did not show";
+
+    // A click on the PENT/TRI lever: its lit caption and lamp, beside it, follow at once.
+    const juce::Rectangle<int> legend { 66, MenuBarHeight + 212, 44, 27 }, lever { 84, MenuBarHeight + 214, 9, 23 };
+    const auto shot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("ks640-page.png");
+    const auto before = juce::ImageFileFormat::loadFrom (shot);
+    ASSERT_TRUE (before.isValid());
+    click (windowOrigin (window) + lever.getCentre());
+    EXPECT_TRUE (screenshotUntil (window, "ks640-page-lever.png", [&] (const juce::Image& image)
+                                  {
+                                      if (image.getWidth() != before.getWidth())
+                                          return false;
+                                      for (int y = legend.getY(); y < legend.getBottom(); ++y)
+                                          for (int x = legend.getX(); x < legend.getRight(); ++x)
+                                              if (! lever.contains (x, y) && image.getPixelAt (x, y) != before.getPixelAt (x, y))
+                                                  return true;
+                                      return false; }))
+        << "the lever's caption did not follow it";
 
     quitFromMenu (window);
 }

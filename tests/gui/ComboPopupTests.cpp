@@ -44,6 +44,17 @@ bool pumpUntil (Condition condition, int timeoutMs = deadlineMs)
 class ComboPopupTest : public GalleryFixture
 {
 protected:
+    /** A KS-640 whose slots are named after their numbers, the save dialog's target. */
+    CentralModel& connectKS640WithNamedPresets()
+    {
+        auto& central = model();
+        central.mDeviceModel = DeviceModel::KS640;
+        central.mPresetTargetIsDevice = true;
+        for (int slot = 0; slot < PresetSlotCount; ++slot)
+            central.setPresetName (slot, "Preset " + juce::String (slot + 1));
+        return central;
+    }
+
     DesktopWindowScope mDesktop;
     MailboxWriter mWriter;
     RecordingMessageService mMessages;
@@ -52,11 +63,7 @@ protected:
 
 TEST_F (ComboPopupTest, TheSaveDialogsSlotListPopsUpWithRowsToReadAndHit)
 {
-    auto& central = model();
-    central.mDeviceModel = DeviceModel::KS640;
-    central.mPresetTargetIsDevice = true;
-    for (int slot = 0; slot < PresetSlotCount; ++slot)
-        central.setPresetName (slot, "Preset " + juce::String (slot + 1));
+    auto& central = connectKS640WithNamedPresets();
 
     juce::Component page;
     page.setSize (172, 193);
@@ -150,11 +157,7 @@ juce::Point<int> screenCentreOf (const juce::Component& component)
 
 TEST_F (ComboPopupTest, AfterASlotIsChosenFromTheListTheNameFieldTakesTheFirstClick)
 {
-    auto& central = model();
-    central.mDeviceModel = DeviceModel::KS640;
-    central.mPresetTargetIsDevice = true;
-    for (int slot = 0; slot < PresetSlotCount; ++slot)
-        central.setPresetName (slot, "Preset " + juce::String (slot + 1));
+    auto& central = connectKS640WithNamedPresets();
     gParameters[94] = 3;
 
     juce::Component page;
