@@ -1,6 +1,7 @@
 #include "ConfigNotice.h"
 #include "controls/MessageService.h"
 #include "device/CentralModel.h"
+#include <ostream>
 
 void showConfigNotice (CentralModel& model)
 {
@@ -8,11 +9,8 @@ void showConfigNotice (CentralModel& model)
         MessageService::get().showMessage ("Telvo.cfg", notice);
 }
 
-void saveConfigBeforeQuit()
+void printConfigNotice (const juce::String& notice, std::ostream& out)
 {
-    if (auto* model = CentralModel::getInstance())
-    {
-        model->saveConfig();
-        showConfigNotice (*model);
-    }
+    if (notice.isNotEmpty())
+        out << "Telvo.cfg: " << notice << std::endl;
 }

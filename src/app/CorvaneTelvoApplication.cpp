@@ -1,7 +1,6 @@
 #include "CorvaneTelvoApplication.h"
 #include "AppInfo.h"
 #include "CommandLine.h"
-#include "ConfigNotice.h"
 #include "MainComponent.h"
 #include "ShutDown.h"
 #include "TelvoWindow.h"
@@ -55,7 +54,7 @@ void CorvaneTelvoApplication::initialise (const juce::String&)
 
 void CorvaneTelvoApplication::systemRequestedQuit()
 {
-    saveConfigBeforeQuit();
+    // The shut-down itself runs in shutdown(), once the loop has ended.
     quit();
 }
 

@@ -17,6 +17,11 @@ constexpr char StopByte = 0;
 std::atomic<int> gSignalPipe { -1 };
 static_assert (std::atomic<int>::is_always_lock_free, "the handler's pipe must be lock-free");
 
+// The quit signals the program was started with ignored (nohup, a background job), by number;
+// read before the toolkit puts its own handler on SIGINT.
+std::atomic<bool> gStartRecorded { false };
+std::atomic<unsigned> gIgnoredAtStart { 0 };
+
 extern "C" void handleQuitSignal (int signalNumber)
 {
     const int savedErrno = errno;
@@ -36,16 +41,43 @@ sigset_t quitSignalSet()
     return set;
 }
 
+void recordStartDispositions()
+{
+    if (gStartRecorded.exchange (true))
+        return;
+
+    unsigned ignored = 0;
+    for (int signalNumber : QuitSignalNumbers)
+    {
+        struct sigaction current
+        {
+        };
+        if (sigaction (signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            ignored |= 1u << signalNumber;
+    }
+    gIgnoredAtStart = ignored;
+}
+
+/** A quit signal ignored at start stays ignored, as a program started under nohup expects;
+    a termination request is always answered. */
+bool staysIgnored (int signalNumber)
+{
+    return signalNumber != SIGTERM && (gIgnoredAtStart.load() & (1u << signalNumber)) != 0;
+}
+
+/** Puts handler on every quit signal, except those that stay ignored. */
 void setHandlers (void (*handler) (int))
 {
     struct sigaction action
     {
     };
-    action.sa_handler = handler;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signalNumber : QuitSignalNumbers)
+    {
+        action.sa_handler = staysIgnored (signalNumber) ? SIG_IGN : handler;
         sigaction (signalNumber, &action, nullptr);
+    }
 }
 
 /** The next byte from the pipe, waiting at most timeoutMs (-1: for ever); -1 when none came. */
@@ -80,6 +112,7 @@ int readByte (int fd, int timeoutMs)
 
 void QuitSignals::blockInThisThread()
 {
+    recordStartDispositions();
     const auto set = quitSignalSet();
     pthread_sigmask (SIG_BLOCK, &set, nullptr);
 }
@@ -88,9 +121,12 @@ QuitSignals::QuitSignals (std::function<void()> onQuitRequest, int forcedExitMs)
     : mOnQuitRequest (std::move (onQuitRequest)),
       mForcedExitMs (forcedExitMs)
 {
+    recordStartDispositions();
+
     if (::pipe2 (mPipe, O_CLOEXEC) != 0)
     {
         // No watcher: the signals end the program on the spot rather than never.
+        setHandlers (SIG_DFL);
         const auto set = quitSignalSet();
         pthread_sigmask (SIG_UNBLOCK, &set, nullptr);
         return;

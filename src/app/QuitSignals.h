@@ -9,16 +9,21 @@
     that does once blockInThisThread() ran before any other thread started, so no other
     thread's wait is ever cut short by them. The first one asks the message thread to quit
     through onQuitRequest; if the process has not ended ForcedExitMs later (the message thread
-    is stuck), the watcher ends it without a further save, so the last saved settings stay. */
+    is stuck), the watcher ends it without a further save, so the last saved settings stay.
+
+    SIGHUP and SIGINT that the program was started with ignored (nohup, a background job) stay
+    ignored, whatever the toolkit set meanwhile; SIGTERM is always answered. */
 class QuitSignals
 {
 public:
     explicit QuitSignals (std::function<void()> onQuitRequest, int forcedExitMs = ForcedExitMs);
-    /** Ends the watcher; signals arriving afterwards end the process at once. */
+    /** Ends the watcher; signals arriving afterwards end the process at once, except those
+        that stay ignored. */
     ~QuitSignals();
 
-    /** Blocks the quit signals in the calling thread and in every thread it starts afterwards:
-        the first thing the program does. */
+    /** Notes which quit signals the program was started with ignored, then blocks them in the
+        calling thread and in every thread it starts afterwards: the first thing the program
+        does. */
     static void blockInThisThread();
 
     /** The exit code of a process ended by the watcher for signal number signalNumber. */

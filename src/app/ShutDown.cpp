@@ -1,4 +1,5 @@
 #include "ShutDown.h"
+#include "ConfigNotice.h"
 #include "MainComponent.h"
 #include "device/CentralModel.h"
 #include "device/Clock.h"
@@ -23,7 +24,7 @@ void letWriterFlush()
 }
 } // namespace
 
-void shutDownTelvo (MainComponent* mainComponent)
+void shutDownTelvo (MainComponent* mainComponent, std::ostream& notices)
 {
     // Only pages queue reports worth waiting for (a page in manager mode leaves it when deleted).
     if (mainComponent != nullptr)
@@ -31,9 +32,14 @@ void shutDownTelvo (MainComponent* mainComponent)
         mainComponent->closeAllPages();
         letWriterFlush();
     }
+
+    // A drag image fading out is a window of the animator's own, which would otherwise be
+    // destroyed with the toolkit's desktop, after the display has closed.
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+
     gQuitRequested = true;
 
     releaseDeviceLink (ThreadJoinMs);
 
-    CentralModel::destroyInstance();
+    printConfigNotice (CentralModel::destroyInstance(), notices);
 }

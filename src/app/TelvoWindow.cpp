@@ -1,5 +1,6 @@
 #include "TelvoWindow.h"
 #include "MainComponent.h"
+#include "WindowPlacement.h"
 
 namespace
 {
@@ -39,4 +40,32 @@ void TelvoWindow::activeWindowStatusChanged()
     // window that was just put up or brought back does not give by itself.
     if (isActiveWindow() && mMainComponent != nullptr && ! mMainComponent->hasKeyboardFocus (true))
         mMainComponent->restoreKeyboardFocus();
+}
+
+void TelvoWindow::childBoundsChanged (juce::Component* child)
+{
+    const auto before = getBounds();
+    DocumentWindow::childBoundsChanged (child);
+
+    if (getWidth() > before.getWidth() || getHeight() > before.getHeight())
+        keepOnItsScreen();
+}
+
+void TelvoWindow::keepOnItsScreen()
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+    if (display == nullptr)
+        return;
+
+    // The frame a window manager puts round the window counts too: its title bar must stay
+    // in reach.
+    juce::BorderSize<int> frame;
+    if (auto* peer = getPeer())
+        if (const auto size = peer->getFrameSizeIfPresent())
+            frame = *size;
+
+    const auto outer = frame.addedTo (getScreenBounds());
+    const auto placed = keepInsideArea (outer, display->userArea);
+    if (placed != outer)
+        setTopLeftPosition (getPosition() + (placed.getPosition() - outer.getPosition()));
 }

@@ -16,10 +16,14 @@ public:
 
     void closeButtonPressed() override;
     void activeWindowStatusChanged() override;
+    /** Takes the content's new size; a window that grows stays on the screen that holds it. */
+    void childBoundsChanged (juce::Component* child) override;
 
     MainComponent* getMainComponent() const { return mMainComponent.get(); }
 
 private:
+    void keepOnItsScreen();
+
     std::function<void()> mQuitProgram;
     std::unique_ptr<MainComponent> mMainComponent;
 

@@ -2,11 +2,6 @@
 #include "CorvaneLookAndFeel.h"
 #include "PresetListRefresher.h"
 
-namespace
-{
-constexpr int PopupWatchIntervalMs = 50;
-} // namespace
-
 CorvaneComboBox::CorvaneComboBox (const juce::String& name)
     : juce::ComboBox (name)
 {
@@ -32,21 +27,35 @@ void CorvaneComboBox::mouseDown (const juce::MouseEvent& event)
 
 void CorvaneComboBox::showPopup()
 {
+    // The pop-up is modal from the moment it shows: its end is told to this box too.
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    const int modalBefore = modal.getNumModalComponents();
     juce::ComboBox::showPopup();
-    startTimer (PopupWatchIntervalMs);
+    if (modal.getNumModalComponents() > modalBefore)
+        modal.attachCallback (modal.getModalComponent (0), juce::ModalCallbackFunction::forComponent (popupClosed, this));
 }
 
-void CorvaneComboBox::timerCallback()
+void CorvaneComboBox::popupClosed (int, CorvaneComboBox* box)
 {
-    if (isPopupActive())
+    if (box != nullptr)
+        box->takeBackWindow();
+}
+
+void CorvaneComboBox::takeBackWindow()
+{
+    auto* window = getTopLevelComponent();
+    if (window == nullptr)
         return;
 
-    stopTimer();
+    // A click into the pop-up gave it the keyboard. Taken back now, while the program is still
+    // the one in front; otherwise the window's next click brings the keyboard back to this box
+    // only, and what was clicked (a text field) does not get it.
+    if (auto* peer = window->getPeer(); peer != nullptr && ! peer->isFocused() && isShowing() && juce::Process::isForegroundProcess())
+        grabKeyboardFocus();
 
     // Without a window manager the toolkit can leave the closed pop-up's pixels on the window
     // under it: the whole window paints afresh once.
-    if (auto* window = getTopLevelComponent())
-        window->repaint();
+    window->repaint();
 }
 
 void stepComboBoxByWheel (juce::ComboBox& box, float verticalIncrement)

@@ -5,9 +5,9 @@
 
 /** The program's combo box: the mouse wheel steps through its items, wrapping at both ends, and
     the editors' preset box (property "MenuPreset" = 1) asks its page to refresh the preset list
-    before the pop-up opens, once the page has told it the model it edits. */
-class CorvaneComboBox : public juce::ComboBox,
-                        private juce::Timer
+    before the pop-up opens, once the page has told it the model it edits. When its pop-up
+    closes, its window takes the keyboard back and paints afresh. */
+class CorvaneComboBox : public juce::ComboBox
 {
 public:
     explicit CorvaneComboBox (const juce::String& name);
@@ -20,7 +20,8 @@ public:
     void showPopup() override;
 
 private:
-    void timerCallback() override;
+    static void popupClosed (int result, CorvaneComboBox* box);
+    void takeBackWindow();
 
     DeviceModel mPageModel = DeviceModel::None;
 

@@ -70,10 +70,15 @@ FolderChooser CentralModel::getFolderChooser()
     return gFolderChooser;
 }
 
-void CentralModel::destroyInstance()
+juce::String CentralModel::destroyInstance()
 {
     std::lock_guard<std::mutex> lock (gInstanceLock);
-    delete gInstance.exchange (nullptr);
+    std::unique_ptr<CentralModel> instance (gInstance.exchange (nullptr));
+    if (instance == nullptr)
+        return {};
+
+    instance->finish();
+    return instance->takeConfigNotice();
 }
 
 void CentralModel::resetForTests()
@@ -119,6 +124,14 @@ CentralModel::CentralModel (const CentralModelOptions& options)
 
 CentralModel::~CentralModel()
 {
+    finish();
+}
+
+void CentralModel::finish()
+{
+    if (std::exchange (mFinished, true))
+        return;
+
     stopTimer (SupervisorTimerId);
     stopTimer (EnumerationTimerId);
     saveConfig();

@@ -57,8 +57,9 @@ public:
         nullptr) the folders stay as they are. */
     static void setFolderChooser (FolderChooser chooser);
 
-    /** Destroys the object at the end of the shut-down; its destructor saves Telvo.cfg. */
-    static void destroyInstance();
+    /** Destroys the object at the end of the shut-down, which saves Telvo.cfg; returns what
+        the object still had to tell about Telvo.cfg (a failed save included), or empty. */
+    static juce::String destroyInstance();
 
     /** Tests only: forgets the object and clears the quit flag. */
     static void resetForTests();
@@ -232,6 +233,8 @@ public:
     explicit CentralModel (const CentralModelOptions& options);
 
 private:
+    /** Stops the timers and saves Telvo.cfg, once: the end of the object's work. */
+    void finish();
     /** Empties the stores, lists and identity of the selected device. */
     void forgetDevice();
     void countSelection (const juce::String& serial);
@@ -250,6 +253,7 @@ private:
     juce::File mBaseFolder;
     bool mConfigFileKept = false; // unreadable and could not be moved: never overwritten
     bool mConfigWriteFailureTold = false;
+    bool mFinished = false;
 
     mutable std::mutex mLock;
     juce::String mSerial, mDeviceName, mConfigNotice;

@@ -425,27 +425,23 @@ void SidedEditorPage::parameterToggleClicked (int row, CorvaneToggleButton& togg
 
     setParameter (row, on ? 1.0f : 0.0f);
 
-    if (row == mRows.mFrontBack)
-    {
-        if (mMicPositioner != nullptr)
-            mMicPositioner->setFrontView (on ? 0 : 1);
-        repaint (toggle.getBounds());
-    }
-    else if (row == mRows.mMixingSwitch)
-    {
-        // Nothing to mix without a cabinet: the switch goes back off (what it sent stays sent).
-        if (isCabinetListEmpty())
-            toggle.setToggleState (false, juce::dontSendNotification);
+    if (row == mRows.mFrontBack && mMicPositioner != nullptr)
+        mMicPositioner->setFrontView (on ? 0 : 1);
+
+    // Nothing to mix without a cabinet: the switch goes back off (what it sent stays sent).
+    if (row == mRows.mMixingSwitch && isCabinetListEmpty())
+        toggle.setToggleState (false, juce::dontSendNotification);
+
+    if (paintsPosition (row))
         repaint();
-    }
-    else if (row == mRows.mEqMode || row == mRows.mPowerAmpSwitch)
-    {
-        repaint();
-    }
-    else if (row == mRows.mCharacter)
-    {
-        repaint (toggle.getBounds());
-    }
+}
+
+bool SidedEditorPage::paintsPosition (int row) const
+{
+    // The levers' lit captions and lamps lie beside them, the other switches' pictures and veils
+    // further away.
+    return row == mRows.mCharacter || row == mRows.mFrontBack || row == mRows.mMixingSwitch
+           || row == mRows.mEqMode || row == mRows.mPowerAmpSwitch;
 }
 
 void SidedEditorPage::parameterListChosen (int row, juce::ComboBox& box)
@@ -608,8 +604,11 @@ void SidedEditorPage::refreshRow (int row)
     }
     else if (row == mRows.mFrontBack)
     {
-        if (refreshToggle (row) && mMicPositioner != nullptr)
+        if (! refreshToggle (row))
+            return;
+        if (mMicPositioner != nullptr)
             mMicPositioner->setFrontView (getToggle (row)->getToggleState() ? 0 : 1);
+        repaint();
     }
     else if (refreshControl (row) && getSlider (row) == nullptr)
     {

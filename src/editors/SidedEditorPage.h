@@ -189,6 +189,8 @@ protected:
     static constexpr float SideFrameLine = 1.5f;
 
 private:
+    /** Whether the page paints what tells a switch's position beyond the switch itself. */
+    bool paintsPosition (int row) const;
     void sendWrite (const DeviceWrite& write);
     void followCabinetRow();
     void followSourceRow();

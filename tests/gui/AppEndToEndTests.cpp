@@ -1,6 +1,7 @@
 #include "app/QuitSignals.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
+#include "support/LaunchedProgram.h"
 #include "support/LocalHttpServer.h"
 #include <csignal>
 #include <cstdlib>
@@ -24,6 +25,8 @@ constexpr int MenuWaitMs = 5000;
 constexpr int MenuAttempts = 6;
 constexpr int DeviceMenuX = 70;
 constexpr int ViewMenuX = 125;
+// The View menu's items, under the menu bar: a separator lies under its first.
+constexpr int ViewMenuItemX = 160, PresetsManagerItemY = 69, MemoryManagerItemY = 91, SetupManagerItemY = 113;
 constexpr int MenuItemHeight = 22;
 constexpr int MenuBarHeight = 24;
 constexpr int PageSettleMs = 4000;
@@ -130,7 +133,9 @@ protected:
             mApp.kill();
     }
 
-    void start (const juce::String& models)
+    /** Starts the program on models; launcher goes before it (nohup), and its error output
+        goes to errorOutput when one is given. */
+    void start (const juce::String& models, const juce::StringArray& launcher = {}, const juce::File& errorOutput = {})
     {
         // Update alerts off, unless the test has its own settings.
         const auto config = mBase.getChildFile ("Telvo.cfg");
@@ -140,7 +145,9 @@ protected:
         }
 
         ScopedXlibPreload preload;
-        ASSERT_TRUE (mApp.start (juce::StringArray { TELVO_APP_PATH, "--simulate", models, "--base-folder", mBase.getFullPathName() }, 0));
+        auto arguments = launcher;
+        arguments.addArray ({ TELVO_APP_PATH, "--simulate", models, "--base-folder", mBase.getFullPathName() });
+        ASSERT_TRUE (mApp.start (arguments, errorOutput));
     }
 
     /** Waits until a window's title starts with prefix; its id, or empty. */
@@ -155,8 +162,7 @@ protected:
         return window;
     }
 
-    /** Removes Telvo.cfg, so that only the save at the end of the shut-down can bring it back
-        (a process killed by a signal also reports exit code 0 here). */
+    /** Removes Telvo.cfg, so that only the save at the end of the shut-down can bring it back. */
     void removeConfig() { ASSERT_TRUE (mBase.getChildFile ("Telvo.cfg").deleteFile()); }
 
     /** The end of the shut-down: exit code 0 and Telvo.cfg saved again. */
@@ -206,15 +212,59 @@ protected:
         expectCleanExit ("File > Quit");
     }
 
+    /** The program's process id (nohup starts it in its own), or 0. */
+    int appPid() const { return mApp.getPid(); }
+
     /** SIGTERM to the program, which shuts it down like File > Quit. */
     void quitBySignal()
     {
-        // The base folder is this test's own, so it names the program's process alone.
-        const auto pid = run ({ "pgrep", "-f", "--", "--base-folder " + mBase.getFullPathName() });
-        ASSERT_TRUE (pid.containsOnly ("0123456789") && pid.getIntValue() > 0) << pid;
+        const int pid = appPid();
+        ASSERT_GT (pid, 0);
         removeConfig();
-        run ({ "kill", "-TERM", pid });
+        ::kill (pid, SIGTERM);
         expectCleanExit ("SIGTERM");
+    }
+
+    /** Drags the device list's third row a few pixels along and lets it go there, inside the
+        dragged block: a drop that changes nothing, its drag image fading out in a window of
+        its own for a moment. Returns once that window is up; the drag is made again when it
+        did not start (a busy page takes none) or the fading window was missed. False when it
+        never was seen. */
+    static bool dropDeviceRowOnItself (juce::Point<int> origin, int pid)
+    {
+        const auto row = origin + juce::Point<int> (400, MenuBarHeight + 86 + 2 * 16 + 8);
+        const auto windowsOfTheProgram = [pid]
+        {
+            auto ids = juce::StringArray::fromLines (run ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String (pid) }));
+            ids.removeEmptyStrings();
+            return ids;
+        };
+        const auto newWindowAmong = [&windowsOfTheProgram] (const juce::StringArray& known)
+        {
+            for (const auto& id : windowsOfTheProgram())
+                if (! known.contains (id))
+                    return true;
+            return false;
+        };
+
+        for (int attempt = 0; attempt < MenuAttempts; ++attempt)
+        {
+            const auto before = windowsOfTheProgram();
+            run ({ "xdotool", "mousemove", "--sync", juce::String (row.x), juce::String (row.y), "mousedown", "1", "mousemove", "--sync", juce::String (row.x + 6), juce::String (row.y), "mousemove", "--sync", juce::String (row.x + 12), juce::String (row.y) });
+            const bool dragging = waitUntil ([&]
+                                             { return newWindowAmong (before); },
+                                             MenuWaitMs);
+            auto known = windowsOfTheProgram();
+            known.addArray (before);
+            run ({ "xdotool", "mouseup", "1" });
+
+            // The fading window lives for 120 ms: looked for without a pause.
+            if (dragging)
+                for (const auto end = juce::Time::getMillisecondCounter() + MenuWaitMs; juce::Time::getMillisecondCounter() < end;)
+                    if (newWindowAmong (known))
+                        return true;
+        }
+        return false;
     }
 
     /** Chooses an item of the View menu with the keyboard: downs presses of Down, then Return. */
@@ -264,7 +314,7 @@ protected:
 
     TemporaryFolder mTemporary;
     juce::File mBase { mTemporary.getFolder().getChildFile ("base") };
-    juce::ChildProcess mApp;
+    LaunchedProgram mApp;
 };
 
 TEST_F (AppEndToEnd, RunsOnASimulatedHR310AndQuitsFromItsMenu)
@@ -390,6 +440,101 @@ TEST_F (AppEndToEnd, TerminationSignalShutsDownLikeTheMenu)
     quitBySignal();
 }
 
+TEST_F (AppEndToEnd, QuitRightAfterADropOnEachLibrarianPageEndsCleanly)
+{
+    struct PageCase
+    {
+        const char* mArgument;
+        DeviceModel mModel;
+        const char* mName;
+        int mViewMenuItemY; // the presets manager or the memory manager
+    };
+
+    for (const auto& c : { PageCase { "pello", DeviceModel::Pello, "Pello", MemoryManagerItemY },
+                           PageCase { "pello", DeviceModel::Pello, "Pello", PresetsManagerItemY },
+                           PageCase { "hr310", DeviceModel::HR310, "HR-310", MemoryManagerItemY },
+                           PageCase { "ks640", DeviceModel::KS640, "KS-640", PresetsManagerItemY } })
+    {
+        SCOPED_TRACE (juce::String (c.mName) + (c.mViewMenuItemY == PresetsManagerItemY ? " presets" : " memory"));
+        mBase = mTemporary.getFolder().getChildFile (juce::String (c.mArgument) + juce::String (c.mViewMenuItemY));
+        start (c.mArgument);
+        const auto window = waitForWindow (titleOf (c.mModel, c.mName));
+        ASSERT_TRUE (window.isNotEmpty());
+
+        // The librarian page: its size, its light plate and its white device list.
+        const auto origin = windowOrigin (window);
+        ASSERT_TRUE (chooseFromMenu (origin + juce::Point<int> (ViewMenuX, 10), origin + juce::Point<int> (ViewMenuItemX, c.mViewMenuItemY)));
+        ASSERT_TRUE (screenshotUntil (window, "librarian-drop-quit.png", [] (const juce::Image& image)
+                                      { return image.getWidth() == 777 && image.getHeight() == MenuBarHeight + 350
+                                               && image.getPixelAt (30, MenuBarHeight + 200).getBrightness() > 0.6f
+                                               && image.getPixelAt (450, MenuBarHeight + 250).getBrightness() > 0.9f; }))
+            << "the librarian page did not show";
+
+        const int pid = appPid();
+        ASSERT_GT (pid, 0);
+        removeConfig();
+        EXPECT_TRUE (dropDeviceRowOnItself (windowOrigin (window), pid)) << "no drag image seen fading out";
+
+        // At once: the drag image is still fading out.
+        ::kill (pid, SIGTERM);
+        expectCleanExit ("SIGTERM right after a drop");
+    }
+}
+
+TEST_F (AppEndToEnd, QuitWithATelvoCfgThatCannotBeWrittenTellsItOnTheErrorOutputAndEndsCleanly)
+{
+    const auto errorOutput = mTemporary.getFolder().getChildFile ("errors.txt");
+    start ("pello", {}, errorOutput);
+    ASSERT_TRUE (waitForWindow (titleOf (DeviceModel::Pello, "Pello")).isNotEmpty());
+
+    // A folder in the way of Telvo.cfg stops the write whoever runs the test, root included.
+    const auto config = mBase.getChildFile ("Telvo.cfg");
+    ASSERT_TRUE (config.deleteFile() && config.getChildFile ("keep").create().wasOk());
+    const int pid = appPid();
+    ASSERT_GT (pid, 0);
+    ::kill (pid, SIGTERM);
+
+    // No alert waits for an answer that cannot come: the program ends by itself, not by the
+    // quit signal watcher's last resort.
+    EXPECT_TRUE (mApp.waitForProcessToFinish (ExitWaitMs));
+    EXPECT_EQ (mApp.getExitCode(), 0u);
+    const auto errors = errorOutput.loadFileAsString();
+    EXPECT_TRUE (errors.contains ("Telvo.cfg could not be written")) << errors;
+}
+
+TEST_F (AppEndToEnd, StartedUnderNohupTheProgramKeepsRunningOnSighupAndQuitsOnSigterm)
+{
+    start ("pello", { "nohup" });
+    const auto window = waitForWindow (titleOf (DeviceModel::Pello, "Pello"));
+    ASSERT_TRUE (window.isNotEmpty());
+    const int pid = appPid();
+    ASSERT_GT (pid, 0);
+
+    // The ignored signals as the system sees them, once the program has set up its own.
+    const auto ignored = [pid]
+    {
+        for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString()))
+            if (line.startsWith ("SigIgn:"))
+                return (juce::uint64) line.fromFirstOccurrenceOf (":", false, false).trim().getHexValue64();
+        return (juce::uint64) 0;
+    }();
+    EXPECT_NE (ignored & (1u << (SIGHUP - 1)), 0u);
+    EXPECT_EQ (ignored & (1u << (SIGTERM - 1)), 0u);
+
+    // After the hang-up the program still answers: View > Setup manager shows its page. A quit
+    // the hang-up had asked for would come before the menu's events.
+    ::kill (pid, SIGHUP);
+    const auto origin = windowOrigin (window);
+    EXPECT_TRUE (chooseFromMenu (origin + juce::Point<int> (ViewMenuX, 10), origin + juce::Point<int> (ViewMenuItemX, SetupManagerItemY)));
+    EXPECT_TRUE (screenshotUntil (window, "setup-page-after-sighup.png", [] (const juce::Image& image)
+                                  { return image.getWidth() == 492
+                                           && image.getPixelAt (492 - 40, MenuBarHeight + 300).getBrightness() > 0.6f; }))
+        << "the program did not answer after SIGHUP";
+    EXPECT_TRUE (mApp.isRunning());
+
+    quitBySignal();
+}
+
 TEST_F (AppEndToEnd, PresetsManagerOfThePelloAndTheKS640OpensFromTheViewMenu)
 {
     struct ModelCase
@@ -437,6 +582,23 @@ TEST_F (AppEndToEnd, KS640EditorPageAppearsAfterConnecting)
                                           && image.getPixelAt (10, MenuBarHeight + 20).getBrightness() < 0.3f
                                           && image.getPixelAt (10, MenuBarHeight + 200).getBrightness() > 0.5f; }))
         << "the KS-640 page did not show";
+
+    // A click on the PENT/TRI lever: its lit caption and lamp, beside it, follow at once.
+    const juce::Rectangle<int> legend { 66, MenuBarHeight + 212, 44, 27 }, lever { 84, MenuBarHeight + 214, 9, 23 };
+    const auto shot = juce::File (TELVO_TEST_BINARY_DIR).getChildFile ("ks640-page.png");
+    const auto before = juce::ImageFileFormat::loadFrom (shot);
+    ASSERT_TRUE (before.isValid());
+    click (windowOrigin (window) + lever.getCentre());
+    EXPECT_TRUE (screenshotUntil (window, "ks640-page-lever.png", [&] (const juce::Image& image)
+                                  {
+                                      if (image.getWidth() != before.getWidth())
+                                          return false;
+                                      for (int y = legend.getY(); y < legend.getBottom(); ++y)
+                                          for (int x = legend.getX(); x < legend.getRight(); ++x)
+                                              if (! lever.contains (x, y) && image.getPixelAt (x, y) != before.getPixelAt (x, y))
+                                                  return true;
+                                      return false; }))
+        << "the lever's caption did not follow it";
 
     quitFromMenu (window);
 }

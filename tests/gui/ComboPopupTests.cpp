@@ -15,6 +15,8 @@
 namespace
 {
 constexpr int deadlineMs = 30000;
+// A pop-up that has not closed by then is clicked again.
+constexpr int closeWaitMs = 3000;
 
 /** The pop-up's window on the desktop, or null. */
 juce::Component* findPopup()
@@ -27,9 +29,9 @@ juce::Component* findPopup()
 }
 
 template <typename Condition>
-bool pumpUntil (Condition condition)
+bool pumpUntil (Condition condition, int timeoutMs = deadlineMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) deadlineMs;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! condition())
     {
         if (juce::Time::getMillisecondCounter() > end)
@@ -42,6 +44,17 @@ bool pumpUntil (Condition condition)
 class ComboPopupTest : public GalleryFixture
 {
 protected:
+    /** A KS-640 whose slots are named after their numbers, the save dialog's target. */
+    CentralModel& connectKS640WithNamedPresets()
+    {
+        auto& central = model();
+        central.mDeviceModel = DeviceModel::KS640;
+        central.mPresetTargetIsDevice = true;
+        for (int slot = 0; slot < PresetSlotCount; ++slot)
+            central.setPresetName (slot, "Preset " + juce::String (slot + 1));
+        return central;
+    }
+
     DesktopWindowScope mDesktop;
     MailboxWriter mWriter;
     RecordingMessageService mMessages;
@@ -50,11 +63,7 @@ protected:
 
 TEST_F (ComboPopupTest, TheSaveDialogsSlotListPopsUpWithRowsToReadAndHit)
 {
-    auto& central = model();
-    central.mDeviceModel = DeviceModel::KS640;
-    central.mPresetTargetIsDevice = true;
-    for (int slot = 0; slot < PresetSlotCount; ++slot)
-        central.setPresetName (slot, "Preset " + juce::String (slot + 1));
+    auto& central = connectKS640WithNamedPresets();
 
     juce::Component page;
     page.setSize (172, 193);
@@ -121,4 +130,97 @@ TEST_F (ComboPopupTest, TheWindowUnderAClosedPopupPaintsAfresh)
                             {
                                 wholeWindow = wholeWindow || recorder.takeAreas().contains (window.getLocalBounds());
                                 return wholeWindow; }));
+}
+
+namespace
+{
+/** Real mouse and key events, as a user's, through the X server. */
+void xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "xdotool" };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    if (process.start (command, 0))
+        process.waitForProcessToFinish (deadlineMs);
+}
+
+void clickAt (juce::Point<int> where)
+{
+    xdotool ({ "mousemove", "--sync", juce::String (where.x), juce::String (where.y), "click", "1" });
+}
+
+juce::Point<int> screenCentreOf (const juce::Component& component)
+{
+    return component.getScreenBounds().getCentre();
+}
+} // namespace
+
+TEST_F (ComboPopupTest, AfterASlotIsChosenFromTheListTheNameFieldTakesTheFirstClick)
+{
+    auto& central = connectKS640WithNamedPresets();
+    gParameters[94] = 3;
+
+    juce::Component page;
+    page.setBounds (200, 200, 172, 193);
+    page.addToDesktop (0);
+    page.setVisible (true);
+    auto context = writerOnlyContext (central, mWriter, mMessages);
+    auto* dialog = SavePreset::openOn (page, context, context.bindLink());
+    auto& box = dialog->mPresetComboBox;
+    auto& field = dialog->mTxtPreset;
+    ASSERT_EQ (box.getSelectedId(), 4);
+
+    // The list opens on a click (the window may still be on its way up: clicked again).
+    bool opened = false;
+    for (int attempt = 0; attempt < 10 && ! opened; ++attempt)
+    {
+        clickAt (screenCentreOf (box));
+        opened = pumpUntil ([]
+                            { return findPopup() != nullptr; },
+                            closeWaitMs);
+    }
+    ASSERT_TRUE (opened);
+    auto* popup = findPopup();
+    ASSERT_TRUE (pumpUntil ([popup]
+                            { return popup->getNumChildComponents() > 1; }));
+
+    // A row below the chosen one, picked with the mouse; the list closes. A list ignores a
+    // click that comes right after it opened: clicked again.
+    for (int attempt = 0; attempt < 10 && findPopup() != nullptr; ++attempt)
+    {
+        juce::Component* row = nullptr;
+        for (auto* child : popup->getChildren())
+            if (child->getHeight() > 0 && child->getY() > popup->getHeight() / 2 && (row == nullptr || child->getY() < row->getY()))
+                row = child;
+        ASSERT_NE (row, nullptr);
+        clickAt (screenCentreOf (*row));
+        pumpUntil ([]
+                   { return findPopup() == nullptr; },
+                   closeWaitMs);
+    }
+    ASSERT_EQ (findPopup(), nullptr);
+    ASSERT_NE (box.getSelectedId(), 4);
+    const int slot = box.getSelectedId() - 1;
+
+    // One click into the name field, and what is typed goes there.
+    clickAt (screenCentreOf (field));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return field.hasKeyboardFocus (false); }))
+        << "the name field did not take the click";
+    xdotool ({ "key", "ctrl+a" });
+    xdotool ({ "type", "Fresh Tone" });
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return field.getText() == "Fresh Tone"; }))
+        << field.getText();
+
+    EXPECT_TRUE (writeScreenshot (dialog->createComponentSnapshot (dialog->getLocalBounds(), true, 3.0f), "save-preset-after-slot-list.png"));
+
+    clickAt (screenCentreOf (dialog->mButtonSave));
+    int sentSlot = -1;
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return mWriter.presetName (sentSlot) == "FRESH TONE"; }));
+    EXPECT_EQ (sentSlot, slot);
+
+    page.deleteAllChildren();
+    gParameters[94] = -1;
 }

@@ -1,5 +1,5 @@
-#include "app/ConfigNotice.h"
 #include "app/MainComponent.h"
+#include "app/ShutDown.h"
 #include "controls/PageRequests.h"
 #include "device/DeviceEnumerator.h"
 #include "device/DeviceLink.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace
 {
@@ -398,7 +399,7 @@ TEST_F (MainComponentTest, WithoutWebSiteOrUpdateServerHelpSaysHowToSetThem)
     EXPECT_EQ (component().getUpdateChecks().getManualCheckCount(), 0);
 }
 
-TEST_F (MainComponentTest, TelvoCfgTroubleIsToldOnceAtStartAndAtQuit)
+TEST_F (MainComponentTest, TelvoCfgTroubleIsToldOnceAtStartAndOnTheErrorOutputAtQuit)
 {
     RecordingMessageService messages;
     const auto config = baseFolder().getChildFile ("Telvo.cfg");
@@ -408,13 +409,16 @@ TEST_F (MainComponentTest, TelvoCfgTroubleIsToldOnceAtStartAndAtQuit)
     blockConfig();
     component().timerCallback();
     component().timerCallback();
-    saveConfigBeforeQuit();
+    std::ostringstream quitOutput;
+    shutDownTelvo (&component(), quitOutput);
 
     ASSERT_EQ (messages.getCalls().size(), 1u);
     EXPECT_EQ (messages.getCalls()[0].mTitle, "Telvo.cfg");
     EXPECT_TRUE (messages.getCalls()[0].mText.contains ("could not be written"));
+    EXPECT_EQ (quitOutput.str(), "") << "told already";
 
-    // A file that turns unwritable during the session is told when the program quits.
+    // A file that turns unwritable during the session is told when the program quits, on the
+    // error output: nothing modal opens during the shut-down.
     CentralModel::resetForTests();
     mComponent = nullptr;
     mWindow = nullptr;
@@ -424,9 +428,9 @@ TEST_F (MainComponentTest, TelvoCfgTroubleIsToldOnceAtStartAndAtQuit)
     EXPECT_TRUE (messages.getCalls().empty());
 
     blockConfig();
-    saveConfigBeforeQuit();
-    ASSERT_EQ (messages.getCalls().size(), 1u);
-    EXPECT_TRUE (messages.getCalls()[0].mText.contains ("could not be written"));
+    shutDownTelvo (&component(), quitOutput);
+    EXPECT_TRUE (messages.getCalls().empty());
+    EXPECT_NE (quitOutput.str().find ("Telvo.cfg could not be written"), std::string::npos) << quitOutput.str();
 }
 
 TEST_F (MainComponentTest, ViewMenuSetsOnePageRequest)

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+#include <unistd.h>
 
 namespace
 {
@@ -16,6 +17,15 @@ bool isDefaultHandler (int signalNumber)
     };
     sigaction (signalNumber, nullptr, &current);
     return current.sa_handler == SIG_DFL;
+}
+
+bool isIgnored (int signalNumber)
+{
+    struct sigaction current
+    {
+    };
+    sigaction (signalNumber, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
 }
 
 /** Runs the message loop until condition holds; false at the deadline. */
@@ -73,6 +83,40 @@ TEST (QuitSignalWatcherDeathTest, AMessageThreadThatNeverAnswersIsEndedByTheWatc
             // The request is posted, but this thread never runs the message loop.
             QuitSignals signals ([] {}, 100);
             std::raise (SIGTERM);
+            juce::Thread::sleep (ForcedExitWaitMs);
+            std::exit (0);
+        },
+        ::testing::ExitedWithCode (QuitSignals::forcedExitCode (SIGTERM)),
+        "");
+}
+
+TEST (QuitSignalWatcherDeathTest, SignalsIgnoredAtStartStayIgnoredButTerminationIsAlwaysAnswered)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    // A process of its own: what was ignored at start is read once per process.
+    EXPECT_EXIT (
+        {
+            // Started under nohup, from a shell that ignores Ctrl+C, and with SIGTERM ignored too.
+            for (int signalNumber : { SIGHUP, SIGINT, SIGTERM })
+                std::signal (signalNumber, SIG_IGN);
+            QuitSignals::blockInThisThread();
+            // What the toolkit does before the watcher starts.
+            std::signal (SIGINT, [] (int) {});
+
+            bool ignoredStayIgnored = false;
+            {
+                QuitSignals signals ([] {}, 100);
+                ignoredStayIgnored = isIgnored (SIGHUP) && isIgnored (SIGINT) && ! isIgnored (SIGTERM) && ! isDefaultHandler (SIGTERM);
+            }
+            ignoredStayIgnored = ignoredStayIgnored && isIgnored (SIGHUP) && isIgnored (SIGINT) && isDefaultHandler (SIGTERM);
+            if (! ignoredStayIgnored)
+                std::_Exit (1);
+
+            // The ignored signals pass by; the termination request is answered (by the watcher's
+            // last resort here, as this thread runs no message loop).
+            QuitSignals signals ([] {}, 100);
+            for (int signalNumber : { SIGHUP, SIGINT, SIGTERM })
+                ::kill (::getpid(), signalNumber);
             juce::Thread::sleep (ForcedExitWaitMs);
             std::exit (0);
         },
