@@ -63,7 +63,7 @@ TEST_F (PresetFileRefusalTest, EveryEditorRefusesAFileWithANumberItsDeviceCannot
             auto& combo = *page->getPresetCombo();
             ASSERT_EQ (combo.getNumItems(), 1);
 
-            mWriter.resetMailboxes();
+            mWriter.resetQueue();
             mWriter.clearPendingParameters();
             mMessages.clear();
             combo.setSelectedId (1, juce::sendNotificationSync);

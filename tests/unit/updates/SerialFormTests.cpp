@@ -366,5 +366,5 @@ TEST_F (SerialFormTest, ASerialAlreadyInALogIsRefused)
     // Send is refused as well when the button is reached anyway.
     type ("03103302");
     f.buttonClicked (&f.getSendButton());
-    EXPECT_FALSE (mWriter.mSerialPending);
+    EXPECT_FALSE (mWriter.hasQueuedReports());
 }
