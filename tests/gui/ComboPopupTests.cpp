@@ -221,6 +221,10 @@ TEST_F (ComboPopupTest, AfterASlotIsChosenFromTheListTheNameFieldTakesTheFirstCl
                             { return mWriter.presetName (sentSlot) == "FRESH TONE"; }));
     EXPECT_EQ (sentSlot, slot);
 
+    // The closed dialog deletes itself from the message loop.
+    juce::Component::SafePointer<SavePreset> closed (dialog);
+    EXPECT_TRUE (pumpUntil ([&closed]
+                            { return closed == nullptr; }));
     page.deleteAllChildren();
     gParameters[94] = -1;
 }
