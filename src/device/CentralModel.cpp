@@ -121,13 +121,15 @@ CentralModel::~CentralModel()
 {
     stopTimer (SupervisorTimerId);
     stopTimer (EnumerationTimerId);
+    stopTimer (ConnectionSupervisor::StepTimerId);
+
     saveConfig();
     gQuitRequested = true;
 }
 
 void CentralModel::timerCallback (int timerId)
 {
-    ConnectionSupervisor::handleTimer (*this, timerId);
+    mSupervisor.timerCallback (timerId);
 }
 
 void CentralModel::resetDeviceState()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectionSupervisor.h"
 #include "DeviceRecords.h"
 #include "FolderChoice.h"
 #include "data/AtomicFile.h"
@@ -65,7 +66,9 @@ public:
 
     ~CentralModel() override;
 
+    /** The supervisor's timers. */
     void timerCallback (int timerId) override;
+    const ConnectionSupervisor& getSupervisor() const { return mSupervisor; }
 
     void resetDeviceState();
     /** Forgets the connected device, then takes this one as the selected device. */
@@ -247,6 +250,7 @@ private:
     bool writeConfig (const juce::XmlElement& xml);
     void addConfigNotice (const juce::String& text);
 
+    ConnectionSupervisor mSupervisor { *this };
     juce::File mBaseFolder;
     bool mConfigFileKept = false; // unreadable and could not be moved: never overwritten
     bool mConfigWriteFailureTold = false;

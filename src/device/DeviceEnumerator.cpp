@@ -1,12 +1,16 @@
 #include "DeviceEnumerator.h"
 #include "CentralModel.h"
 #include "QuitFlag.h"
+#include <juce_events/juce_events.h>
 #include <mutex>
 
 namespace
 {
+// Guards the supervisor's object and the fresh ones, which live until their pass has ended.
 std::mutex gInstanceLock;
 std::unique_ptr<DeviceEnumerator> gInstance;
+std::vector<std::unique_ptr<DeviceEnumerator>> gFreshPasses;
+std::atomic<int> gFreshPassesUnderWay { 0 };
 
 // Held for a whole pass, so two passes never interleave their publications.
 std::mutex gPassLock;
@@ -37,41 +41,75 @@ bool isOurManufacturer (const juce::String& manufacturer)
 
     return false;
 }
+
+void deleteEnded (std::vector<std::unique_ptr<DeviceEnumerator>>& passes)
+{
+    passes.erase (std::remove_if (passes.begin(),
+                                  passes.end(),
+                                  [] (const auto& pass)
+                                  { return ! pass->isPassRunning(); }),
+                  passes.end());
+}
 } // namespace
 
-DeviceEnumerator::~DeviceEnumerator()
+DeviceEnumerator::DeviceEnumerator (PassEnded passEnded) : mPassEnded (std::move (passEnded))
 {
-    waitForPass();
 }
 
 DeviceEnumerator* DeviceEnumerator::getInstance()
 {
     std::lock_guard<std::mutex> lock (gInstanceLock);
     if (gInstance == nullptr)
-        gInstance = create();
+        gInstance = std::make_unique<DeviceEnumerator>();
 
     return gInstance.get();
 }
 
-void DeviceEnumerator::deleteInstance()
+void DeviceEnumerator::startFreshPass (PassEnded passEnded)
 {
-    std::unique_ptr<DeviceEnumerator> instance;
+    if (gQuitRequested)
+        return;
+
+    auto pass = std::make_unique<DeviceEnumerator> (std::move (passEnded));
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    deleteEnded (gFreshPasses);
+
+    ++gFreshPassesUnderWay;
+    if (! pass->startPass())
+    {
+        --gFreshPassesUnderWay;
+        return;
+    }
+    gFreshPasses.push_back (std::move (pass));
+}
+
+int DeviceEnumerator::getFreshPassesUnderWay()
+{
+    return gFreshPassesUnderWay;
+}
+
+void DeviceEnumerator::releaseAll (int timeoutMs)
+{
+    std::vector<std::unique_ptr<DeviceEnumerator>> all;
     {
         std::lock_guard<std::mutex> lock (gInstanceLock);
-        instance = std::move (gInstance);
+        if (gInstance != nullptr)
+            all.push_back (std::move (gInstance));
+        for (auto& pass : gFreshPasses)
+            all.push_back (std::move (pass));
+        gFreshPasses.clear();
     }
-}
 
-std::unique_ptr<DeviceEnumerator> DeviceEnumerator::create()
-{
-    return std::make_unique<DeviceEnumerator>();
-}
+    // Real time, whatever clock a test installed.
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    for (auto& pass : all)
+        pass->waitForPass ((int) juce::jmax<juce::int64> (0, (juce::int64) deadline - juce::Time::getMillisecondCounter()));
 
-void DeviceEnumerator::runFreshPass()
-{
-    auto list = create();
-    if (list->startPass())
-        list->waitForPass();
+    deleteEnded (all);
+
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    for (auto& pass : all)
+        gFreshPasses.push_back (std::move (pass));
 }
 
 DeviceModel DeviceEnumerator::modelFromProduct (const juce::String& product)
@@ -120,6 +158,14 @@ void DeviceEnumerator::run()
 {
     if (! gQuitRequested)
         enumerateDevices();
+
+    if (mPassEnded == nullptr)
+        return;
+
+    juce::MessageManager::callAsync ([passEnded = mPassEnded, devices = mPublished]
+                                     {
+                                         passEnded (devices);
+                                         --gFreshPassesUnderWay; });
 }
 
 void DeviceEnumerator::enumerateDevices()
@@ -127,6 +173,7 @@ void DeviceEnumerator::enumerateDevices()
     std::lock_guard<std::mutex> pass (gPassLock);
 
     auto table = makeDeviceTable (HidBackend::get()->enumerate());
+    mPublished = table;
 
     if (auto* model = CentralModel::getInstance())
         model->setDevices (std::move (table));
