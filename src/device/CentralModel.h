@@ -5,6 +5,7 @@
 #include "FolderChoice.h"
 #include "data/AtomicFile.h"
 #include "data/DeviceModel.h"
+#include "data/FileFlusher.h"
 #include "data/Fix_2048_FFT.h"
 #include "data/PresetFill.h"
 #include "data/SpectrumWorkBlock.h"
@@ -69,6 +70,10 @@ public:
     /** The supervisor's timers. */
     void timerCallback (int timerId) override;
     const ConnectionSupervisor& getSupervisor() const { return mSupervisor; }
+
+    /** Puts the files of a librarian run on the disk off the message thread; what it has been
+        given is flushed before the object goes. */
+    FileFlusher& getFileFlusher() { return *mFileFlusher; }
 
     void resetDeviceState();
     /** Forgets the connected device, then takes this one as the selected device. */
@@ -251,6 +256,7 @@ private:
     void addConfigNotice (const juce::String& text);
 
     ConnectionSupervisor mSupervisor { *this };
+    std::unique_ptr<FileFlusher> mFileFlusher = std::make_unique<FileFlusher>();
     juce::File mBaseFolder;
     bool mConfigFileKept = false; // unreadable and could not be moved: never overwritten
     bool mConfigWriteFailureTold = false;

@@ -27,7 +27,7 @@ public:
         the mailboxes keep only the latest of a kind. */
     bool canSendNext() override;
     void resetStepProgress() override;
-    bool closeRun() override;
+    bool closeOnDevice() override;
 
 protected:
     Outcome getCommandOutcome() const override { return Outcome::Paced; }
