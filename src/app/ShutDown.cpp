@@ -5,6 +5,7 @@
 #include "device/DeviceLink.h"
 #include "device/DeviceWriter.h"
 #include "device/QuitFlag.h"
+#include "librarians/RecordingConverter.h"
 
 namespace
 {
@@ -40,6 +41,8 @@ void shutDownTelvo (MainComponent* mainComponent)
     gQuitRequested = true;
 
     releaseDeviceLink (ThreadJoinMs);
+    // A recording converted for an impulse page that went meanwhile.
+    RecordingConverter::releaseAll (ThreadJoinMs);
 
     CentralModel::destroyInstance();
 }

@@ -12,7 +12,8 @@ constexpr int ThreadJoinMs = 500;
 
 /** The one way the program stops its work, whatever asked it to quit: deletes the shown page,
     lets the writer send what is pending, cancels downloads and the product-list fetch (through
-    the main component), sets gQuitRequested, joins every device thread with a
-    bounded wait and destroys the central model, which saves Telvo.cfg. A second call finds
+    the main component), sets gQuitRequested, joins every device thread, enumeration pass and
+    recording conversion left by a page with a bounded wait and destroys the central model,
+    which lets its file flusher finish and saves Telvo.cfg. A second call finds
     nothing left to do. mainComponent may be null. */
 void shutDownTelvo (MainComponent* mainComponent);
