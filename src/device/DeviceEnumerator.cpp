@@ -1,6 +1,7 @@
 #include "DeviceEnumerator.h"
 #include "CentralModel.h"
 #include "QuitFlag.h"
+#include "ThreadEnds.h"
 #include <juce_events/juce_events.h>
 #include <mutex>
 
@@ -41,15 +42,6 @@ bool isOurManufacturer (const juce::String& manufacturer)
 
     return false;
 }
-
-void deleteEnded (std::vector<std::unique_ptr<DeviceEnumerator>>& passes)
-{
-    passes.erase (std::remove_if (passes.begin(),
-                                  passes.end(),
-                                  [] (const auto& pass)
-                                  { return ! pass->isPassRunning(); }),
-                  passes.end());
-}
 } // namespace
 
 DeviceEnumerator::DeviceEnumerator (PassEnded passEnded) : mPassEnded (std::move (passEnded))
@@ -72,7 +64,7 @@ void DeviceEnumerator::startFreshPass (PassEnded passEnded)
 
     auto pass = std::make_unique<DeviceEnumerator> (std::move (passEnded));
     std::lock_guard<std::mutex> lock (gInstanceLock);
-    deleteEnded (gFreshPasses);
+    ThreadEnds::deleteEnded (gFreshPasses);
 
     ++gFreshPassesUnderWay;
     if (! pass->startPass())
@@ -100,12 +92,8 @@ void DeviceEnumerator::releaseAll (int timeoutMs)
         gFreshPasses.clear();
     }
 
-    // Real time, whatever clock a test installed.
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
-    for (auto& pass : all)
-        pass->waitForPass ((int) juce::jmax<juce::int64> (0, (juce::int64) deadline - juce::Time::getMillisecondCounter()));
-
-    deleteEnded (all);
+    ThreadEnds::waitForAll (all, timeoutMs);
+    ThreadEnds::deleteEnded (all);
 
     std::lock_guard<std::mutex> lock (gInstanceLock);
     for (auto& pass : all)

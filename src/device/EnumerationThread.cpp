@@ -16,8 +16,3 @@ bool EnumerationThread::startPass()
 
     return startThread();
 }
-
-bool EnumerationThread::waitForPass (int timeoutMs)
-{
-    return waitForThreadToExit (timeoutMs);
-}

@@ -20,10 +20,6 @@ public:
 
     bool isPassRunning() const { return isThreadRunning(); }
 
-    /** Waits up to timeoutMs for this object's pass to end; true when it has. For the shut-down
-        and for tests: a pass never looks for an exit request. */
-    bool waitForPass (int timeoutMs);
-
 private:
     JUCE_DECLARE_NON_COPYABLE (EnumerationThread)
 };

@@ -1,4 +1,5 @@
 #include "RecordingConverter.h"
+#include "device/ThreadEnds.h"
 #include <deque>
 #include <map>
 #include <mutex>
@@ -88,15 +89,6 @@ LeftWorkers& leftWorkers()
     static auto* workers = new LeftWorkers();
     return *workers;
 }
-
-void deleteEnded (LeftWorkers& workers)
-{
-    workers.erase (std::remove_if (workers.begin(),
-                                   workers.end(),
-                                   [] (const auto& worker)
-                                   { return ! worker->isThreadRunning(); }),
-                   workers.end());
-}
 } // namespace
 
 RecordingConverter::RecordingConverter (Conversion conversion, std::function<void()> onReady)
@@ -104,7 +96,7 @@ RecordingConverter::RecordingConverter (Conversion conversion, std::function<voi
       mWorker (std::make_unique<Worker> (std::move (conversion), static_cast<juce::AsyncUpdater&> (*this)))
 {
     std::lock_guard<std::mutex> lock (gLeftLock);
-    deleteEnded (leftWorkers());
+    ThreadEnds::deleteEnded (leftWorkers());
 }
 
 RecordingConverter::~RecordingConverter()
@@ -127,11 +119,8 @@ bool RecordingConverter::releaseAll (int timeoutMs)
         workers.swap (leftWorkers());
     }
 
-    // Real time, whatever clock a test installed.
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
-    for (auto& worker : workers)
-        worker->waitForThreadToExit ((int) juce::jmax<juce::int64> (0, (juce::int64) deadline - juce::Time::getMillisecondCounter()));
-    deleteEnded (workers);
+    ThreadEnds::waitForAll (workers, timeoutMs);
+    ThreadEnds::deleteEnded (workers);
 
     std::lock_guard<std::mutex> lock (gLeftLock);
     for (auto& worker : workers)

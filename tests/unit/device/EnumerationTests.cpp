@@ -230,13 +230,13 @@ TEST_F (EnumerationTest, TheTableIsPublishedWholeAtTheEndOfAPass)
     EXPECT_EQ (model().mDeviceCount.load(), 1);
 
     gated->openGate();
-    ASSERT_TRUE (list->waitForPass (PassEndWaitMs));
+    ASSERT_TRUE (list->waitForThreadToExit (PassEndWaitMs));
     ASSERT_EQ (model().getDevices().size(), 2u);
     EXPECT_EQ (model().mDeviceCount.load(), 2);
 
     // The supervisor's object can run again once its pass has ended.
     EXPECT_TRUE (list->startPass());
-    EXPECT_TRUE (list->waitForPass (PassEndWaitMs));
+    EXPECT_TRUE (list->waitForThreadToExit (PassEndWaitMs));
 }
 
 TEST_F (EnumerationTest, PassesNeverOverlap)
@@ -255,7 +255,7 @@ TEST_F (EnumerationTest, PassesNeverOverlap)
                                       { told = devices; });
     gated->openGate();
     ASSERT_TRUE (finishFreshPasses());
-    ASSERT_TRUE (DeviceEnumerator::getInstance()->waitForPass (PassEndWaitMs));
+    ASSERT_TRUE (DeviceEnumerator::getInstance()->waitForThreadToExit (PassEndWaitMs));
 
     EXPECT_EQ (gated->mEntered, 2);
     EXPECT_EQ (gated->mMostAtOnce, 1);
@@ -271,7 +271,7 @@ TEST_F (EnumerationTest, NoPassOnceQuitting)
                                       { FAIL() << "no pass starts once quitting"; });
     EXPECT_EQ (DeviceEnumerator::getFreshPassesUnderWay(), 0);
     ASSERT_TRUE (DeviceEnumerator::getInstance()->startPass());
-    ASSERT_TRUE (DeviceEnumerator::getInstance()->waitForPass (PassEndWaitMs));
+    ASSERT_TRUE (DeviceEnumerator::getInstance()->waitForThreadToExit (PassEndWaitMs));
     gQuitRequested = false;
     EXPECT_TRUE (model().getDevices().empty());
 }

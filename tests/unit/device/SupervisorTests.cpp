@@ -166,7 +166,7 @@ protected:
         const auto before = mNow;
         model().timerCallback (timerId);
         EXPECT_EQ (mNow, before) << "a tick of timer " << timerId << " waited";
-        EXPECT_TRUE (DeviceEnumerator::getInstance()->waitForPass (PassEndWaitMs));
+        EXPECT_TRUE (DeviceEnumerator::getInstance()->waitForThreadToExit (PassEndWaitMs));
 
         // The step timer runs exactly while a step or a pass is under way.
         EXPECT_EQ (isStepTimerRunning(), isBusy());
