@@ -14,6 +14,7 @@
 #include "support/BenchDeviceLink.h"
 #include "support/BenchMain.h"
 #include "support/DesktopWindowScope.h"
+#include "support/MessageLoopWaits.h"
 #include "support/MessageThreadGaps.h"
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,18 +23,6 @@ namespace
 {
 constexpr int WindowMs = 3000;
 constexpr int WaitMs = 120000;
-
-bool runLoopUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    }
-    return true;
-}
 
 /** The longest gap while an empty window stands on the display for a while. */
 double emptyWindowGapMs()
@@ -44,9 +33,9 @@ double emptyWindowGapMs()
 
     MessageThreadGaps gaps;
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WindowMs;
-    runLoopUntil ([end]
-                  { return juce::Time::getMillisecondCounter() > end; },
-                  WindowMs * 2);
+    runMessagesUntil ([end]
+                      { return juce::Time::getMillisecondCounter() > end; },
+                      WindowMs * 2);
     return gaps.takeLongestGapMs();
 }
 
@@ -64,9 +53,9 @@ double presetRunGapMs (CentralModel& model)
 
     MessageThreadGaps gaps;
     frame.wakeEngine();
-    if (! runLoopUntil ([&]
-                        { return ! files.mDropPending && frame.getRun().isIdle() && frame.areControlsEnabled(); },
-                        WaitMs))
+    if (! runMessagesUntil ([&]
+                            { return ! files.mDropPending && frame.getRun().isIdle() && frame.areControlsEnabled(); },
+                            WaitMs))
         return 0.0;
     return gaps.takeLongestGapMs();
 }
@@ -89,9 +78,9 @@ double reconnectionGapMs (CentralModel& model)
     const auto readersBefore = DeviceReaderThread::getCreatedCount();
     MessageThreadGaps gaps;
     model.mReconnectRequested = true;
-    if (! runLoopUntil ([readersBefore]
-                        { return hasNewLink (readersBefore); },
-                        WaitMs))
+    if (! runMessagesUntil ([readersBefore]
+                            { return hasNewLink (readersBefore); },
+                            WaitMs))
         return 0.0;
     return gaps.takeLongestGapMs();
 }
@@ -111,11 +100,11 @@ void BM_MessageThreadGaps (benchmark::State& state)
     {
         window = emptyWindowGapMs();
 
-        BenchDeviceLink link (SimulatedDevice::create (DeviceModel::Pello), runLoopUntil);
+        BenchDeviceLink link (SimulatedDevice::create (DeviceModel::Pello), runMessagesUntil);
         auto& model = *CentralModel::getInstance();
-        if (! link.isOpen() || ! runLoopUntil ([&]
-                                               { return model.getPresetName (99).isNotEmpty(); },
-                                               BenchDeviceLink::OpenWaitMs))
+        if (! link.isOpen() || ! runMessagesUntil ([&]
+                                                   { return model.getPresetName (99).isNotEmpty(); },
+                                                   BenchDeviceLink::OpenWaitMs))
         {
             state.SkipWithError ("the simulated Pello did not connect");
             return;

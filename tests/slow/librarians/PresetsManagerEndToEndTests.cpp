@@ -57,6 +57,14 @@ juce::StringArray deviceNames (const SimulatedDeviceState& state)
     return names;
 }
 
+juce::Array<int> allSlots()
+{
+    juce::Array<int> slots;
+    for (int slot = 0; slot < 100; ++slot)
+        slots.add (slot);
+    return slots;
+}
+
 juce::String repeated (const char* text, int length)
 {
     juce::String result;
@@ -558,10 +566,7 @@ TEST_F (PresetsManagerEndToEnd, APageLeftDuringASaveRunStillPutsItsFilesOnTheDis
     const auto first = PresetFileNames::presetFileFor (presetFolder(), names[0]);
     syncs.fail (first);
 
-    juce::Array<int> all;
-    for (int slot = 0; slot < 100; ++slot)
-        all.add (slot);
-    drop (frame().getDeviceList(), all, frame().getFileList(), 0, true);
+    drop (frame().getDeviceList(), allSlots(), frame().getFileList(), 0, true);
     ASSERT_TRUE (runUntil ([&]
                            { return frame().getRun().getCurrentStep() > 5; },
                            RunMs));
@@ -685,10 +690,7 @@ TEST_F (PresetsManagerEndToEnd, AnUnplugDuringASaveRunLosesNoFileAndThePageRecov
         presetFolder().getChildFile (names[(size_t) slot] + ".prs").replaceWithText ("<PRS old=\"1\"/>");
     frame().refreshFileList();
 
-    juce::Array<int> all;
-    for (int slot = 0; slot < 100; ++slot)
-        all.add (slot);
-    drop (frame().getDeviceList(), all, frame().getFileList(), 0, true);
+    drop (frame().getDeviceList(), allSlots(), frame().getFileList(), 0, true);
     ASSERT_TRUE (runUntil ([&]
                            { return frame().getRun().getCurrentStep() > 20; },
                            RunMs));
