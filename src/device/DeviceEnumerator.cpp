@@ -7,11 +7,19 @@
 
 namespace
 {
+using Passes = std::vector<std::unique_ptr<DeviceEnumerator>>;
+
 // Guards the supervisor's object and the fresh ones, which live until their pass has ended.
 std::mutex gInstanceLock;
 std::unique_ptr<DeviceEnumerator> gInstance;
-std::vector<std::unique_ptr<DeviceEnumerator>> gFreshPasses;
 std::atomic<int> gFreshPassesUnderWay { 0 };
+
+// Never destroyed: a pass still running at the very end keeps its object.
+Passes& freshPasses()
+{
+    static auto* passes = new Passes();
+    return *passes;
+}
 
 // Held for a whole pass, so two passes never interleave their publications.
 std::mutex gPassLock;
@@ -64,7 +72,7 @@ void DeviceEnumerator::startFreshPass (PassEnded passEnded)
 
     auto pass = std::make_unique<DeviceEnumerator> (std::move (passEnded));
     std::lock_guard<std::mutex> lock (gInstanceLock);
-    ThreadEnds::deleteEnded (gFreshPasses);
+    ThreadEnds::deleteEnded (freshPasses());
 
     ++gFreshPassesUnderWay;
     if (! pass->startPass())
@@ -72,7 +80,7 @@ void DeviceEnumerator::startFreshPass (PassEnded passEnded)
         --gFreshPassesUnderWay;
         return;
     }
-    gFreshPasses.push_back (std::move (pass));
+    freshPasses().push_back (std::move (pass));
 }
 
 int DeviceEnumerator::getFreshPassesUnderWay()
@@ -82,14 +90,12 @@ int DeviceEnumerator::getFreshPassesUnderWay()
 
 void DeviceEnumerator::releaseAll (int timeoutMs)
 {
-    std::vector<std::unique_ptr<DeviceEnumerator>> all;
+    Passes all;
     {
         std::lock_guard<std::mutex> lock (gInstanceLock);
+        all.swap (freshPasses());
         if (gInstance != nullptr)
             all.push_back (std::move (gInstance));
-        for (auto& pass : gFreshPasses)
-            all.push_back (std::move (pass));
-        gFreshPasses.clear();
     }
 
     ThreadEnds::waitForAll (all, timeoutMs);
@@ -97,7 +103,7 @@ void DeviceEnumerator::releaseAll (int timeoutMs)
 
     std::lock_guard<std::mutex> lock (gInstanceLock);
     for (auto& pass : all)
-        gFreshPasses.push_back (std::move (pass));
+        freshPasses().push_back (std::move (pass));
 }
 
 DeviceModel DeviceEnumerator::modelFromProduct (const juce::String& product)
