@@ -125,13 +125,27 @@ void ConnectionSupervisor::timerCallback (int timerId)
     }
 
     if (timerId == StepTimerId)
+    {
         moveOn();
-    // While a step or a pass is under way the link is left alone, as during a wait.
-    else if (isBusy())
         return;
-    else if (timerId == SupervisorTimerId)
+    }
+
+    if (timerId != SupervisorTimerId && timerId != EnumerationTimerId)
+        return;
+
+    // While a step or a pass is under way the link is left alone, as during a wait; a tick
+    // that falls due meanwhile comes once the step is over, as after a wait.
+    if (isBusy())
+        mMissedTicks[(size_t) timerId] = true;
+    else
+        tick (timerId);
+}
+
+void ConnectionSupervisor::tick (int timerId)
+{
+    if (timerId == SupervisorTimerId)
         superviseConnection();
-    else if (timerId == EnumerationTimerId)
+    else
         searchDevices();
 }
 
@@ -232,10 +246,17 @@ void ConnectionSupervisor::moveOn()
     if (mSearching && ! DeviceEnumerator::getInstance()->isPassRunning())
         takeSearchResult();
 
-    if (! isBusy())
-        mModel.stopTimer (StepTimerId);
-    else if (! mModel.isTimerRunning (StepTimerId))
-        mModel.startTimer (StepTimerId, StepIntervalMs);
+    if (isBusy())
+    {
+        if (! mModel.isTimerRunning (StepTimerId))
+            mModel.startTimer (StepTimerId, StepIntervalMs);
+        return;
+    }
+
+    mModel.stopTimer (StepTimerId);
+    for (int timerId : { SupervisorTimerId, EnumerationTimerId })
+        if (! isBusy() && std::exchange (mMissedTicks[(size_t) timerId], false))
+            tick (timerId);
 }
 
 void ConnectionSupervisor::moveReconnectOn()

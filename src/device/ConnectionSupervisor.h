@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <juce_core/juce_core.h>
 #include <memory>
@@ -18,7 +19,8 @@ class DeviceReader;
     It never waits: a reconnect goes through its steps (the new threads' start handshake, then
     their opening of the device, each with its limit) and a search through its enumeration
     pass, and the step timer (every 10 ms, only while a step or a pass is under way) moves them
-    on. Meanwhile timers 0 and 1 leave the link alone, as they would have during a wait.
+    on. Meanwhile timers 0 and 1 leave the link alone, and a tick of theirs that fell due comes
+    once it is over, as it did after a wait.
     Message thread only.
 */
 class ConnectionSupervisor
@@ -98,6 +100,7 @@ private:
     };
 
     DeviceThreads& getThreads() const;
+    void tick (int timerId);
     void superviseConnection();
     void searchDevices();
     void startReconnect();
@@ -113,6 +116,7 @@ private:
     Step mStep = Step::None;
     juce::int64 mStepStart = 0;
     bool mSearching = false; // the supervisor's enumeration pass has been started
+    std::array<bool, 2> mMissedTicks {}; // timers 0 and 1 fell due while a step was under way
 
     JUCE_DECLARE_NON_COPYABLE (ConnectionSupervisor)
 };

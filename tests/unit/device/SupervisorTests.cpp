@@ -454,16 +454,20 @@ TEST_F (SupervisorTest, WhileAStepWaitsTheTimersLeaveTheLinkAlone)
     EXPECT_EQ (mThreads->mReplaceTimes.size(), replacements);
     EXPECT_EQ (mBackend->mEnumerations.load(), 0);
 
-    // Each look of the step clears what counts as received while the device is not open.
+    // The open step goes on until the threads have opened; each look clears what counts as
+    // received while the device is not open. Once it is over, the ticks that fell due meanwhile
+    // come once, as after a wait: the request is handled at once.
     mNextStepTick = mNow + StepIntervalMs;
-    finishSteps();
-    EXPECT_FALSE (model().mDataReceived);
-    EXPECT_TRUE (mThreads->mOpen);
+    while (mThreads->mReplaceTimes.size() == replacements && mNow < StartTime + StuckAfterMs)
+    {
+        mThreads->advance ((int) (mNextStepTick - mNow));
+        mNextStepTick += StepIntervalMs;
+        tick (ConnectionSupervisor::StepTimerId);
+        EXPECT_FALSE (model().mDataReceived);
+    }
+    ASSERT_EQ (mThreads->mReplaceTimes.size(), replacements + 1);
+    EXPECT_GE (mThreads->mReplaceTimes.back() - mThreads->mReplaceTimes[replacements - 1], mThreads->mOpenDelayMs);
     EXPECT_EQ (model().getSerial(), device->getInfo().mSerial);
-
-    // Once it is over, the request is handled.
-    tick (ConnectionSupervisor::SupervisorTimerId);
-    EXPECT_EQ (mThreads->mReplaceTimes.size(), replacements + 1);
 }
 
 TEST_F (SupervisorTest, AChoiceMadeDuringTheSearchStands)
