@@ -304,16 +304,12 @@ TEST_F (MainComponentTest, HRFamilyLibrariansAskForTheDeviceInformationFirst)
         component().showPage (MainPage::None);
         writer->mCommandsPending = false;
 
+        // The request goes first: such a page is built by a later step, the others at once.
         component().showPage (page);
         const bool asks = asking.count (page) == 1;
         EXPECT_EQ (writer->mCommandsPending.load(), asks) << i;
         EXPECT_EQ (component().getShownPage(), page);
-
-        // The request goes first: such a page is built by a later step, not at once.
         EXPECT_EQ (component().getShownPageComponent() == nullptr, asks) << i;
-        EXPECT_TRUE (runMessagesUntil ([&]
-                                       { return component().getShownPageComponent() != nullptr; }))
-            << i;
 
         // Shown again on the next tick: nothing more is asked.
         writer->mCommandsPending = false;
@@ -331,6 +327,42 @@ TEST_F (MainComponentTest, HRFamilyLibrariansAskForTheDeviceInformationFirst)
                                    { return *marker; }));
     EXPECT_EQ (component().getShownPageComponent(), nullptr);
     EXPECT_EQ (component().getShownPage(), MainPage::None);
+}
+
+TEST_F (MainComponentTest, AnHRFamilyLibrarianIsBuiltByTheStepAfterItsRequest)
+{
+    struct Case
+    {
+        DeviceModel mModel;
+        int mMinor;
+        RequestedPage mRequest;
+        MainPage mPage;
+    };
+
+    const Case cases[] = {
+        { DeviceModel::HR310, 0, RequestedPage::Memory, MainPage::HR310Impulses },
+        { DeviceModel::HR310, 0, RequestedPage::Presets, MainPage::HR310Presets },
+        { DeviceModel::KS640, 14, RequestedPage::Memory, MainPage::KS640Impulses },
+        { DeviceModel::KS640, 14, RequestedPage::Presets, MainPage::KS640Presets },
+    };
+
+    auto& main = component(); // it clears the page requests when it is made
+    for (const auto& c : cases)
+    {
+        // The connection makes every tick choose the librarian.
+        connect ({ c.mModel, "00000001", "Device" }, DeviceMode::Normal, 2, c.mMinor);
+        PageRequests::get().clear();
+        PageRequests::get().request (c.mRequest);
+        main.showPage (MainPage::None);
+
+        main.timerCallback();
+        EXPECT_EQ (main.getShownPage(), c.mPage);
+        EXPECT_EQ (main.getShownPageComponent(), nullptr);
+        EXPECT_TRUE (runMessagesUntil ([&]
+                                       { return main.getShownPageComponent() != nullptr; }))
+            << (int) c.mPage;
+        EXPECT_EQ (main.getShownPage(), c.mPage);
+    }
 }
 
 TEST_F (MainComponentTest, MenusWalkedItemByItem)
