@@ -1,6 +1,5 @@
 #include "DeviceSelection.h"
 #include "device/CentralModel.h"
-#include "device/DeviceEnumerator.h"
 
 int findDevice (const std::vector<DeviceEntry>& devices, const juce::String& serial)
 {
@@ -28,10 +27,4 @@ void selectDevice (CentralModel& model, const DeviceEntry& device)
 {
     model.resetAndSelect (device);
     model.mReconnectRequested = true;
-}
-
-std::vector<DeviceEntry> enumerateDevicesNow (CentralModel& model)
-{
-    DeviceEnumerator::runFreshPass();
-    return model.getDevices();
 }

@@ -15,6 +15,3 @@ int stepDevice (const std::vector<DeviceEntry>& devices, const juce::String& sel
 
 /** Forgets the connected device, selects this one and asks the supervisor to connect to it. */
 void selectDevice (CentralModel& model, const DeviceEntry& device);
-
-/** Runs an enumeration pass of its own and waits for it, so the table is fresh. */
-std::vector<DeviceEntry> enumerateDevicesNow (CentralModel& model);

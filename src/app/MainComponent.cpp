@@ -7,6 +7,7 @@
 #include "controls/PageRequests.h"
 #include "device/CentralModel.h"
 #include "device/Clock.h"
+#include "device/DeviceEnumerator.h"
 #include "device/DeviceReader.h"
 #include "device/DeviceWriter.h"
 
@@ -50,7 +51,9 @@ MainComponent::MainComponent (std::function<void()> quitProgram, UpdateDialogCom
                 {
                     if (auto* model = CentralModel::getInstance())
                         mUpdateChecks.startManualCheck (*model);
-                } }),
+                },
+                [this] (int menuIndex)
+                { showMenuAgain (menuIndex); } }),
       mUpdateChecks (*this, withQuit (std::move (promptActions), quitProgram))
 {
     mStatusLabel.setName ("Info");
@@ -108,10 +111,23 @@ void MainComponent::restoreKeyboardFocus()
         grabKeyboardFocus();
 }
 
+void MainComponent::showMenuAgain (int menuIndex)
+{
+    auto* window = findParentComponentOfClass<juce::DocumentWindow>();
+    auto* bar = window != nullptr ? dynamic_cast<juce::MenuBarComponent*> (window->getMenuBarComponent()) : nullptr;
+    if (bar == nullptr)
+        return;
+
+    // Closed first: the bar opens a menu only when another one is open.
+    bar->showMenu (-1);
+    bar->showMenu (menuIndex);
+}
+
 void MainComponent::closeShownPage()
 {
     mPage = nullptr;
     mShownPage = MainPage::None;
+    ++mPageChoiceCount;
 }
 
 void MainComponent::takeSizeOf (const juce::Component& component)
@@ -151,19 +167,30 @@ void MainComponent::showPage (MainPage page)
         return;
     }
 
-    if (page != MainPage::None)
-    {
-        if (needsDeviceInfoFirst (page))
-        {
-            if (auto* writer = getWriter())
-                writer->queueCommand ({ static_cast<int> (DeviceCommand::RequestDeviceInfo) });
-            juce::Thread::sleep (DeviceInfoPauseMs);
-        }
+    mShownPage = page;
 
-        if (auto* model = CentralModel::getInstance())
-            mPage = mPageFactory.createPage (page, PageContext::forProgram (*model));
-        mShownPage = page;
+    if (page != MainPage::None && needsDeviceInfoFirst (page))
+    {
+        if (auto* writer = getWriter())
+            writer->queueCommand ({ static_cast<int> (DeviceCommand::RequestDeviceInfo) });
+
+        // The page is built by a later step, once the request has had its pause: it is then
+        // still the page to show unless another was chosen meanwhile.
+        juce::Timer::callAfterDelay (DeviceInfoPauseMs, [component = juce::Component::SafePointer<MainComponent> (this), choice = mPageChoiceCount]
+                                     {
+                                         if (component != nullptr && component->mPageChoiceCount == choice)
+                                             component->buildShownPage(); });
+        return;
     }
+
+    buildShownPage();
+}
+
+void MainComponent::buildShownPage()
+{
+    if (mShownPage != MainPage::None)
+        if (auto* model = CentralModel::getInstance())
+            mPage = mPageFactory.createPage (mShownPage, PageContext::forProgram (*model));
 
     if (mPage != nullptr)
     {
@@ -289,13 +316,16 @@ bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
     else
         return false;
 
-    if (auto* model = CentralModel::getInstance())
-    {
-        const auto devices = enumerateDevicesNow (*model);
-        const int index = stepDevice (devices, model->getSerial(), step);
-        if (index >= 0)
-            selectDevice (*model, devices[(size_t) index]);
-    }
+    // The step is taken from a fresh table, once its pass has found the present devices.
+    DeviceEnumerator::startFreshPass ([component = juce::Component::SafePointer<MainComponent> (this), step] (const std::vector<DeviceEntry>& devices)
+                                      {
+                                          auto* model = CentralModel::getInstance();
+                                          if (component == nullptr || model == nullptr)
+                                              return;
+
+                                          const int index = stepDevice (devices, model->getSerial(), step);
+                                          if (index >= 0)
+                                              selectDevice (*model, devices[(size_t) index]); });
 
     return true;
 }

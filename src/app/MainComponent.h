@@ -62,7 +62,11 @@ private:
     void setWindowTitle (const juce::String& title);
     void showStatus (StatusText status);
     void openSerialForm();
+    /** Shows the menu bar's menu at this index again, built afresh. */
+    void showMenuAgain (int menuIndex);
     void closeShownPage();
+    /** Builds the page chosen last, or shows the background when there is none. */
+    void buildShownPage();
     void takeSizeOf (const juce::Component& component);
 
     const PageFactory mPageFactory = PageFactory::withProgramPages();
@@ -75,6 +79,7 @@ private:
     // could not be built.
     std::unique_ptr<juce::Component> mPage;
     MainPage mShownPage = MainPage::None;
+    juce::uint32 mPageChoiceCount = 0; // pages closed so far: a late build for an older choice is dropped
 
     std::unique_ptr<juce::Component> mSerialForm;
     bool mSerialFormRequested = false;

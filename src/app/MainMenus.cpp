@@ -6,6 +6,7 @@
 #include "controls/MessageService.h"
 #include "controls/PageRequests.h"
 #include "device/CentralModel.h"
+#include "device/DeviceEnumerator.h"
 #include "device/DeviceWriterThread.h"
 #include "updates/DownloadTargets.h"
 
@@ -56,6 +57,8 @@ juce::StringArray MainMenus::getMenuBarNames()
 
 juce::PopupMenu MainMenus::getMenuForIndex (int, const juce::String& menuName)
 {
+    mDeviceMenuOpen = menuName == DeviceMenu;
+
     if (menuName == FileMenu)
         return makeFileMenu();
     if (menuName == DeviceMenu)
@@ -82,23 +85,45 @@ juce::PopupMenu MainMenus::makeFileMenu() const
 juce::PopupMenu MainMenus::makeDeviceMenu()
 {
     juce::PopupMenu menu;
-    mDeviceMenuSerials.clear();
+    mDeviceMenuDevices.clear();
 
     auto* model = CentralModel::getInstance();
     if (model == nullptr)
         return menu;
 
-    const auto selected = model->getSerial();
-    for (const auto& device : enumerateDevicesNow (*model))
+    if (! std::exchange (mShowingFoundDevices, false))
     {
-        menu.addItem (FirstDeviceItem + (int) mDeviceMenuSerials.size(),
-                      makeDeviceMenuText (device),
-                      true,
-                      device.mSerial == selected);
-        mDeviceMenuSerials.push_back (device.mSerial);
+        DeviceEnumerator::startFreshPass ([menus = juce::WeakReference<MainMenus> (this)] (const std::vector<DeviceEntry>& devices)
+                                          {
+                                              if (menus != nullptr)
+                                                  menus->deviceMenuPassEnded (devices); });
     }
 
+    mDeviceMenuDevices = model->getDevices();
+    const auto selected = model->getSerial();
+    for (size_t i = 0; i < mDeviceMenuDevices.size(); ++i)
+        menu.addItem (FirstDeviceItem + (int) i,
+                      makeDeviceMenuText (mDeviceMenuDevices[i]),
+                      true,
+                      mDeviceMenuDevices[i].mSerial == selected);
+
     return menu;
+}
+
+void MainMenus::deviceMenuPassEnded (const std::vector<DeviceEntry>& devices)
+{
+    if (! mDeviceMenuOpen || devices == mDeviceMenuDevices || ! mCallbacks.mShowMenuAgain)
+        return;
+
+    mShowingFoundDevices = true;
+    mCallbacks.mShowMenuAgain (getMenuBarNames().indexOf (DeviceMenu));
+    mShowingFoundDevices = false;
+}
+
+void MainMenus::menuBarActivated (bool isActive)
+{
+    if (! isActive)
+        mDeviceMenuOpen = false;
 }
 
 juce::PopupMenu MainMenus::makeViewMenu() const
@@ -141,6 +166,7 @@ juce::PopupMenu MainMenus::makeUpdateMenu() const
 
 void MainMenus::menuItemSelected (int menuItemID, int topLevelMenuIndex)
 {
+    mDeviceMenuOpen = false;
     handleItem (getMenuBarNames()[topLevelMenuIndex], menuItemID);
 
     if (mCallbacks.mMenuItemHandled)
@@ -179,13 +205,13 @@ void MainMenus::handleItem (const juce::String& menuName, int itemId)
 void MainMenus::selectDeviceFromMenu (int itemIndex)
 {
     auto* model = CentralModel::getInstance();
-    if (model == nullptr || itemIndex < 0 || itemIndex >= (int) mDeviceMenuSerials.size())
+    if (model == nullptr || itemIndex < 0 || itemIndex >= (int) mDeviceMenuDevices.size())
         return;
 
     // The item stands for the device it was built for: when that one has gone since, the
     // choice is dropped rather than landing on whatever took its place in the table.
     const auto devices = model->getDevices();
-    const int index = findDevice (devices, mDeviceMenuSerials[(size_t) itemIndex]);
+    const int index = findDevice (devices, mDeviceMenuDevices[(size_t) itemIndex].mSerial);
     if (index >= 0)
         selectDevice (*model, devices[(size_t) index]);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DeviceRecords.h"
 #include <functional>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <vector>
@@ -18,6 +19,9 @@ public:
         std::function<void()> mRequestSerialForm; // Update > Update Serial
         std::function<void()> mMenuItemHandled; // after every choice
         std::function<void()> mCheckForUpdates; // Help > Check for updates
+        /** The open Device menu lists an older table than the one just found: show the menu
+            at this index again. */
+        std::function<void (int menuIndex)> mShowMenuAgain;
     };
 
     explicit MainMenus (Callbacks callbacks);
@@ -25,6 +29,7 @@ public:
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
+    void menuBarActivated (bool isActive) override;
 
     /** The user manual: "Docs" beside the executable. The Help menu offers it when it exists. */
     static juce::File getUserManualFile();
@@ -34,7 +39,10 @@ public:
 
 private:
     juce::PopupMenu makeFileMenu() const;
+    /** Lists the table as it stands and has a pass of its own find the present devices; when
+        they differ from the listed ones while the menu is open, it is shown again. */
     juce::PopupMenu makeDeviceMenu();
+    void deviceMenuPassEnded (const std::vector<DeviceEntry>& devices);
     juce::PopupMenu makeViewMenu() const;
     juce::PopupMenu makeFoldersMenu() const;
     juce::PopupMenu makeHelpMenu() const;
@@ -51,8 +59,11 @@ private:
 
     Callbacks mCallbacks;
 
-    // The serial each Device menu item was built for, by item index.
-    std::vector<juce::String> mDeviceMenuSerials;
+    // The device each Device menu item was built for, by item index.
+    std::vector<DeviceEntry> mDeviceMenuDevices;
+    bool mDeviceMenuOpen = false;
+    bool mShowingFoundDevices = false; // the menu is shown again for a pass that just ended
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MainMenus)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenus)
 };

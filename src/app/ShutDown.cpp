@@ -6,6 +6,7 @@
 #include "device/DeviceLink.h"
 #include "device/DeviceWriter.h"
 #include "device/QuitFlag.h"
+#include "librarians/RecordingConverter.h"
 
 namespace
 {
@@ -40,6 +41,8 @@ void shutDownTelvo (MainComponent* mainComponent, std::ostream& notices)
     gQuitRequested = true;
 
     releaseDeviceLink (ThreadJoinMs);
+    // A recording converted for an impulse page that went meanwhile.
+    RecordingConverter::releaseAll (ThreadJoinMs);
 
     printConfigNotice (CentralModel::destroyInstance(), notices);
 }

@@ -1,9 +1,34 @@
 #include "AtomicFile.h"
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace
 {
+std::mutex gSyncLock;
+std::function<bool (const juce::File&)> gTestSync;
+
+/** fsync of one file or folder, opened read-only (a folder's sync holds its renames). Never
+    blocks in the opening, should something else stand there by now. */
+bool syncPath (const juce::File& path)
+{
+    std::function<bool (const juce::File&)> testSync;
+    {
+        std::lock_guard<std::mutex> lock (gSyncLock);
+        testSync = gTestSync;
+    }
+    if (testSync != nullptr)
+        return testSync (path);
+
+    const int descriptor = ::open (path.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+
+    const bool synced = ::fsync (descriptor) == 0;
+    ::close (descriptor);
+    return synced;
+}
+
 // Unbuffered: every write reports its own failure, and nothing is left to flush, so the
 // stream's flush (which also syncs the file to the disk) is needed only for Durability::Now.
 constexpr size_t NoBuffer = 0;
@@ -44,12 +69,28 @@ bool AtomicFile::writeText (const juce::File& target, const juce::String& text, 
     return write (target, utf8.getAddress(), utf8.sizeInBytes() - 1, durability);
 }
 
-void AtomicFile::flushFolder (const juce::File& folder)
+juce::Array<juce::File> AtomicFile::flushWritten (const juce::Array<juce::File>& files)
 {
-    const int descriptor = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
+    juce::Array<juce::File> failed, folders;
 
-    ::syncfs (descriptor);
-    ::close (descriptor);
+    for (const auto& file : files)
+    {
+        folders.addIfNotAlreadyThere (file.getParentDirectory());
+        if (! syncPath (file))
+            failed.addIfNotAlreadyThere (file);
+    }
+
+    for (const auto& folder : folders)
+        if (! syncPath (folder))
+            for (const auto& file : files)
+                if (file.getParentDirectory() == folder)
+                    failed.addIfNotAlreadyThere (file);
+
+    return failed;
+}
+
+void AtomicFile::setSyncForTests (std::function<bool (const juce::File&)> sync)
+{
+    std::lock_guard<std::mutex> lock (gSyncLock);
+    gTestSync = std::move (sync);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <juce_core/juce_core.h>
 
 /** Writes a whole file through a temporary file in the same folder, renamed over the target
@@ -7,7 +8,8 @@
 namespace AtomicFile
 {
 /** When the written data must be on the disk: before the write returns, or once a run of
-    writes ends with flushFolder (many files written in a row pay for one flush). */
+    writes ends with flushWritten (the run's files and their folders, flushed off the message
+    thread by FileFlusher). */
 enum class Durability
 {
     Now,
@@ -18,7 +20,13 @@ bool write (const juce::File& target, const void* data, size_t size, Durability 
 bool write (const juce::File& target, const juce::MemoryBlock& data, Durability durability = Durability::Now);
 bool writeText (const juce::File& target, const juce::String& text, Durability durability = Durability::Now);
 
-/** Puts what was written into the folder's file system on the disk: one flush for a run of
-    AtRunEnd writes. */
-void flushFolder (const juce::File& folder);
+/** Puts these files, written with AtRunEnd, on the disk, then their folders (which hold the
+    renames): each is synced on its own, never the whole file system. Returns the files that
+    could not be confirmed, a file whose folder failed included; empty when all were. It waits
+    for the disk: never on the message thread. */
+juce::Array<juce::File> flushWritten (const juce::Array<juce::File>& files);
+
+/** Tests only: replaces the sync of one file or folder (true: it is on the disk); null gives
+    the real one back. */
+void setSyncForTests (std::function<bool (const juce::File&)> sync);
 } // namespace AtomicFile

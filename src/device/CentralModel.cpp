@@ -16,6 +16,8 @@ FolderChooser gFolderChooser;
 
 constexpr int SupervisorTimerId = ConnectionSupervisor::SupervisorTimerId;
 constexpr int EnumerationTimerId = ConnectionSupervisor::EnumerationTimerId;
+// The longest the end of the program waits for the files it still has to put on the disk.
+constexpr int FlushFinishMs = 500;
 constexpr juce::int64 FirstEnumerationDelayMs = 5000;
 constexpr int MaxFactoryImpulseNameLength = 10;
 constexpr juce::uint8 NoRecordStatus = 0xFF;
@@ -134,13 +136,19 @@ void CentralModel::finish()
 
     stopTimer (SupervisorTimerId);
     stopTimer (EnumerationTimerId);
+    stopTimer (ConnectionSupervisor::StepTimerId);
+
+    // A disk that keeps a flush longer keeps the flusher too: it is never deleted running.
+    if (! mFileFlusher->finish (FlushFinishMs))
+        mFileFlusher.release();
+
     saveConfig();
     gQuitRequested = true;
 }
 
 void CentralModel::timerCallback (int timerId)
 {
-    ConnectionSupervisor::handleTimer (*this, timerId);
+    mSupervisor.timerCallback (timerId);
 }
 
 void CentralModel::resetDeviceState()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ConnectionSupervisor.h"
 #include "DeviceRecords.h"
 #include "FolderChoice.h"
 #include "data/AtomicFile.h"
 #include "data/DeviceModel.h"
+#include "data/FileFlusher.h"
 #include "data/Fix_2048_FFT.h"
 #include "data/PresetFill.h"
 #include "data/SpectrumWorkBlock.h"
@@ -66,7 +68,13 @@ public:
 
     ~CentralModel() override;
 
+    /** The supervisor's timers. */
     void timerCallback (int timerId) override;
+    const ConnectionSupervisor& getSupervisor() const { return mSupervisor; }
+
+    /** Puts the files of a librarian run on the disk off the message thread; what it has been
+        given is flushed before the object goes. */
+    FileFlusher& getFileFlusher() { return *mFileFlusher; }
 
     void resetDeviceState();
     /** Forgets the connected device, then takes this one as the selected device. */
@@ -250,6 +258,8 @@ private:
     bool writeConfig (const juce::XmlElement& xml);
     void addConfigNotice (const juce::String& text);
 
+    ConnectionSupervisor mSupervisor { *this };
+    std::unique_ptr<FileFlusher> mFileFlusher = std::make_unique<FileFlusher>();
     juce::File mBaseFolder;
     bool mConfigFileKept = false; // unreadable and could not be moved: never overwritten
     bool mConfigWriteFailureTold = false;

@@ -16,7 +16,6 @@ std::mutex gRequestLock;
 
 std::mutex gTestLock;
 std::shared_ptr<ConnectionSupervisor::DeviceThreads> gTestThreads;
-ConnectionSupervisor::Sleep gTestSleep;
 
 /** The program's reader and writer, each reached through its accessor. */
 class ProgramDeviceThreads : public ConnectionSupervisor::DeviceThreads
@@ -98,31 +97,20 @@ void requestReconnectFor (const DeviceThread& thread)
 }
 } // namespace
 
-ConnectionSupervisor::ConnectionSupervisor (CentralModel& model, DeviceThreads& threads, Sleep sleep)
-    : mModel (model), mThreads (threads), mSleep (std::move (sleep))
+ConnectionSupervisor::ConnectionSupervisor (CentralModel& model) : mModel (model)
 {
 }
 
-void ConnectionSupervisor::handleTimer (CentralModel& model, int timerId)
+ConnectionSupervisor::DeviceThreads& ConnectionSupervisor::getProgramDeviceThreads()
 {
-    std::shared_ptr<DeviceThreads> threads;
-    Sleep sleep;
-    {
-        std::lock_guard<std::mutex> lock (gTestLock);
-        threads = gTestThreads;
-        sleep = gTestSleep;
-    }
+    static ProgramDeviceThreads programThreads;
+    return programThreads;
+}
 
-    if (threads == nullptr)
-    {
-        static ProgramDeviceThreads programThreads;
-        ConnectionSupervisor (model, programThreads, [] (int ms)
-                              { juce::Thread::sleep (ms); })
-            .timerCallback (timerId);
-        return;
-    }
-
-    ConnectionSupervisor (model, *threads, sleep).timerCallback (timerId);
+ConnectionSupervisor::DeviceThreads& ConnectionSupervisor::getThreads() const
+{
+    std::lock_guard<std::mutex> lock (gTestLock);
+    return gTestThreads != nullptr ? *gTestThreads : getProgramDeviceThreads();
 }
 
 void ConnectionSupervisor::timerCallback (int timerId)
@@ -131,13 +119,33 @@ void ConnectionSupervisor::timerCallback (int timerId)
     {
         mModel.stopTimer (SupervisorTimerId);
         mModel.stopTimer (EnumerationTimerId);
-        mThreads.close();
+        mModel.stopTimer (StepTimerId);
+        getThreads().close();
         return;
     }
 
+    if (timerId == StepTimerId)
+    {
+        moveOn();
+        return;
+    }
+
+    if (timerId != SupervisorTimerId && timerId != EnumerationTimerId)
+        return;
+
+    // While a step or a pass is under way the link is left alone, as during a wait; a tick
+    // that falls due meanwhile comes once the step is over, as after a wait.
+    if (isBusy())
+        mMissedTicks[(size_t) timerId] = true;
+    else
+        tick (timerId);
+}
+
+void ConnectionSupervisor::tick (int timerId)
+{
     if (timerId == SupervisorTimerId)
         superviseConnection();
-    else if (timerId == EnumerationTimerId)
+    else
         searchDevices();
 }
 
@@ -145,13 +153,13 @@ void ConnectionSupervisor::superviseConnection()
 {
     if (mModel.mReconnectRequested)
     {
-        reconnect();
+        startReconnect();
         return;
     }
 
     const auto now = Clock::nowMs();
 
-    if (mThreads.areBothOpen())
+    if (getThreads().areBothOpen())
     {
         mModel.mLastOkTime = now;
 
@@ -169,9 +177,7 @@ void ConnectionSupervisor::superviseConnection()
         mModel.mDataReceived = false;
 
         if (mModel.getSerial().isEmpty())
-        {
             selectFirstDevice();
-        }
 
         raiseRequest();
     }
@@ -184,9 +190,10 @@ void ConnectionSupervisor::searchDevices()
 
     auto* list = DeviceEnumerator::getInstance();
 
-    if (mThreads.areBothOpen())
+    if (getThreads().areBothOpen())
     {
         // Connected but the table is empty (a pass ran while the device was away): fill it.
+        // Nothing waits for this pass.
         if (mModel.mDeviceCount == 0)
             list->startPass();
 
@@ -198,35 +205,89 @@ void ConnectionSupervisor::searchDevices()
 
     mModel.mDataReceived = false;
     list->startPass();
-    list->waitForPass();
-
-    if (mModel.mDeviceCount > 0)
-    {
-        selectFirstDevice();
-        raiseRequest();
-    }
+    mSearching = true;
+    moveOn();
 }
 
-void ConnectionSupervisor::reconnect()
+void ConnectionSupervisor::takeSearchResult()
+{
+    mSearching = false;
+
+    // A choice made while the pass ran (a request) stands: only the step it waits for was
+    // left for the pass to end.
+    if (mModel.mReconnectRequested || mModel.mDeviceCount <= 0)
+        return;
+
+    selectFirstDevice();
+    raiseRequest();
+}
+
+void ConnectionSupervisor::startReconnect()
 {
     mModel.mDataReceived = false;
 
     {
         std::lock_guard<std::mutex> lock (gRequestLock);
         mModel.mReconnectRequested = false;
-        mThreads.disconnect();
-        mThreads.replace();
+        getThreads().disconnect();
+        getThreads().replace();
     }
 
-    // New threads start with their close flags clear, so this normally passes at once.
-    waitWhile ([this]
-               { return mThreads.isHandshakePending(); },
-               HandshakeWaitMs);
+    // New threads start with their close flags clear, so this step normally passes at once.
+    mStep = Step::Handshake;
+    mStepStart = Clock::nowMs();
+    moveOn();
+}
 
-    mThreads.enable();
-    waitWhile ([this]
-               { return ! mThreads.areBothOpen(); },
-               OpenWaitMs);
+void ConnectionSupervisor::moveOn()
+{
+    moveReconnectOn();
+
+    if (mSearching && ! DeviceEnumerator::getInstance()->isPassRunning())
+        takeSearchResult();
+
+    if (isBusy())
+    {
+        if (! mModel.isTimerRunning (StepTimerId))
+            mModel.startTimer (StepTimerId, StepIntervalMs);
+        return;
+    }
+
+    mModel.stopTimer (StepTimerId);
+    for (int timerId : { SupervisorTimerId, EnumerationTimerId })
+        if (! isBusy() && std::exchange (mMissedTicks[(size_t) timerId], false))
+            tick (timerId);
+}
+
+void ConnectionSupervisor::moveReconnectOn()
+{
+    auto& threads = getThreads();
+
+    // The main component shows "Waiting for connection..." while no data counts as received.
+    if (mStep == Step::Handshake)
+    {
+        if (threads.isHandshakePending() && Clock::nowMs() - mStepStart <= HandshakeWaitMs)
+        {
+            mModel.mDataReceived = false;
+            return;
+        }
+
+        threads.enable();
+        mStep = Step::Open;
+        mStepStart = Clock::nowMs();
+    }
+
+    if (mStep == Step::Open)
+    {
+        // A device that did not open in time is left to the threads, which keep trying.
+        if (! threads.areBothOpen() && Clock::nowMs() - mStepStart <= OpenWaitMs)
+        {
+            mModel.mDataReceived = false;
+            return;
+        }
+
+        mStep = Step::None;
+    }
 }
 
 void ConnectionSupervisor::raiseRequest()
@@ -241,18 +302,6 @@ void ConnectionSupervisor::selectFirstDevice()
         mModel.resetDeviceState();
     else
         mModel.resetAndSelect (devices.front());
-}
-
-void ConnectionSupervisor::waitWhile (const std::function<bool()>& condition, juce::int64 limitMs)
-{
-    const auto start = Clock::nowMs();
-
-    // The main component shows "Waiting for connection..." while no data counts as received.
-    while (condition() && Clock::nowMs() - start <= limitMs)
-    {
-        mModel.mDataReceived = false;
-        mSleep (WaitStepMs);
-    }
 }
 
 void ConnectionSupervisor::requestReconnect (const DeviceReader& reader)
@@ -272,14 +321,13 @@ void ConnectionSupervisor::useWriterFor (const DeviceReader& reader, const std::
         DeviceWriterThread::useCurrent (use);
 }
 
-void ConnectionSupervisor::setDeviceThreadsForTests (std::shared_ptr<DeviceThreads> threads, Sleep sleep)
+void ConnectionSupervisor::setDeviceThreadsForTests (std::shared_ptr<DeviceThreads> threads)
 {
     std::lock_guard<std::mutex> lock (gTestLock);
     gTestThreads = std::move (threads);
-    gTestSleep = std::move (sleep);
 }
 
 void ConnectionSupervisor::resetForTests()
 {
-    setDeviceThreadsForTests (nullptr, {});
+    setDeviceThreadsForTests (nullptr);
 }

@@ -1,12 +1,25 @@
 #include "DeviceEnumerator.h"
 #include "CentralModel.h"
 #include "QuitFlag.h"
+#include "ThreadEnds.h"
+#include <juce_events/juce_events.h>
 #include <mutex>
 
 namespace
 {
+using Passes = std::vector<std::unique_ptr<DeviceEnumerator>>;
+
+// Guards the supervisor's object and the fresh ones, which live until their pass has ended.
 std::mutex gInstanceLock;
 std::unique_ptr<DeviceEnumerator> gInstance;
+std::atomic<int> gFreshPassesUnderWay { 0 };
+
+// Never destroyed: a pass still running at the very end keeps its object.
+Passes& freshPasses()
+{
+    static auto* passes = new Passes();
+    return *passes;
+}
 
 // Held for a whole pass, so two passes never interleave their publications.
 std::mutex gPassLock;
@@ -39,39 +52,58 @@ bool isOurManufacturer (const juce::String& manufacturer)
 }
 } // namespace
 
-DeviceEnumerator::~DeviceEnumerator()
+DeviceEnumerator::DeviceEnumerator (PassEnded passEnded) : mPassEnded (std::move (passEnded))
 {
-    waitForPass();
 }
 
 DeviceEnumerator* DeviceEnumerator::getInstance()
 {
     std::lock_guard<std::mutex> lock (gInstanceLock);
     if (gInstance == nullptr)
-        gInstance = create();
+        gInstance = std::make_unique<DeviceEnumerator>();
 
     return gInstance.get();
 }
 
-void DeviceEnumerator::deleteInstance()
+void DeviceEnumerator::startFreshPass (PassEnded passEnded)
 {
-    std::unique_ptr<DeviceEnumerator> instance;
+    if (gQuitRequested)
+        return;
+
+    auto pass = std::make_unique<DeviceEnumerator> (std::move (passEnded));
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    ThreadEnds::deleteEnded (freshPasses());
+
+    ++gFreshPassesUnderWay;
+    if (! pass->startPass())
+    {
+        --gFreshPassesUnderWay;
+        return;
+    }
+    freshPasses().push_back (std::move (pass));
+}
+
+int DeviceEnumerator::getFreshPassesUnderWay()
+{
+    return gFreshPassesUnderWay;
+}
+
+void DeviceEnumerator::releaseAll (int timeoutMs)
+{
+    Passes all;
     {
         std::lock_guard<std::mutex> lock (gInstanceLock);
-        instance = std::move (gInstance);
+        all.swap (freshPasses());
+        if (gInstance != nullptr)
+            all.push_back (std::move (gInstance));
     }
-}
 
-std::unique_ptr<DeviceEnumerator> DeviceEnumerator::create()
-{
-    return std::make_unique<DeviceEnumerator>();
-}
+    ThreadEnds::waitForAll (all, timeoutMs);
+    ThreadEnds::deleteEnded (all);
 
-void DeviceEnumerator::runFreshPass()
-{
-    auto list = create();
-    if (list->startPass())
-        list->waitForPass();
+    std::lock_guard<std::mutex> lock (gInstanceLock);
+    for (auto& pass : all)
+        freshPasses().push_back (std::move (pass));
 }
 
 DeviceModel DeviceEnumerator::modelFromProduct (const juce::String& product)
@@ -120,6 +152,14 @@ void DeviceEnumerator::run()
 {
     if (! gQuitRequested)
         enumerateDevices();
+
+    if (mPassEnded == nullptr)
+        return;
+
+    juce::MessageManager::callAsync ([passEnded = mPassEnded, devices = mPublished]
+                                     {
+                                         passEnded (devices);
+                                         --gFreshPassesUnderWay; });
 }
 
 void DeviceEnumerator::enumerateDevices()
@@ -127,6 +167,7 @@ void DeviceEnumerator::enumerateDevices()
     std::lock_guard<std::mutex> pass (gPassLock);
 
     auto table = makeDeviceTable (HidBackend::get()->enumerate());
+    mPublished = table;
 
     if (auto* model = CentralModel::getInstance())
         model->setDevices (std::move (table));

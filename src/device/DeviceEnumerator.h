@@ -3,29 +3,39 @@
 #include "DeviceRecords.h"
 #include "EnumerationThread.h"
 #include "hid/HidBackend.h"
+#include <functional>
 #include <memory>
 #include <vector>
 
 /** Device enumeration over the HID layer: lists the Corvane devices in the system's order,
     at most MaxDevices of them, and publishes the table whole at the end of the pass. Passes
-    of all objects are serialised, so a table is never built by two passes at once. */
+    of all objects are serialised, so a table is never built by two passes at once. Nobody
+    waits for a pass: the supervisor sees its object's pass end on a later tick, and a fresh
+    pass tells its end to the message thread. */
 class DeviceEnumerator : public EnumerationThread
 {
 public:
-    /** Waits for a pass under way: the thread calls into this object. */
-    ~DeviceEnumerator() override;
+    /** What a fresh pass tells the message thread once it has ended: the table it published. */
+    using PassEnded = std::function<void (const std::vector<DeviceEntry>& devices)>;
+
+    DeviceEnumerator() = default;
+    explicit DeviceEnumerator (PassEnded passEnded);
 
     /** The object the supervisor starts for each pass; made on first use, not started. */
     static DeviceEnumerator* getInstance();
 
-    /** Stops and deletes the supervisor's object (shut-down and tests). */
-    static void deleteInstance();
+    /** Runs a pass on a fresh object of its own (the Device menu and the Page keys) and returns
+        at once; passEnded is called on the message thread once the pass has published its
+        table. Nothing is started once the program quits. */
+    static void startFreshPass (PassEnded passEnded);
 
-    /** A fresh object for one pass, for the Device menu and the Page keys. */
-    static std::unique_ptr<DeviceEnumerator> create();
+    /** Tests only: fresh passes whose end has not been told yet. */
+    static int getFreshPassesUnderWay();
 
-    /** Runs a pass on a fresh object and returns once it has ended. */
-    static void runFreshPass();
+    /** Ends every enumeration object (shut-down and tests): waits up to timeoutMs for passes
+        under way and deletes the objects whose pass has ended. A pass that does not end in time
+        keeps its object, which is never deleted running. */
+    static void releaseAll (int timeoutMs);
 
     /** The model a product string names by its prefix, or None. */
     static DeviceModel modelFromProduct (const juce::String& product);
@@ -35,4 +45,8 @@ public:
 
     void run() override;
     void enumerateDevices() override;
+
+private:
+    PassEnded mPassEnded;
+    std::vector<DeviceEntry> mPublished; // written by the pass, read after it has ended
 };

@@ -7,5 +7,5 @@ void releaseDeviceLink (int timeoutMs)
 {
     DeviceReaderThread::releaseAll (timeoutMs);
     DeviceWriterThread::releaseAll (timeoutMs);
-    DeviceEnumerator::deleteInstance();
+    DeviceEnumerator::releaseAll (timeoutMs);
 }

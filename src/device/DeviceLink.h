@@ -1,5 +1,5 @@
 #pragma once
 
 /** Ends the device link: stops every reader, then every writer thread, each within timeoutMs,
-    and deletes the long-lived device list. */
+    and every enumeration object, each pass within timeoutMs. */
 void releaseDeviceLink (int timeoutMs);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QuitFlag.h"
-#include <algorithm>
+#include "ThreadEnds.h"
 #include <juce_core/juce_core.h>
 #include <memory>
 #include <mutex>
@@ -98,10 +98,7 @@ public:
         }
 
         // Objects are deleted only on the message thread, so these stay valid while it waits.
-        // Real time, whatever clock a test installed.
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
-        for (auto* object : all)
-            object->waitForThreadToExit ((int) juce::jmax<juce::int64> (0, (juce::int64) deadline - juce::Time::getMillisecondCounter()));
+        ThreadEnds::waitForAll (all, timeoutMs);
 
         // A thread that did not end in time keeps its object; it is never deleted running.
         std::lock_guard<std::mutex> lock (mLock);
@@ -116,14 +113,7 @@ private:
         object.notify(); // a thread waiting for work wakes and sees it
     }
 
-    void deleteEnded()
-    {
-        mRetired.erase (std::remove_if (mRetired.begin(),
-                                        mRetired.end(),
-                                        [] (const auto& object)
-                                        { return ! object->isThreadRunning(); }),
-                        mRetired.end());
-    }
+    void deleteEnded() { ThreadEnds::deleteEnded (mRetired); }
 
     std::mutex mLock;
     T* mCurrent = nullptr;

@@ -6,19 +6,13 @@ EnumerationThread::EnumerationThread() : juce::Thread ("USB List")
 
 EnumerationThread::~EnumerationThread()
 {
-    // Subclasses wait for their pass before this runs; a pass never checks for an exit request.
-    waitForPass();
+    jassert (! isPassRunning());
 }
 
 bool EnumerationThread::startPass()
 {
-    if (isThreadRunning())
+    if (isPassRunning())
         return false;
 
     return startThread();
-}
-
-void EnumerationThread::waitForPass()
-{
-    waitForThreadToExit (-1);
 }

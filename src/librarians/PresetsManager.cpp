@@ -111,7 +111,7 @@ bool PresetsManager::saveReceivedPreset()
         noteUnsaved (mCurrentSlot, file);
         return false;
     }
-    noteWritten (file.getParentDirectory());
+    noteWritten (file);
     return true;
 }
 
@@ -127,7 +127,7 @@ void PresetsManager::resetStepProgress()
         reader->setProgress (0.0f);
 }
 
-bool PresetsManager::closeRun()
+bool PresetsManager::closeOnDevice()
 {
     auto* reader = mContext.getReader();
     if (reader == nullptr)

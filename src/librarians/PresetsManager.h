@@ -23,7 +23,7 @@ public:
     // LibrarianSteps
     void runTicking() override;
     void resetStepProgress() override;
-    bool closeRun() override;
+    bool closeOnDevice() override;
 
 protected:
     Outcome getCommandOutcome() const override { return Outcome::Sent; }

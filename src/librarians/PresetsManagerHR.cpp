@@ -59,7 +59,7 @@ bool PresetsManagerHR::saveReceivedPreset()
         noteUnsaved (mCurrentSlot, file);
         return false;
     }
-    noteWritten (file.getParentDirectory());
+    noteWritten (file);
     return true;
 }
 
@@ -69,7 +69,7 @@ void PresetsManagerHR::resetStepProgress()
         writer->setProgress (0.0f);
 }
 
-bool PresetsManagerHR::closeRun()
+bool PresetsManagerHR::closeOnDevice()
 {
     auto* reader = mContext.getReader();
     auto* writer = mContext.getWriter();

@@ -27,7 +27,7 @@ public:
         so the device takes them at its pace rather than in one burst. */
     bool canSendNext() override;
     void resetStepProgress() override;
-    bool closeRun() override;
+    bool closeOnDevice() override;
 
 protected:
     Outcome getCommandOutcome() const override { return Outcome::Paced; }

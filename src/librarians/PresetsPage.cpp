@@ -1,6 +1,6 @@
 #include "PresetsPage.h"
 #include "PresetSteps.h"
-#include "data/AtomicFile.h"
+#include "controls/MessageService.h"
 #include "data/FolderListing.h"
 #include "data/PresetFileNames.h"
 #include "data/PresetValueCheck.h"
@@ -14,6 +14,11 @@ const juce::String fileReplaceQuestion = "This operation will replace existing p
 const juce::String replaceTitle = "Erase impulse";
 
 // The file list: ".prs" files first, then the two import formats.
+
+ReportEntry notFlushedEntry (const juce::File& file)
+{
+    return { file.getFileName(), "Cannot write file: " + file.getFullPathName() };
+}
 
 juce::Array<int> slotsOf (const juce::Array<LibraryItem>& rows)
 {
@@ -263,11 +268,63 @@ bool PresetsPage::readPresetFile (const juce::File& file)
     return false;
 }
 
+bool PresetsPage::closeRun()
+{
+    // Every step is done, so the run has written all its files.
+    if (! mWritten.isEmpty())
+        flushWritten (true);
+
+    if (! mClosedOnDevice)
+        mClosedOnDevice = closeOnDevice();
+
+    if (! mClosedOnDevice || mAwaitedBatch != 0)
+        return false;
+
+    mClosedOnDevice = false;
+    return true;
+}
+
 void PresetsPage::runEnded()
 {
-    for (const auto& folder : mWrittenFolders)
-        AtomicFile::flushFolder (folder);
-    mWrittenFolders.clear();
+    mClosedOnDevice = false;
+    mAwaitedBatch = 0;
+    if (! mWritten.isEmpty())
+        flushWritten (false);
+}
+
+void PresetsPage::flushWritten (bool runWaits)
+{
+    const int batch = ++mFlushBatches;
+    if (runWaits)
+        mAwaitedBatch = batch;
+
+    auto flushed = [page = juce::Component::SafePointer<PresetsPage> (this), messages = juce::WeakReference<MessageService> (&mContext.getMessages()), batch] (const juce::Array<juce::File>& failed)
+    {
+        if (page != nullptr && page->mAwaitedBatch == batch)
+        {
+            page->mAwaitedBatch = 0;
+            page->noteNotFlushed (failed);
+            page->mFrame.runEngineNow();
+            return;
+        }
+
+        // The run has ended without it: what the disk did not confirm is told now.
+        if (messages == nullptr || failed.isEmpty())
+            return;
+
+        juce::Array<ReportEntry> entries;
+        for (const auto& file : failed)
+            entries.add (notFlushedEntry (file));
+        messages->postReport ("Warning", "The disk did not confirm these preset files: they may not be saved.", entries);
+    };
+
+    mContext.getModel().getFileFlusher().flush (std::exchange (mWritten, {}), std::move (flushed));
+}
+
+void PresetsPage::noteNotFlushed (const juce::Array<juce::File>& failed)
+{
+    for (const auto& file : failed)
+        mProblems.add (notFlushedEntry (file));
 }
 
 ReportEntry PresetsPage::describeStep (const TransferOperation& step, bool sent) const

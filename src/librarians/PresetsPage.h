@@ -47,13 +47,18 @@ public:
     Outcome sendStep (TransferOperation& step) override;
     bool isStepAnswered (DeviceReader& reader) override;
     float getStepProgress() override { return 0.0f; }
-    /** What the run wrote is put on the disk once, as the run ends. */
+    /** Ends the run once the device has closed it and the files it wrote are on the disk: they
+        go to the disk, off the message thread, while the device answers. */
+    bool closeRun() final;
+    /** The files of a run that ends early still go to the disk; a failure is told on its own. */
     void runEnded() override;
     int getDefaultDuration (int) const override { return 0; }
 
     void resized() override;
 
 protected:
+    /** Sends and awaits what ends the run on the device; true once it is over there. */
+    virtual bool closeOnDevice() = 0;
     /** What a reset, move or copy sent: one the device answers, or one the page paces. */
     virtual Outcome getCommandOutcome() const = 0;
     /** Writes the preset the device has just sent for mCurrentSlot to its file; a preset that
@@ -71,8 +76,8 @@ protected:
     juce::File presetFileOf (int slot, const juce::File& folder, const juce::String& prefix = {}) const;
     /** Notes a preset that could not be written, for the report at the end of the run. */
     void noteUnsaved (int slot, const juce::File& file);
-    /** A preset file was written into folder during the run (flushed when the run ends). */
-    void noteWritten (const juce::File& folder) { mWrittenFolders.addIfNotAlreadyThere (folder); }
+    /** A preset file was written during the run (put on the disk as the run ends). */
+    void noteWritten (const juce::File& file) { mWritten.addIfNotAlreadyThere (file); }
     /** Reads a load step's file into mPresetBlock and checks it against the connected model's
         table; a file that cannot be read, or holds a value the device cannot take, is noted
         for the report and false returned: nothing of it may be sent. */
@@ -86,9 +91,18 @@ protected:
     int mCurrentSlot = 0;
 
 private:
+    /** Hands the files written so far to the flusher; the run waits for them when it ends
+        normally. */
+    void flushWritten (bool runWaits);
+    /** A flushed batch's files the disk did not confirm, noted for the report. */
+    void noteNotFlushed (const juce::Array<juce::File>& failed);
+
     juce::Array<ReportEntry> mProblems;
-    juce::Array<juce::File> mWrittenFolders;
+    juce::Array<juce::File> mWritten;
     bool mNamesArrived = false;
+    bool mClosedOnDevice = false;
+    int mFlushBatches = 0; // batches handed to the flusher
+    int mAwaitedBatch = 0; // the batch the closing run waits for; 0: none
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsPage)
 };

@@ -1,24 +1,23 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <juce_events/juce_events.h>
-#include <map>
 #include <memory>
-#include <mutex>
 
 /** Turns the recordings of a run into what the device is sent, on a thread of its own: the
     next recording is converted while the current one is sent, and the message thread never
-    waits for a conversion. Requests and results are taken on the message thread; onReady is
-    called there when a conversion has finished. */
-class RecordingConverter : private juce::Thread,
-                           private juce::AsyncUpdater
+    waits for a conversion, not even when the page goes during one. Requests and results are
+    taken on the message thread; onReady is called there when a conversion has finished. */
+class RecordingConverter : private juce::AsyncUpdater
 {
 public:
-    /** Safe on any thread; nothing for a refused file. */
+    /** Safe on any thread, and using nothing of the page: a conversion under way when the
+        converter goes is finished by its thread alone, and its result dropped. Nothing for a
+        refused file. */
     using Conversion = std::function<std::shared_ptr<const juce::MemoryBlock> (const juce::File&)>;
 
     RecordingConverter (Conversion conversion, std::function<void()> onReady);
+    /** Returns at once; a thread still converting ends by itself once its conversion is done. */
     ~RecordingConverter() override;
 
     /** The files to have ready, in order; any other file queued or converted is forgotten. */
@@ -36,17 +35,18 @@ public:
     /** Forgets every request and result. */
     void clear();
 
+    /** Ends the threads that deleted converters left finishing a conversion, waiting up to
+        timeoutMs (the shut-down and tests); true when none is left running. A thread that does
+        not end in time keeps its object, which is never deleted running. */
+    static bool releaseAll (int timeoutMs);
+
 private:
-    void run() override;
+    class Worker;
+
     void handleAsyncUpdate() override;
 
-    Conversion mConversion;
     std::function<void()> mOnReady;
-
-    std::mutex mLock;
-    std::deque<juce::File> mQueue; // under mLock
-    std::map<juce::File, std::shared_ptr<const juce::MemoryBlock>> mResults; // under mLock; null: refused
-    juce::File mConverting; // under mLock: the file being converted now
+    std::unique_ptr<Worker> mWorker;
 
     JUCE_DECLARE_NON_COPYABLE (RecordingConverter)
 };

@@ -83,14 +83,18 @@ bool DownloadUpdate::startJob (Job job)
     if (mBusy)
         return false;
 
-    // The last job is done: its thread is only returning.
-    waitForThreadToExit (StopTimeoutMs);
     mJob = job;
     mBusy = true;
-    if (startThread())
-        return true;
+    mJobPending = true;
 
-    mBusy = false;
+    // The thread stays for the next job once it has done one: it is woken, never waited for.
+    if (isThreadRunning() || startThread())
+    {
+        notify();
+        return true;
+    }
+
+    mBusy = mJobPending = false;
     return false;
 }
 
@@ -295,12 +299,21 @@ bool DownloadUpdate::startDownload()
 
 void DownloadUpdate::run()
 {
-    if (mJob == Job::FetchList)
-        fetchList();
-    else if (mJob == Job::Download)
-        downloadItems();
+    while (! threadShouldExit())
+    {
+        if (! mJobPending.exchange (false))
+        {
+            wait (-1);
+            continue;
+        }
 
-    mBusy = false;
+        if (mJob == Job::FetchList)
+            fetchList();
+        else if (mJob == Job::Download)
+            downloadItems();
+
+        mBusy = false;
+    }
 }
 
 void DownloadUpdate::downloadItems()

@@ -11,8 +11,8 @@ class CentralModel;
 
 /** Asks the maker's product list what is new and downloads what the user accepts.
 
-    Its thread does one job per run: it fetches the product list (once per round of checks,
-    within a total deadline), or it downloads. The checks then run on the message thread
+    Its thread does one job at a time and then waits for the next: it fetches the product list
+    (once per round of checks, within a total deadline), or it downloads. The checks then run on the message thread
     against that fetched list, with no network, and append their offers to the items. A
     download fetches every item whose target is missing (or that is fetched anew), each
     through a temporary file that replaces the target only when the whole body arrived.
@@ -104,6 +104,7 @@ private:
 
     std::atomic<Job> mJob { Job::None };
     std::atomic<bool> mBusy { false }; // from the start of a job until its results are out
+    std::atomic<bool> mJobPending { false }; // a job was started and the thread has not taken it yet
     std::atomic<ListState> mListState { ListState::NotFetched };
     std::atomic<bool> mListFetchStopped { false };
 

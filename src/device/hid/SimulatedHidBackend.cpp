@@ -1,5 +1,7 @@
 #include "SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -79,6 +81,10 @@ std::vector<HidDeviceInfo> SimulatedHidBackend::enumerate()
 
 std::unique_ptr<HidHandle> SimulatedHidBackend::open (const juce::String& path)
 {
+    // Outside the lock: a slow opening holds up no enumeration.
+    if (const int delayMs = mOpenDelayMs; delayMs > 0)
+        std::this_thread::sleep_for (std::chrono::milliseconds (delayMs));
+
     std::lock_guard<std::mutex> lock (mLock);
 
     for (auto& device : mDevices)

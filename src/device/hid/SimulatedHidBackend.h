@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HidBackend.h"
+#include <atomic>
 #include <mutex>
 
 class SimulatedDevice;
@@ -19,7 +20,11 @@ public:
     std::vector<HidDeviceInfo> enumerate() override;
     std::unique_ptr<HidHandle> open (const juce::String& path) override;
 
+    /** Every opening of a handle blocks this long first, as a device that is slow to open. */
+    void setOpenDelayMs (int delayMs) { mOpenDelayMs = delayMs; }
+
 private:
+    std::atomic<int> mOpenDelayMs { 0 };
     mutable std::mutex mLock;
     std::vector<std::shared_ptr<SimulatedDevice>> mDevices;
     std::vector<HidDeviceInfo> mForeignDevices;

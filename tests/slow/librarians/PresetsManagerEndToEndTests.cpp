@@ -3,6 +3,7 @@
 // a run ends, is abandoned and recovers.
 #include "controls/PageContext.h"
 #include "controls/PageRequests.h"
+#include "data/AtomicFile.h"
 #include "data/PresetBlock.h"
 #include "data/PresetFileNames.h"
 #include "data/PresetIdMaps.h"
@@ -12,6 +13,8 @@
 #include "librarians/PresetsManagerHR.h"
 #include "support/LiveConnectionFixture.h"
 #include "support/RecordingMessageService.h"
+#include <future>
+#include <thread>
 
 namespace
 {
@@ -54,6 +57,14 @@ juce::StringArray deviceNames (const SimulatedDeviceState& state)
     return names;
 }
 
+juce::Array<int> allSlots()
+{
+    juce::Array<int> slots;
+    for (int slot = 0; slot < 100; ++slot)
+        slots.add (slot);
+    return slots;
+}
+
 juce::String repeated (const char* text, int length)
 {
     juce::String result;
@@ -61,6 +72,67 @@ juce::String repeated (const char* text, int length)
         result << text;
     return result.substring (0, length);
 }
+
+/** Stands in for the disk's sync of each file and folder: records what was synced and on
+    which thread, fails the paths it is told to fail, and holds a folder's sync until the test
+    lets it go. */
+class DiskSyncs
+{
+public:
+    DiskSyncs()
+    {
+        AtomicFile::setSyncForTests ([this] (const juce::File& path)
+                                     {
+                                         {
+                                             std::lock_guard<std::mutex> lock (mLock);
+                                             mSynced.add (path);
+                                             mOnMessageThread = mOnMessageThread || juce::MessageManager::getInstance()->isThisTheMessageThread();
+                                         }
+                                         if (path.isDirectory())
+                                             mFolderGate.wait();
+                                         std::lock_guard<std::mutex> lock (mLock);
+                                         return ! mFailing.contains (path); });
+    }
+
+    ~DiskSyncs()
+    {
+        open();
+        AtomicFile::setSyncForTests (nullptr);
+    }
+
+    void fail (const juce::File& path)
+    {
+        std::lock_guard<std::mutex> lock (mLock);
+        mFailing.add (path);
+    }
+
+    /** Lets the folder syncs go, the held one and every later one. */
+    void open()
+    {
+        if (! std::exchange (mOpened, true))
+            mRelease.set_value();
+    }
+
+    juce::Array<juce::File> getSynced() const
+    {
+        std::lock_guard<std::mutex> lock (mLock);
+        return mSynced;
+    }
+
+    bool wasOnMessageThread() const
+    {
+        std::lock_guard<std::mutex> lock (mLock);
+        return mOnMessageThread;
+    }
+
+private:
+    mutable std::mutex mLock;
+    juce::Array<juce::File> mSynced, mFailing;
+    bool mOnMessageThread = false;
+    std::promise<void> mRelease;
+    std::shared_future<void> mFolderGate = mRelease.get_future().share();
+    bool mOpened = false;
+};
 
 /** A ".prs" file of a Pello preset: rows 0..24 of values, the impulse name with its mode. */
 void writePelloFile (const juce::File& file, const std::array<int, 25>& values, const juce::String& impulse)
@@ -514,6 +586,69 @@ TEST_F (PresetsManagerEndToEnd, PelloSavesThatFailAreEachReportedByName)
     EXPECT_EQ (report.mEntries, (juce::Array<ReportEntry> { ReportEntry { "Slot 3 \"..\"", "Its name makes no file name." }, ReportEntry { "Lead.prs", "Cannot write file: " + lead.getFullPathName() } }));
 }
 
+TEST_F (PresetsManagerEndToEnd, PelloSavesEndOnceTheDiskHasThemAndWhatItRefusesIsReported)
+{
+    open (DeviceModel::Pello);
+    DiskSyncs syncs;
+    for (int slot : { 3, 4 })
+        model().setPresetName (slot, slot == 3 ? "Fine" : "Lost");
+    mDevice->withState ([] (SimulatedDeviceState& state)
+                        {
+        state.mPresets[3].mName = "Fine";
+        state.mPresets[4].mName = "Lost"; });
+    const auto fine = presetFolder().getChildFile ("Fine.prs"), lost = presetFolder().getChildFile ("Lost.prs");
+    syncs.fail (lost);
+
+    // Both files are written and the device side of the run is closed (the names are asked
+    // for); the run then waits for the disk, whose folder sync holds.
+    drop (frame().getDeviceList(), { 3, 4 }, frame().getFileList(), 0, true);
+    ASSERT_TRUE (runUntil ([&]
+                           { return syncs.getSynced().contains (presetFolder())
+                                    && ! codesOf (mDevice->getHostLog(), { (int) DeviceCommand::RequestPresetNames }).empty(); },
+                           RunMs));
+    EXPECT_TRUE (fine.existsAsFile() && lost.existsAsFile());
+    EXPECT_FALSE (frame().getRun().isIdle());
+    EXPECT_FALSE (frame().areControlsEnabled());
+    EXPECT_TRUE (mMessages.getCalls().empty());
+
+    // Synced one by one, then their folder, off the message thread; the file the disk did not
+    // confirm is reported, and only that one.
+    syncs.open();
+    runToTheEnd();
+    EXPECT_EQ (syncs.getSynced(), (juce::Array<juce::File> { fine, lost, presetFolder() }));
+    EXPECT_FALSE (syncs.wasOnMessageThread());
+    ASSERT_EQ (mMessages.getCalls().size(), 1u);
+    EXPECT_EQ (mMessages.getCalls()[0].mEntries, (juce::Array<ReportEntry> { ReportEntry { "Lost.prs", "Cannot write file: " + lost.getFullPathName() } }));
+}
+
+TEST_F (PresetsManagerEndToEnd, APageLeftDuringASaveRunStillPutsItsFilesOnTheDiskAndTellsAFailure)
+{
+    open (DeviceModel::Pello);
+    mDevice->setLatencyMs (5);
+    DiskSyncs syncs;
+    syncs.open();
+    const auto names = model().getPresetNames();
+    const auto first = PresetFileNames::presetFileFor (presetFolder(), names[0]);
+    syncs.fail (first);
+
+    drop (frame().getDeviceList(), allSlots(), frame().getFileList(), 0, true);
+    ASSERT_TRUE (runUntil ([&]
+                           { return frame().getRun().getCurrentStep() > 5; },
+                           RunMs));
+    mPage.reset();
+
+    // The report of the stopped run, then the one of the disk, which names the file it did
+    // not confirm.
+    ASSERT_TRUE (runUntil ([&]
+                           { return mMessages.getCalls().size() == 2; },
+                           RunMs));
+    EXPECT_TRUE (syncs.getSynced().contains (first));
+    EXPECT_TRUE (syncs.getSynced().contains (presetFolder()));
+    const auto& told = mMessages.getCalls()[1];
+    EXPECT_EQ (told.mTitle, "Warning");
+    EXPECT_EQ (told.mEntries, (juce::Array<ReportEntry> { ReportEntry { first.getFileName(), "Cannot write file: " + first.getFullPathName() } }));
+}
+
 TEST_F (PresetsManagerEndToEnd, PelloMovesAndCopiesReorderTheDeviceAsTheListShowedThem)
 {
     open (DeviceModel::Pello);
@@ -620,10 +755,7 @@ TEST_F (PresetsManagerEndToEnd, AnUnplugDuringASaveRunLosesNoFileAndThePageRecov
         presetFolder().getChildFile (names[(size_t) slot] + ".prs").replaceWithText ("<PRS old=\"1\"/>");
     frame().refreshFileList();
 
-    juce::Array<int> all;
-    for (int slot = 0; slot < 100; ++slot)
-        all.add (slot);
-    drop (frame().getDeviceList(), all, frame().getFileList(), 0, true);
+    drop (frame().getDeviceList(), allSlots(), frame().getFileList(), 0, true);
     ASSERT_TRUE (runUntil ([&]
                            { return frame().getRun().getCurrentStep() > 20; },
                            RunMs));

@@ -10,6 +10,8 @@
 #include "device/sim/SimulatedDevice.h"
 #include "editors/SetupComponent.h"
 #include "support/CentralModelFixture.h"
+#include "support/FreshPass.h"
+#include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "updates/CorvaneUpdateComponent.h"
 #include <gtest/gtest.h>
@@ -62,6 +64,7 @@ protected:
 
     void TearDown() override
     {
+        EXPECT_TRUE (finishFreshPasses());
         mWindow = nullptr;
         mComponent = nullptr;
         releaseDeviceLink (2000);
@@ -302,14 +305,64 @@ TEST_F (MainComponentTest, HRFamilyLibrariansAskForTheDeviceInformationFirst)
         component().showPage (MainPage::None);
         auto before = writer->getQueuePosition();
 
+        // The request goes first: such a page is built by a later step, the others at once.
         component().showPage (page);
-        EXPECT_EQ (writer->getQueuePosition() > before, asking.count (page) == 1) << i;
+        const bool asks = asking.count (page) == 1;
+        EXPECT_EQ (writer->getQueuePosition() > before, asks) << i;
         EXPECT_EQ (component().getShownPage(), page);
+        EXPECT_EQ (component().getShownPageComponent() == nullptr, asks) << i;
 
         // Shown again on the next tick: nothing more is asked.
         before = writer->getQueuePosition();
         component().showPage (page);
         EXPECT_EQ (writer->getQueuePosition(), before) << i;
+    }
+
+    // Another page chosen before the step: the librarian is never built.
+    component().showPage (MainPage::HR310Presets);
+    component().showPage (MainPage::None);
+    auto marker = std::make_shared<bool> (false);
+    juce::Timer::callAfterDelay (100, [marker]
+                                 { *marker = true; });
+    ASSERT_TRUE (runMessagesUntil ([marker]
+                                   { return *marker; }));
+    EXPECT_EQ (component().getShownPageComponent(), nullptr);
+    EXPECT_EQ (component().getShownPage(), MainPage::None);
+}
+
+TEST_F (MainComponentTest, AnHRFamilyLibrarianIsBuiltByTheStepAfterItsRequest)
+{
+    struct Case
+    {
+        DeviceModel mModel;
+        int mMinor;
+        RequestedPage mRequest;
+        MainPage mPage;
+    };
+
+    const Case cases[] = {
+        { DeviceModel::HR310, 0, RequestedPage::Memory, MainPage::HR310Impulses },
+        { DeviceModel::HR310, 0, RequestedPage::Presets, MainPage::HR310Presets },
+        { DeviceModel::KS640, 14, RequestedPage::Memory, MainPage::KS640Impulses },
+        { DeviceModel::KS640, 14, RequestedPage::Presets, MainPage::KS640Presets },
+    };
+
+    auto& main = component(); // it clears the page requests when it is made
+    for (const auto& c : cases)
+    {
+        // The connection makes every tick choose the librarian.
+        connect ({ c.mModel, "00000001", "Device" }, DeviceMode::Normal, 2, c.mMinor);
+        PageRequests::get().clear();
+        PageRequests::get().request (c.mRequest);
+        main.showPage (MainPage::None);
+
+        main.timerCallback();
+        EXPECT_EQ (main.getShownPage(), c.mPage);
+        EXPECT_EQ (main.getShownPageComponent(), nullptr);
+        EXPECT_TRUE (runMessagesUntil ([&]
+                                       { return main.getShownPageComponent() != nullptr; }))
+            << (int) c.mPage;
+        EXPECT_EQ (main.getShownPage(), c.mPage);
     }
 }
 
@@ -326,6 +379,8 @@ TEST_F (MainComponentTest, MenusWalkedItemByItem)
 
     for (bool advanced : { false, true })
     {
+        // The Device menu's pass of the round before has ended: it would make a model of its own.
+        ASSERT_TRUE (finishFreshPasses());
         CentralModel::resetForTests();
         mComponent = nullptr;
         mWindow = nullptr;
@@ -476,15 +531,48 @@ TEST_F (MainComponentTest, DeviceMenuListsThePresentDevicesAndTicksTheSelectedOn
     auto ks = plug (DeviceModel::KS640, 1);
     model().setSerial (hr->getInfo().mSerial);
 
-    // The menu enumerates afresh: nothing was enumerated before.
-    const auto lines = walk (menuNamed ("Device"));
+    // A menu bar of its own, which records the menus it is asked to show again.
+    std::vector<std::vector<MenuLine>> shownAgain;
+    MainMenus::Callbacks callbacks;
+    std::unique_ptr<MainMenus> menus;
+    callbacks.mShowMenuAgain = [&] (int index)
+    {
+        menus->menuBarActivated (false);
+        shownAgain.push_back (walk (menus->getMenuForIndex (index, menus->getMenuBarNames()[index])));
+    };
+    menus = std::make_unique<MainMenus> (callbacks);
+    const int deviceMenu = menus->getMenuBarNames().indexOf ("Device");
 
     const std::vector<MenuLine> expected {
         { 100, pello->getInfo().mName + " - Pello", false },
         { 101, hr->getInfo().mName + " - HR-310", true },
         { 102, ks->getInfo().mName + " - KS-640", false },
     };
-    EXPECT_EQ (lines, expected);
+
+    // Nothing was enumerated before: the menu opens at once with the table as it stands, and
+    // is shown again once its pass has found the present devices. That showing asks for no
+    // further pass.
+    EXPECT_TRUE (walk (menus->getMenuForIndex (deviceMenu, "Device")).empty());
+    ASSERT_TRUE (finishFreshPasses());
+    ASSERT_EQ (shownAgain.size(), 1u);
+    EXPECT_EQ (shownAgain[0], expected);
+    EXPECT_EQ (DeviceEnumerator::getFreshPassesUnderWay(), 0);
+
+    // Opened again, with nothing changed: its pass leaves it as it is.
+    EXPECT_EQ (walk (menus->getMenuForIndex (deviceMenu, "Device")), expected);
+    ASSERT_TRUE (finishFreshPasses());
+    EXPECT_EQ (shownAgain.size(), 1u);
+
+    // A new device, but the menu is closed (or another one opened) before the pass ends:
+    // nothing is shown.
+    plug (DeviceModel::Orlo, 2);
+    menus->getMenuForIndex (deviceMenu, "Device");
+    menus->menuBarActivated (false);
+    ASSERT_TRUE (finishFreshPasses());
+    menus->getMenuForIndex (deviceMenu, "Device");
+    menus->getMenuForIndex (0, "File");
+    ASSERT_TRUE (finishFreshPasses());
+    EXPECT_EQ (shownAgain.size(), 1u);
 }
 
 TEST_F (MainComponentTest, DeviceMenuSelectsTheDeviceItWasBuiltFor)
@@ -495,6 +583,7 @@ TEST_F (MainComponentTest, DeviceMenuSelectsTheDeviceItWasBuiltFor)
     model().setSerial (pello->getInfo().mSerial);
     model().mDeviceModel = DeviceModel::Pello;
     model().mDataReceived = true;
+    runFreshPassToItsEnd();
 
     menuNamed ("Device");
     choose ("Device", 102);
@@ -516,8 +605,9 @@ TEST_F (MainComponentTest, DeviceMenuSelectsTheDeviceItWasBuiltFor)
     // place in the table, but the item meant the HR-310, so nothing happens.
     model().mReconnectRequested = false;
     menuNamed ("Device");
+    ASSERT_TRUE (finishFreshPasses());
     mBackend->removeDevice (hr);
-    DeviceEnumerator::runFreshPass();
+    runFreshPassToItsEnd();
     ASSERT_EQ (model().getDevices().size(), 2u);
     choose ("Device", 101);
     EXPECT_EQ (model().getSerial(), ks->getInfo().mSerial);
@@ -554,7 +644,10 @@ TEST_F (MainComponentTest, PageKeysStepThroughTheDevicesAndWrap)
         model().setSerial (serials[(size_t) c.mFrom]);
         model().mReconnectRequested = false;
 
+        // The key is handled at once; the step is taken once its pass has found the devices.
         EXPECT_TRUE (component().keyPressed (*c.mKey, &component()));
+        EXPECT_FALSE (model().mReconnectRequested);
+        ASSERT_TRUE (finishFreshPasses());
         EXPECT_EQ (model().getSerial(), serials[(size_t) c.mTo]) << c.mFrom << " " << c.mKey->getTextDescription();
         EXPECT_TRUE (model().mReconnectRequested);
     }
@@ -567,12 +660,14 @@ TEST_F (MainComponentTest, PageKeysLeaveALoneOrUnknownSelectionAlone)
 
     model().setSerial (hr->getInfo().mSerial);
     EXPECT_TRUE (component().keyPressed (pageDown, &component()));
+    ASSERT_TRUE (finishFreshPasses());
     EXPECT_EQ (model().getSerial(), hr->getInfo().mSerial);
     EXPECT_FALSE (model().mReconnectRequested);
 
     plug (DeviceModel::Pello);
     model().setSerial ("01999999"); // selected, but no longer present
     EXPECT_TRUE (component().keyPressed (pageDown, &component()));
+    ASSERT_TRUE (finishFreshPasses());
     EXPECT_EQ (model().getSerial(), "01999999");
     EXPECT_FALSE (model().mReconnectRequested);
 

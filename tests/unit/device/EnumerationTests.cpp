@@ -3,11 +3,16 @@
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
+#include "support/FreshPass.h"
+#include "support/MessageLoopWaits.h"
 #include <condition_variable>
 #include <thread>
 
 namespace
 {
+// A pass under way ends long before this on any machine.
+constexpr int PassEndWaitMs = 30000;
+
 HidDeviceInfo makeInfo (const juce::String& product,
                         const juce::String& serial,
                         const juce::String& name = {},
@@ -38,14 +43,14 @@ protected:
 
     void TearDown() override
     {
-        DeviceEnumerator::deleteInstance();
+        DeviceEnumerator::releaseAll (PassEndWaitMs);
         HidBackend::install (nullptr);
         CentralModelFixture::TearDown();
     }
 
     std::vector<DeviceEntry> enumerate()
     {
-        DeviceEnumerator::runFreshPass();
+        runFreshPassToItsEnd();
         return model().getDevices();
     }
 
@@ -225,13 +230,13 @@ TEST_F (EnumerationTest, TheTableIsPublishedWholeAtTheEndOfAPass)
     EXPECT_EQ (model().mDeviceCount.load(), 1);
 
     gated->openGate();
-    list->waitForPass();
+    ASSERT_TRUE (list->waitForThreadToExit (PassEndWaitMs));
     ASSERT_EQ (model().getDevices().size(), 2u);
     EXPECT_EQ (model().mDeviceCount.load(), 2);
 
     // The supervisor's object can run again once its pass has ended.
     EXPECT_TRUE (list->startPass());
-    list->waitForPass();
+    EXPECT_TRUE (list->waitForThreadToExit (PassEndWaitMs));
 }
 
 TEST_F (EnumerationTest, PassesNeverOverlap)
@@ -243,15 +248,18 @@ TEST_F (EnumerationTest, PassesNeverOverlap)
     ASSERT_TRUE (DeviceEnumerator::getInstance()->startPass());
     gated->waitUntilEntered (1);
 
-    std::thread menu ([]
-                      { DeviceEnumerator::runFreshPass(); });
-    juce::Thread::sleep (50);
+    // A fresh pass (the Device menu's) starts meanwhile: it returns at once and its pass waits
+    // for the first one to publish.
+    std::vector<DeviceEntry> told;
+    DeviceEnumerator::startFreshPass ([&told] (const std::vector<DeviceEntry>& devices)
+                                      { told = devices; });
     gated->openGate();
-    menu.join();
-    DeviceEnumerator::getInstance()->waitForPass();
+    ASSERT_TRUE (finishFreshPasses());
+    ASSERT_TRUE (DeviceEnumerator::getInstance()->waitForThreadToExit (PassEndWaitMs));
 
     EXPECT_EQ (gated->mEntered, 2);
     EXPECT_EQ (gated->mMostAtOnce, 1);
+    EXPECT_EQ (told, model().getDevices()); // the fresh pass tells the table it published
 }
 
 TEST_F (EnumerationTest, NoPassOnceQuitting)
@@ -259,7 +267,11 @@ TEST_F (EnumerationTest, NoPassOnceQuitting)
     mBackend->addForeignDevice (makeInfo ("Corvane Orlo", "1"));
     model();
     gQuitRequested = true;
-    DeviceEnumerator::runFreshPass();
+    DeviceEnumerator::startFreshPass ([] (const std::vector<DeviceEntry>&)
+                                      { FAIL() << "no pass starts once quitting"; });
+    EXPECT_EQ (DeviceEnumerator::getFreshPassesUnderWay(), 0);
+    ASSERT_TRUE (DeviceEnumerator::getInstance()->startPass());
+    ASSERT_TRUE (DeviceEnumerator::getInstance()->waitForThreadToExit (PassEndWaitMs));
     gQuitRequested = false;
     EXPECT_TRUE (model().getDevices().empty());
 }

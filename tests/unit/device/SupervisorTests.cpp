@@ -7,12 +7,18 @@
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
+#include "support/FreshPass.h"
 
 namespace
 {
 constexpr juce::int64 StartTime = 1000000;
 constexpr int SupervisorIntervalMs = 200;
 constexpr int EnumerationIntervalMs = 1000;
+constexpr int StepIntervalMs = 10;
+// A real enumeration pass ends long before this on any machine.
+constexpr int PassEndWaitMs = 30000;
+// Far beyond every limit of a step: a supervisor still busy then is stuck.
+constexpr juce::int64 StuckAfterMs = 60000;
 
 /** A backend that counts its enumerations. */
 class CountingBackend : public SimulatedHidBackend
@@ -124,14 +130,13 @@ protected:
                                    { return mNow; },
                                    {});
         HidBackend::install (mBackend);
-        ConnectionSupervisor::setDeviceThreadsForTests (mThreads, [this] (int ms)
-                                                        { mThreads->advance (ms); });
+        ConnectionSupervisor::setDeviceThreadsForTests (mThreads);
     }
 
     void TearDown() override
     {
         ConnectionSupervisor::resetForTests();
-        DeviceEnumerator::deleteInstance();
+        DeviceEnumerator::releaseAll (PassEndWaitMs);
         HidBackend::install (nullptr);
         CentralModelFixture::TearDown();
     }
@@ -151,17 +156,48 @@ protected:
         model().mDeviceModel = device->getState().mModel;
     }
 
-    void tick (int timerId) { model().timerCallback (timerId); }
+    bool isBusy() { return model().getSupervisor().isBusy(); }
+    bool isStepTimerRunning() { return model().isTimerRunning (ConnectionSupervisor::StepTimerId); }
 
-    /** Runs both timers for the given time, as the message loop would: a tick that blocks
-        delays the ticks due meanwhile, which then fire once. */
+    /** One tick, which never takes time on the test's clock. A pass it started runs on a real
+        thread: it is let end before the clock moves on, so a later step finds it ended. */
+    void tick (int timerId)
+    {
+        const auto before = mNow;
+        model().timerCallback (timerId);
+        EXPECT_EQ (mNow, before) << "a tick of timer " << timerId << " waited";
+        EXPECT_TRUE (DeviceEnumerator::getInstance()->waitForThreadToExit (PassEndWaitMs));
+
+        // The step timer runs exactly while a step or a pass is under way.
+        EXPECT_EQ (isStepTimerRunning(), isBusy());
+        if (isStepTimerRunning() && mNextStepTick <= mNow)
+            mNextStepTick = mNow + StepIntervalMs;
+    }
+
+    /** Runs the step timer, with the threads' doings between its ticks, until the step or
+        pass under way is over; the time it took on the test's clock. */
+    juce::int64 finishSteps()
+    {
+        const auto start = mNow;
+        while (isBusy() && mNow - start < StuckAfterMs)
+        {
+            mThreads->advance ((int) (mNextStepTick - mNow));
+            mNextStepTick += StepIntervalMs;
+            tick (ConnectionSupervisor::StepTimerId);
+        }
+        EXPECT_FALSE (isBusy());
+        return mNow - start;
+    }
+
+    /** Runs the timers for the given time, as the message loop would. */
     void run (int durationMs)
     {
         const auto end = mNow + durationMs;
 
         for (;;)
         {
-            const auto due = std::min (mNextSupervisorTick, mNextEnumerationTick);
+            const auto stepDue = isStepTimerRunning() ? mNextStepTick : std::numeric_limits<juce::int64>::max();
+            const auto due = std::min ({ mNextSupervisorTick, mNextEnumerationTick, stepDue });
             if (due > end)
             {
                 mThreads->advance ((int) std::max<juce::int64> (0, end - mNow));
@@ -171,11 +207,18 @@ protected:
             if (due > mNow)
                 mThreads->advance ((int) (due - mNow));
 
+            if (due == stepDue)
+            {
+                mNextStepTick += StepIntervalMs;
+                tick (ConnectionSupervisor::StepTimerId);
+                continue;
+            }
+
             const bool supervisor = mNextSupervisorTick <= mNextEnumerationTick;
             tick (supervisor ? ConnectionSupervisor::SupervisorTimerId : ConnectionSupervisor::EnumerationTimerId);
 
             auto& next = supervisor ? mNextSupervisorTick : mNextEnumerationTick;
-            next = std::max (next + (supervisor ? SupervisorIntervalMs : EnumerationIntervalMs), mNow);
+            next += supervisor ? SupervisorIntervalMs : EnumerationIntervalMs;
         }
     }
 
@@ -187,6 +230,7 @@ protected:
     juce::int64 mNow = StartTime;
     juce::int64 mNextSupervisorTick = StartTime + SupervisorIntervalMs;
     juce::int64 mNextEnumerationTick = StartTime + EnumerationIntervalMs;
+    juce::int64 mNextStepTick = StartTime;
     std::shared_ptr<CountingBackend> mBackend = std::make_shared<CountingBackend>();
     std::shared_ptr<FakeThreads> mThreads = std::make_shared<FakeThreads> (mNow, *mBackend);
 };
@@ -206,25 +250,31 @@ TEST_F (SupervisorTest, StartConnectsToTheFirstDevice)
     EXPECT_TRUE (mThreads->mStarted);
     EXPECT_FALSE (mThreads->mEnabled);
     EXPECT_FALSE (model().mReconnectRequested);
+    EXPECT_FALSE (isBusy());
 
-    // The first enumeration tick runs at once, selects the first device and asks to connect.
+    // The first enumeration tick starts a pass at once; the step after its end selects the
+    // first device and asks to connect.
     tick (ConnectionSupervisor::EnumerationTimerId);
+    EXPECT_TRUE (isBusy());
+    EXPECT_TRUE (model().getSerial().isEmpty());
+    EXPECT_EQ (finishSteps(), StepIntervalMs);
     EXPECT_EQ (model().mDeviceCount.load(), 2);
     EXPECT_EQ (model().getSerial(), first->getInfo().mSerial);
     EXPECT_EQ (model().getDeviceName(), first->getInfo().mName);
     EXPECT_EQ (model().mDeviceModel.load(), DeviceModel::KS640);
     EXPECT_TRUE (model().mReconnectRequested);
 
-    // The next supervisor tick replaces the threads, enables them and waits for them to open.
+    // The next supervisor tick replaces the threads and enables them (their handshake passes
+    // at once); the steps then wait for both to open.
     model().mDataReceived = true;
-    const auto before = mNow;
     tick (ConnectionSupervisor::SupervisorTimerId);
     const std::vector<std::string> expected = { "disconnect", "replace", "enable" };
     EXPECT_EQ (mThreads->mCalls, expected);
-    EXPECT_TRUE (mThreads->mOpen);
-    EXPECT_EQ (mNow - before, mThreads->mOpenDelayMs);
     EXPECT_FALSE (model().mReconnectRequested);
     EXPECT_FALSE (model().mDataReceived);
+    EXPECT_FALSE (mThreads->mOpen);
+    EXPECT_EQ (finishSteps(), mThreads->mOpenDelayMs);
+    EXPECT_TRUE (mThreads->mOpen);
 
     tick (ConnectionSupervisor::SupervisorTimerId);
     EXPECT_EQ (model().mLastOkTime.load(), mNow);
@@ -292,6 +342,7 @@ TEST_F (SupervisorTest, SearchBoundaries)
                 model().mLastOkTime = mNow - c.sinceLastOk;
 
                 tick (ConnectionSupervisor::EnumerationTimerId);
+                finishSteps();
 
                 EXPECT_EQ (model().getDevices() != stale, c.searches) << c.sinceLastOk;
                 EXPECT_EQ (model().mReconnectRequested.load(), c.searches) << c.sinceLastOk;
@@ -333,24 +384,25 @@ TEST_F (SupervisorTest, OpenWaitEndsAfterTwoSeconds)
 {
     auto device = plug (DeviceModel::Pello);
 
+    // The steps look every 10 ms: the wait ends at the first look that finds the device open,
+    // or at the first look past its 2,000 ms.
     struct Case
     {
         int openDelayMs;
         bool open;
-        juce::int64 blockedMs;
+        juce::int64 waitedMs;
     };
 
-    for (auto c : { Case { 2000, true, 2000 }, Case { 2002, false, 2001 }, Case { -1, false, 2001 } })
+    for (auto c : { Case { 2000, true, 2000 }, Case { 2011, false, 2010 }, Case { -1, false, 2010 } })
     {
         select (device);
         mThreads->mOpenDelayMs = c.openDelayMs;
         model().mReconnectRequested = true;
 
-        const auto before = mNow;
         tick (ConnectionSupervisor::SupervisorTimerId);
+        EXPECT_EQ (finishSteps(), c.waitedMs) << c.openDelayMs;
 
         EXPECT_EQ (mThreads->mOpen, c.open) << c.openDelayMs;
-        EXPECT_EQ (mNow - before, c.blockedMs) << c.openDelayMs;
         EXPECT_FALSE (model().mReconnectRequested);
 
         mThreads->disconnect();
@@ -362,20 +414,77 @@ TEST_F (SupervisorTest, EnablesOnlyAfterTheHandshakeAndNeverWaitsForever)
     auto device = plug (DeviceModel::HR310);
     select (device);
 
+    // The handshake passes between two looks: the threads are enabled at the next one.
     mThreads->mHandshakeMs = 7;
     model().mReconnectRequested = true;
-    auto before = mNow;
     tick (ConnectionSupervisor::SupervisorTimerId);
+    EXPECT_FALSE (mThreads->mEnabled);
+    EXPECT_EQ (finishSteps(), StepIntervalMs + mThreads->mOpenDelayMs);
     EXPECT_EQ (mThreads->mCalls.back(), "enable");
-    EXPECT_EQ (mNow - before, 7 + mThreads->mOpenDelayMs);
+    EXPECT_TRUE (mThreads->mOpen);
 
-    // A thread that never clears its close flag still gives the message thread back.
+    // Threads that never clear their close flag nor open: each step gives up after its limit,
+    // and the supervisor is free again.
     mThreads->mHandshakeMs = -1;
     mThreads->mOpenDelayMs = -1;
     model().mReconnectRequested = true;
-    before = mNow;
     tick (ConnectionSupervisor::SupervisorTimerId);
-    EXPECT_EQ (mNow - before, 2 * 2001);
+    EXPECT_EQ (finishSteps(), 2 * 2010);
+    EXPECT_EQ (mThreads->mCalls.back(), "enable before handshake");
+}
+
+TEST_F (SupervisorTest, WhileAStepWaitsTheTimersLeaveTheLinkAlone)
+{
+    auto device = plug (DeviceModel::Pello);
+    plug (DeviceModel::HR310, 1);
+    select (device);
+    mThreads->mOpenDelayMs = 1500;
+    model().mReconnectRequested = true;
+    tick (ConnectionSupervisor::SupervisorTimerId);
+    const auto replacements = mThreads->mReplaceTimes.size();
+
+    // No connection for long, then a request raised meanwhile: neither a search nor a
+    // reconnect cuts the open step short.
+    mThreads->advance (500);
+    model().mLastOkTime = mNow - 10000;
+    model().mDataReceived = true;
+    tick (ConnectionSupervisor::EnumerationTimerId);
+    model().mReconnectRequested = true;
+    tick (ConnectionSupervisor::SupervisorTimerId);
+    EXPECT_EQ (mThreads->mReplaceTimes.size(), replacements);
+    EXPECT_EQ (mBackend->mEnumerations.load(), 0);
+
+    // The open step goes on until the threads have opened; each look clears what counts as
+    // received while the device is not open. Once it is over, the ticks that fell due meanwhile
+    // come once, as after a wait: the request is handled at once.
+    mNextStepTick = mNow + StepIntervalMs;
+    while (mThreads->mReplaceTimes.size() == replacements && mNow < StartTime + StuckAfterMs)
+    {
+        mThreads->advance ((int) (mNextStepTick - mNow));
+        mNextStepTick += StepIntervalMs;
+        tick (ConnectionSupervisor::StepTimerId);
+        EXPECT_FALSE (model().mDataReceived);
+    }
+    ASSERT_EQ (mThreads->mReplaceTimes.size(), replacements + 1);
+    EXPECT_GE (mThreads->mReplaceTimes.back() - mThreads->mReplaceTimes[replacements - 1], mThreads->mOpenDelayMs);
+    EXPECT_EQ (model().getSerial(), device->getInfo().mSerial);
+}
+
+TEST_F (SupervisorTest, AChoiceMadeDuringTheSearchStands)
+{
+    auto first = plug (DeviceModel::Pello);
+    auto second = plug (DeviceModel::KS640, 1);
+    model().mLastOkTime = mNow - 4500;
+
+    // The user picks the second device while the search pass runs.
+    tick (ConnectionSupervisor::EnumerationTimerId);
+    ASSERT_TRUE (isBusy());
+    model().resetAndSelect ({ DeviceModel::KS640, second->getInfo().mSerial, second->getInfo().mName });
+    model().mReconnectRequested = true;
+
+    finishSteps();
+    EXPECT_EQ (model().getSerial(), second->getInfo().mSerial);
+    EXPECT_TRUE (model().mReconnectRequested);
 }
 
 TEST_F (SupervisorTest, NoDeviceMeansEnumerationEverySecondAndNoRequest)
@@ -397,6 +506,7 @@ TEST_F (SupervisorTest, EmptyTableLeavesTheSelection)
     model().mLastOkTime = mNow - 4500;
 
     tick (ConnectionSupervisor::EnumerationTimerId);
+    finishSteps();
 
     EXPECT_EQ (model().mDeviceCount.load(), 0);
     EXPECT_FALSE (model().mReconnectRequested);
@@ -408,7 +518,7 @@ TEST_F (SupervisorTest, RetryWithoutSelectionTakesTheFirstDevice)
 {
     auto first = plug (DeviceModel::Orlo);
     plug (DeviceModel::HR310, 1);
-    DeviceEnumerator::runFreshPass();
+    runFreshPassToItsEnd();
     model().mLastOkTime = mNow - 3000;
 
     tick (ConnectionSupervisor::SupervisorTimerId);
@@ -437,8 +547,9 @@ TEST_F (SupervisorTest, ConnectedWithAnEmptyTableFillsItWithoutReselecting)
     select (other);
     mThreads->mOpen = true;
 
+    // The pass is started, and nothing waits for it.
     tick (ConnectionSupervisor::EnumerationTimerId);
-    DeviceEnumerator::getInstance()->waitForPass();
+    EXPECT_FALSE (isBusy());
 
     EXPECT_EQ (model().mDeviceCount.load(), 2);
     EXPECT_EQ (model().getSerial(), other->getInfo().mSerial);
@@ -446,7 +557,6 @@ TEST_F (SupervisorTest, ConnectedWithAnEmptyTableFillsItWithoutReselecting)
 
     // With a table, a standing connection needs no enumeration.
     tick (ConnectionSupervisor::EnumerationTimerId);
-    DeviceEnumerator::getInstance()->waitForPass();
     EXPECT_EQ (mBackend->mEnumerations.load(), 1);
 }
 
@@ -510,18 +620,28 @@ TEST_F (SupervisorTest, LostSecondDeviceFallsBackToTheFirst)
     EXPECT_EQ (model().mDeviceModel.load(), DeviceModel::Pello);
 }
 
-TEST_F (SupervisorTest, QuitStopsTheTimerAndClosesTheThreads)
+TEST_F (SupervisorTest, QuitStopsTheTimersAndClosesTheThreads)
 {
+    // Quitting while the open step waits.
+    auto device = plug (DeviceModel::Pello);
+    select (device);
+    mThreads->mOpenDelayMs = -1;
     auto& central = model();
     central.startTimer (ConnectionSupervisor::SupervisorTimerId, 100000);
     central.startTimer (ConnectionSupervisor::EnumerationTimerId, 100000);
+    central.mReconnectRequested = true;
+    tick (ConnectionSupervisor::SupervisorTimerId);
+    ASSERT_TRUE (isStepTimerRunning());
     central.mReconnectRequested = true;
     gQuitRequested = true;
 
     central.timerCallback (ConnectionSupervisor::EnumerationTimerId);
 
     EXPECT_FALSE (central.isTimerRunning (ConnectionSupervisor::SupervisorTimerId));
-    EXPECT_EQ (mThreads->mCalls, std::vector<std::string> { "close" });
+    EXPECT_FALSE (central.isTimerRunning (ConnectionSupervisor::EnumerationTimerId));
+    EXPECT_FALSE (central.isTimerRunning (ConnectionSupervisor::StepTimerId));
+    const std::vector<std::string> expected = { "disconnect", "replace", "enable", "close" };
+    EXPECT_EQ (mThreads->mCalls, expected);
 }
 
 namespace

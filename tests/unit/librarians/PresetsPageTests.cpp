@@ -299,7 +299,9 @@ TEST_F (PresetsPageTest, TheActionDisplayKeepsTheGesturesWordForTheWholeRun)
             mBench->mReader.mBlockReceived = true;
             tick();
         }
-        ASSERT_TRUE (frame().getRun().isIdle());
+        // A run that wrote files ends once the disk has them, which the message loop brings.
+        ASSERT_TRUE (LibrarianTestBench::dispatchUntil ([&]
+                                                        { return frame().getRun().isIdle(); }));
         EXPECT_EQ (frame().getActionText(), "");
         EXPECT_FALSE (frame().isEngineRunning());
     }

@@ -2,6 +2,8 @@
 // over once, and forgotten when no longer asked for.
 #include "librarians/RecordingConverter.h"
 #include "support/LibrarianTestBench.h"
+#include "support/MessageLoopWaits.h"
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -63,4 +65,38 @@ TEST (RecordingConverter, ConvertsAheadOffTheMessageThreadAndHandsEachResultOver
     EXPECT_EQ (takeWhenDone (c), RecordingConverter::Result::Converted);
     std::lock_guard<std::mutex> guard (lock);
     EXPECT_EQ (converted, (std::vector<juce::String> { "a.wav", "bad.wav", "c.wav", "a.wav" }));
+}
+
+TEST (RecordingConverter, APageLeftDuringAConversionGoesAtOnceAndTheConversionEndsAlone)
+{
+    // The conversion holds until the test lets it go: a converter that waited for it when it
+    // goes would never come back before that.
+    auto started = std::make_shared<std::atomic<bool>> (false);
+    auto finished = std::make_shared<std::atomic<bool>> (false);
+    auto gate = std::make_shared<std::promise<void>>();
+    std::shared_future<void> opened = gate->get_future().share();
+    int readyCalls = 0;
+
+    {
+        RecordingConverter converter ([started, finished, opened] (const juce::File& file) -> std::shared_ptr<const juce::MemoryBlock>
+                                      {
+                                          *started = true;
+                                          opened.wait();
+                                          *finished = true;
+                                          return std::make_shared<const juce::MemoryBlock> (file.getFileName().toRawUTF8(), (size_t) file.getFileName().length()); },
+                                      [&readyCalls]
+                                      { ++readyCalls; });
+        converter.request ({ juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("long.wav") });
+        ASSERT_TRUE (LibrarianTestBench::dispatchUntil ([started]
+                                                        { return started->load(); }));
+    }
+
+    EXPECT_FALSE (finished->load());
+    gate->set_value();
+    EXPECT_TRUE (RecordingConverter::releaseAll (LibrarianTestBench::DispatchTimeoutMs));
+    EXPECT_TRUE (finished->load());
+
+    // Its result goes nowhere: the page is gone.
+    EXPECT_TRUE (runPendingMessages());
+    EXPECT_EQ (readyCalls, 0);
 }
