@@ -271,9 +271,16 @@ void DeviceWriter::transferAcknowledged()
 
 void DeviceWriter::transferFinished()
 {
-    mAwaitingAck = false;
-    mAckReceived = false;
-    mTransferBusy = mTransferRunning || isTransferQueued();
+    // The writer starts the next transfer under the lock: the end of one never touches the
+    // handshake of the next.
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    if (! mTransferRunning)
+    {
+        mAwaitingAck = false;
+        mAckReceived = false;
+    }
+    mTransferBusy = mTransferRunning || mQueue.contains ([] (const QueuedEntry& entry)
+                                                         { return entry.mKind == QueuedEntry::Kind::Transfer; });
 }
 
 void DeviceWriter::transferReset (bool clearBusy)

@@ -224,6 +224,7 @@ void DeviceWriterThread::waitForWork()
 bool DeviceWriterThread::writeReport (const HidReport& report)
 {
     pauseForDevice();
+    mLastWriteStartMs = realTimeMs();
     return checkWrite (mWriteHandle != nullptr && mWriteHandle->write (report.data()));
 }
 
@@ -235,7 +236,9 @@ double DeviceWriterThread::realTimeMs()
 
 void DeviceWriterThread::keepQuietFor (int milliseconds)
 {
-    mQuietUntilMs = realTimeMs() + milliseconds;
+    // Counted from the start of the report just written: a write that took its time (a link
+    // that waits for its next frame) has already given the device part of it.
+    mQuietUntilMs = mLastWriteStartMs + milliseconds;
 }
 
 void DeviceWriterThread::pauseForDevice()
@@ -316,8 +319,15 @@ std::optional<QueuedEntry> DeviceWriterThread::takeNextEntry()
     if (front == nullptr || (front->mKind == QueuedEntry::Kind::Transfer && mTransferRunning))
         return std::nullopt;
 
-    // Taken under the lock with the flag, so the queue never looks empty while it is written.
+    // Taken under the lock with the flags, so the queue never looks empty while it is written,
+    // and the end of the previous transfer cannot clear this one's handshake.
     mEntryInFlight = true;
+    if (front->mKind == QueuedEntry::Kind::Transfer)
+    {
+        mTransferRunning = true;
+        mAwaitingAck = false;
+        mAckReceived = false;
+    }
     return mQueue.takeFront();
 }
 
@@ -422,10 +432,8 @@ void DeviceWriterThread::sendAcknowledge (DeviceModel model)
 //==============================================================================
 bool DeviceWriterThread::startQueuedTransfer (DeviceModel model)
 {
-    // An acknowledgement or a drop left over from the previous transfer must not touch this one.
-    mAckReceived = false;
+    // A drop left over from the previous transfer must not touch this one.
     mTransferDropped = false;
-    mTransferRunning = true;
     mChunkIndex = 0;
 
     if (! isPelloFamily (model))
@@ -578,17 +586,10 @@ bool DeviceWriterThread::writeTransferEnd()
     if (closing || ! written)
         endTransfer (! written);
 
-    // The device gets a moment before anything but the next transfer.
+    // The device gets a moment, cut short once the next transfer is queued.
     waitUnless (AfterTransferEndMs, [this]
-                { return isTransferNext() || shouldStop(); });
+                { return isTransferQueued() || shouldStop(); });
     return written;
-}
-
-bool DeviceWriterThread::isTransferNext() const
-{
-    std::lock_guard<std::mutex> lock (mQueueLock);
-    const auto* front = mQueue.front();
-    return front != nullptr && front->mKind == QueuedEntry::Kind::Transfer;
 }
 
 void DeviceWriterThread::leaveManagerModeAtClose()

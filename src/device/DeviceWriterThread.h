@@ -61,7 +61,6 @@ private:
     bool sendHRTransferStep();
     bool writeTransferEnd();
     void endTransfer (bool dropped);
-    bool isTransferNext() const;
     /** The last report of a connection whose device is still in its manager mode. */
     void leaveManagerModeAtClose();
 
@@ -75,7 +74,8 @@ private:
         write ends the connection. */
     bool writeReport (const HidReport& report);
     static double realTimeMs();
-    /** The next report waits until the device is ready for it again. */
+    /** The next report waits until the device is ready for it again: at least this long after
+        the start of the report just written. */
     void keepQuietFor (int milliseconds);
     void pauseForDevice();
     bool checkWrite (bool written);
@@ -88,6 +88,7 @@ private:
     DeviceModel mOpenModel = DeviceModel::None;
 
     double mQuietUntilMs = 0.0; // real time before which the device gets no report
+    double mLastWriteStartMs = 0.0;
 
     // The running transfer, owned by the writer thread.
     TransferRequest mTransfer;

@@ -461,6 +461,12 @@ bool LibrarianFrame::startQueued()
     mDeviceList.deselectAllRows();
     mRun.start();
     wakeEngine();
+
+    // The first step goes out at once, not a tick later.
+    juce::MessageManager::callAsync ([frame = juce::Component::SafePointer<LibrarianFrame> (this)]
+                                     {
+                                         if (frame != nullptr)
+                                             frame->runEngineNow(); });
     return true;
 }
 
