@@ -180,14 +180,15 @@ TEST_F (ComboPopupTest, AfterASlotIsChosenFromTheListTheNameFieldTakesTheFirstCl
                             closeWaitMs);
     }
     ASSERT_TRUE (opened);
-    auto* popup = findPopup();
-    ASSERT_TRUE (pumpUntil ([popup]
-                            { return popup->getNumChildComponents() > 1; }));
+    ASSERT_TRUE (pumpUntil ([]
+                            { auto* popup = findPopup();
+                              return popup != nullptr && popup->getNumChildComponents() > 1; }));
 
     // A row below the chosen one, picked with the mouse; the list closes. A list ignores a
     // click that comes right after it opened: clicked again.
     for (int attempt = 0; attempt < 10 && findPopup() != nullptr; ++attempt)
     {
+        auto* popup = findPopup();
         juce::Component* row = nullptr;
         for (auto* child : popup->getChildren())
             if (child->getHeight() > 0 && child->getY() > popup->getHeight() / 2 && (row == nullptr || child->getY() < row->getY()))
@@ -215,14 +216,14 @@ TEST_F (ComboPopupTest, AfterASlotIsChosenFromTheListTheNameFieldTakesTheFirstCl
 
     EXPECT_TRUE (writeScreenshot (dialog->createComponentSnapshot (dialog->getLocalBounds(), true, 3.0f), "save-preset-after-slot-list.png"));
 
+    // The closed dialog deletes itself from the message loop, maybe before the name is seen.
+    juce::Component::SafePointer<SavePreset> closed (dialog);
     clickAt (screenCentreOf (dialog->mButtonSave));
     int sentSlot = -1;
     EXPECT_TRUE (pumpUntil ([&]
                             { return mWriter.presetName (sentSlot) == "FRESH TONE"; }));
     EXPECT_EQ (sentSlot, slot);
 
-    // The closed dialog deletes itself from the message loop.
-    juce::Component::SafePointer<SavePreset> closed (dialog);
     EXPECT_TRUE (pumpUntil ([&closed]
                             { return closed == nullptr; }));
     page.deleteAllChildren();

@@ -684,6 +684,10 @@ TEST_F (PresetsManagerEndToEnd, PelloMovesAndCopiesReorderTheDeviceAsTheListShow
         const auto names = deviceNames (mDevice->getState());
         for (size_t slot = 0; slot < c.mExpectedHead.size(); ++slot)
             EXPECT_EQ (names[(int) slot], "N" + juce::String (c.mExpectedHead[slot])) << slot;
+        // The names are asked for once the run has ended.
+        ASSERT_TRUE (runUntil ([&]
+                               { return codesOf (mDevice->getHostLog(), { 9 }).size() == 1; },
+                               RunMs));
         EXPECT_EQ (codesOf (mDevice->getHostLog(), { 9, 14 }), (std::vector<int> { 14, 9 }));
         ASSERT_TRUE (runUntil ([&]
                                { return frame().getDeviceList().mItems[4].mText == names[4]; },
@@ -740,6 +744,9 @@ TEST_F (PresetsManagerEndToEnd, PelloBackupRunSavesAllInstallsTheFactoryPresetsA
         EXPECT_EQ (state.mPresets[(size_t) slot].mName, fresh.mPresets[(size_t) slot].mName) << slot;
 
     // Two FinishRuns, the names asked for only after the second was answered.
+    ASSERT_TRUE (runUntil ([&]
+                           { return codesOf (mDevice->getHostLog(), { 9 }).size() == 1; },
+                           RunMs));
     EXPECT_EQ (codesOf (mDevice->getHostLog(), { 9, 14 }), (std::vector<int> { 14, 14, 9 }));
     EXPECT_TRUE (mMessages.getCalls().empty());
 }
