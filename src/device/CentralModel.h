@@ -59,8 +59,9 @@ public:
         nullptr) the folders stay as they are. */
     static void setFolderChooser (FolderChooser chooser);
 
-    /** Destroys the object at the end of the shut-down, which saves Telvo.cfg; returns what
-        the object still had to tell about Telvo.cfg (a failed save included), or empty. */
+    /** Destroys the object at the end of the shut-down, which saves Telvo.cfg and waits a
+        bounded time for the disk; returns what the object still had to tell about Telvo.cfg
+        (a failed save or flush, or one the disk had not confirmed in time), or empty. */
     static juce::String destroyInstance();
 
     /** Tests only: forgets the object and clears the quit flag. */
