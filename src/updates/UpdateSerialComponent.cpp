@@ -376,7 +376,7 @@ void UpdateSerialComponent::buttonClicked (juce::Button* button)
             return;
 
         mSentSerial = serial;
-        mLblInfo.setText (french (u8"Écriture du journal..."), juce::dontSendNotification);
+        mLblInfo.setText (french (u8"Attente de redémarrage..."), juce::dontSendNotification);
         mButtonSend.setEnabled (false);
         startTimer (ConfirmationTimer, TickMs);
     }
@@ -399,7 +399,6 @@ void UpdateSerialComponent::sendSerial (const juce::String& serial)
     }
 
     writer->queueSerialNumber (serial);
-    mLblInfo.setText (french (u8"Attente de redémarrage..."), juce::dontSendNotification);
     mSentAtMs = Clock::nowMs();
     mSerialSelected = false;
 }

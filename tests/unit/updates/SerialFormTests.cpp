@@ -405,7 +405,7 @@ TEST_F (SerialFormTest, TheSerialGoesOutOnlyOnceTheDiskHasItsLogEntry)
         EXPECT_FALSE (f.isWaitingForRestart());
         EXPECT_FALSE (f.isSendEnabled());
         EXPECT_EQ (mWriter.getQueuePosition(), queuedBefore);
-        EXPECT_EQ (f.getInfoText(), french (u8"Écriture du journal..."));
+        EXPECT_EQ (f.getInfoText(), french (u8"Attente de redémarrage..."));
 
         syncs.open();
         ASSERT_TRUE (runMessagesUntil ([&f]
