@@ -16,8 +16,8 @@ constexpr int ThreadJoinMs = 500;
     lets the writer send what is pending, cancels downloads and the product-list fetch (through
     the main component), ends the toolkit's animations (their windows must go while the display
     is open), sets gQuitRequested, joins every device thread, enumeration pass and recording
-    conversion left by a page with a bounded wait and destroys the central model, which lets its
-    file flusher finish and saves Telvo.cfg. Nothing modal opens: what there is to tell about
-    Telvo.cfg goes to notices. A second call finds nothing left to do. mainComponent may be
-    null. */
+    conversion left by a page with a bounded wait and destroys the central model, which saves
+    Telvo.cfg and lets its file flusher finish for a bounded time. Nothing modal opens: what
+    there is to tell about Telvo.cfg goes to notices. A second call finds nothing left to do.
+    mainComponent may be null. */
 void shutDownTelvo (MainComponent* mainComponent, std::ostream& notices = std::cerr);

@@ -29,12 +29,12 @@ bool syncPath (const juce::File& path)
     return synced;
 }
 
-// Unbuffered: every write reports its own failure, and nothing is left to flush, so the
-// stream's flush (which also syncs the file to the disk) is needed only for Durability::Now.
+// Unbuffered: every write reports its own failure, and nothing is left to flush (the stream's
+// flush would also sync the file to the disk, which flushWritten does off the message thread).
 constexpr size_t NoBuffer = 0;
 } // namespace
 
-bool AtomicFile::write (const juce::File& target, const void* data, size_t size, Durability durability)
+bool AtomicFile::write (const juce::File& target, const void* data, size_t size)
 {
     if (! target.getParentDirectory().isDirectory())
         return false;
@@ -49,8 +49,6 @@ bool AtomicFile::write (const juce::File& target, const void* data, size_t size,
         if (size > 0 && ! out.write (data, size))
             return false;
 
-        if (durability == Durability::Now)
-            out.flush();
         if (out.getStatus().failed())
             return false;
     }
@@ -58,15 +56,15 @@ bool AtomicFile::write (const juce::File& target, const void* data, size_t size,
     return temporary.overwriteTargetFileWithTemporary();
 }
 
-bool AtomicFile::write (const juce::File& target, const juce::MemoryBlock& data, Durability durability)
+bool AtomicFile::write (const juce::File& target, const juce::MemoryBlock& data)
 {
-    return write (target, data.getData(), data.getSize(), durability);
+    return write (target, data.getData(), data.getSize());
 }
 
-bool AtomicFile::writeText (const juce::File& target, const juce::String& text, Durability durability)
+bool AtomicFile::writeText (const juce::File& target, const juce::String& text)
 {
     const auto utf8 = text.toUTF8();
-    return write (target, utf8.getAddress(), utf8.sizeInBytes() - 1, durability);
+    return write (target, utf8.getAddress(), utf8.sizeInBytes() - 1);
 }
 
 juce::Array<juce::File> AtomicFile::flushWritten (const juce::Array<juce::File>& files)

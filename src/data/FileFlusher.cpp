@@ -1,6 +1,7 @@
 #include "FileFlusher.h"
 #include "AtomicFile.h"
 #include <juce_events/juce_events.h>
+#include <vector>
 
 FileFlusher::FileFlusher() : juce::Thread ("File flush")
 {
@@ -11,11 +12,11 @@ FileFlusher::~FileFlusher()
     jassert (! isThreadRunning());
 }
 
-void FileFlusher::flush (const juce::Array<juce::File>& files, Flushed flushed)
+void FileFlusher::flush (const juce::Array<juce::File>& files, Flushed flushed, AnswerOn answerOn)
 {
     {
         std::lock_guard<std::mutex> lock (mLock);
-        mBatches.push_back ({ files, std::move (flushed) });
+        mBatches.push_back ({ files, std::move (flushed), answerOn });
     }
 
     if (! isThreadRunning())
@@ -27,7 +28,22 @@ bool FileFlusher::finish (int timeoutMs)
 {
     signalThreadShouldExit();
     notify();
-    return waitForThreadToExit (timeoutMs);
+    if (waitForThreadToExit (timeoutMs))
+        return true;
+
+    std::lock_guard<std::mutex> lock (mAnswerLock);
+    mAbandoned = true;
+    return false;
+}
+
+void FileFlusher::keepUntilExit (std::unique_ptr<FileFlusher> flusher)
+{
+    // Never destroyed: the program's end must not wait for the disk either.
+    static std::mutex lock;
+    static auto* kept = new std::vector<std::unique_ptr<FileFlusher>>();
+
+    std::lock_guard<std::mutex> guard (lock);
+    kept->push_back (std::move (flusher));
 }
 
 void FileFlusher::run()
@@ -35,28 +51,39 @@ void FileFlusher::run()
     for (;;)
     {
         Batch batch;
+        bool taken = false;
         {
             std::lock_guard<std::mutex> lock (mLock);
-            if (mBatches.empty())
-            {
-                if (threadShouldExit())
-                    return;
-            }
-            else
+            if (! mBatches.empty())
             {
                 batch = std::move (mBatches.front());
                 mBatches.pop_front();
+                taken = true;
+            }
+            else if (threadShouldExit())
+            {
+                return;
             }
         }
 
-        if (batch.mFlushed == nullptr)
-        {
+        if (taken)
+            answer (batch, AtomicFile::flushWritten (batch.mFiles));
+        else
             wait (-1);
-            continue;
-        }
-
-        const auto failed = AtomicFile::flushWritten (batch.mFiles);
-        juce::MessageManager::callAsync ([flushed = std::move (batch.mFlushed), failed]
-                                         { flushed (failed); });
     }
+}
+
+void FileFlusher::answer (Batch& batch, const juce::Array<juce::File>& failed)
+{
+    if (batch.mAnswerOn == AnswerOn::MessageThread)
+    {
+        if (batch.mFlushed != nullptr)
+            juce::MessageManager::callAsync ([flushed = std::move (batch.mFlushed), failed]
+                                             { flushed (failed); });
+        return;
+    }
+
+    std::lock_guard<std::mutex> lock (mAnswerLock);
+    if (! mAbandoned && batch.mFlushed != nullptr)
+        batch.mFlushed (failed);
 }

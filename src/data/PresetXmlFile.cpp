@@ -23,7 +23,7 @@ juce::uint8 lowByte (juce::int64 value)
 }
 } // namespace
 
-bool PresetBlock::saveFile (const juce::File& file, AtomicFile::Durability durability) const
+bool PresetBlock::saveFile (const juce::File& file) const
 {
     juce::XmlElement root (RootTag);
 
@@ -51,7 +51,7 @@ bool PresetBlock::saveFile (const juce::File& file, AtomicFile::Durability durab
         }
     }
 
-    return AtomicFile::writeText (file, root.toString(), durability);
+    return AtomicFile::writeText (file, root.toString());
 }
 
 PresetLoadResult PresetBlock::loadFile (const juce::File& file)

@@ -19,15 +19,34 @@ void Resampler::HandleCloser::operator() (void* handle) const
 void* Resampler::openFreshHandle (double factor)
 {
     // Opening builds the filter table, most of the cost of a short conversion: each factor's
-    // setup is built once, never used itself, and copied for every conversion.
+    // setup is built once, never used itself, and copied for every conversion. Only the lookup
+    // is locked, so that a conversion on the message thread never waits for another thread's
+    // building or copying: a kept setup is only read, and never dropped.
     static std::mutex lock;
     static std::map<double, std::unique_ptr<void, HandleCloser>> setups;
 
-    std::lock_guard<std::mutex> guard (lock);
-    auto& setup = setups[factor];
+    void* setup = nullptr;
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        if (const auto found = setups.find (factor); found != setups.end())
+            setup = found->second.get();
+    }
+
     if (setup == nullptr)
-        setup.reset (resample_open (HighQuality, factor, factor));
-    return setup != nullptr ? resample_dup (setup.get()) : nullptr;
+    {
+        std::unique_ptr<void, HandleCloser> built (resample_open (HighQuality, factor, factor));
+        if (built == nullptr)
+            return nullptr;
+
+        // Another thread may have kept one meanwhile: the first stays, this one is closed.
+        std::lock_guard<std::mutex> guard (lock);
+        auto& kept = setups[factor];
+        if (kept == nullptr)
+            kept = std::move (built);
+        setup = kept.get();
+    }
+
+    return resample_dup (setup);
 }
 
 bool Resampler::prepare (int outputCapacity, int inputLength, int inputRate, int outputRate)

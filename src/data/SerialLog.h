@@ -85,7 +85,8 @@ public:
     bool record (const juce::String& serial, Status status, int index);
 
     /** Writes the log back through a temporary file, creating its folders; false when it could
-        not be written (the old file then stays) or the log was unreadable. */
+        not be written (the old file then stays) or the log was unreadable. The caller has it
+        flushed (FileFlusher) before it counts on it. */
     bool write() const;
 
     /** The document as it would be written. */

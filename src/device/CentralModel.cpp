@@ -138,11 +138,17 @@ void CentralModel::finish()
     stopTimer (EnumerationTimerId);
     stopTimer (ConnectionSupervisor::StepTimerId);
 
+    saveConfig();
+
     // A disk that keeps a flush longer keeps the flusher too: it is never deleted running.
     if (! mFileFlusher->finish (FlushFinishMs))
-        mFileFlusher.release();
+    {
+        FileFlusher::keepUntilExit (std::move (mFileFlusher));
+        if (mConfigFlushesPending > 0)
+            addConfigNotice ("Telvo.cfg was written in \"" + mConfigFolder.getFullPathName()
+                             + "\", but the disk had not confirmed it when Telvo ended: the last settings may not be kept.");
+    }
 
-    saveConfig();
     gQuitRequested = true;
 }
 

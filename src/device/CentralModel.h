@@ -3,7 +3,6 @@
 #include "ConnectionSupervisor.h"
 #include "DeviceRecords.h"
 #include "FolderChoice.h"
-#include "data/AtomicFile.h"
 #include "data/DeviceModel.h"
 #include "data/FileFlusher.h"
 #include "data/Fix_2048_FFT.h"
@@ -11,6 +10,7 @@
 #include "data/SpectrumWorkBlock.h"
 #include <array>
 #include <atomic>
+#include <functional>
 #include <juce_events/juce_events.h>
 #include <memory>
 #include <mutex>
@@ -59,8 +59,9 @@ public:
         nullptr) the folders stay as they are. */
     static void setFolderChooser (FolderChooser chooser);
 
-    /** Destroys the object at the end of the shut-down, which saves Telvo.cfg; returns what
-        the object still had to tell about Telvo.cfg (a failed save included), or empty. */
+    /** Destroys the object at the end of the shut-down, which saves Telvo.cfg and waits a
+        bounded time for the disk; returns what the object still had to tell about Telvo.cfg
+        (a failed save or flush, or one the disk had not confirmed in time), or empty. */
     static juce::String destroyInstance();
 
     /** Tests only: forgets the object and clears the quit flag. */
@@ -72,8 +73,9 @@ public:
     void timerCallback (int timerId) override;
     const ConnectionSupervisor& getSupervisor() const { return mSupervisor; }
 
-    /** Puts the files of a librarian run on the disk off the message thread; what it has been
-        given is flushed before the object goes. */
+    /** Puts written files on the disk off the message thread (Telvo.cfg, preset files, the
+        files of a librarian run, serial logs); what it has been given is flushed before the
+        object goes, for at most the shut-down's bound. */
     FileFlusher& getFileFlusher() { return *mFileFlusher; }
 
     void resetDeviceState();
@@ -87,7 +89,8 @@ public:
 
     // Configuration file and folders
     void loadConfig();
-    /** Writes Telvo.cfg; false when it could not be written. */
+    /** Writes Telvo.cfg, then has the flusher put it on the disk; false when it could not be
+        written. A flush the disk does not confirm is told as a failed write (takeConfigNotice). */
     bool saveConfig();
     /** Lets the user pick the folder through the injected chooser, then saves. */
     void chooseFolder (FolderChoice which);
@@ -145,16 +148,20 @@ public:
     void sendPelloImpulseName (const PresetBlock& block, DeviceWriter& writer) const;
     /** Resets a block for the selected device: its product, layout and firmware version. */
     void resetPresetBlock (PresetBlock& block) const;
-    /** Fills mPresetBlock and writes it as a preset file; false when the file was not written. */
-    bool saveCurrentPresetFile (const juce::File& file);
-    bool saveReceivedPresetFile (const juce::File& file, AtomicFile::Durability durability = AtomicFile::Durability::Now);
+    /** Fills mPresetBlock and writes it as a preset file, then has the flusher put it on the
+        disk; false when the file was not written. flushed is called on the message thread with
+        whether the disk confirmed the file (never, should the program end first). */
+    bool saveCurrentPresetFile (const juce::File& file, std::function<void (bool onDisk)> flushed);
+    /** Fills mPresetBlock and writes it as a preset file, which the caller has flushed. */
+    bool saveReceivedPresetFile (const juce::File& file);
     /** Copies of the display lists that name a preset's impulses. */
     DeviceMemoryLists getDeviceMemoryLists() const;
 
     // Impulse files and device impulse images (message thread). The images are written beside
     // the source, named like it with ".spk48"; the operations return 0, or 1 on failure (a
     // source that cannot be read or is incomplete, an image that cannot be written or is not
-    // the program's own), and then write nothing.
+    // the program's own), and then write nothing. An image is a step of a transfer, read back
+    // and deleted by its sender, never kept for the user: it is not flushed to the disk.
     int convertCabinetFileTo48k (const juce::File& source);
     int writeCabinet48Checksums (const juce::File& source);
     int extractSingleImpulse48k (const juce::File& source, int microphone, int side);
@@ -255,14 +262,21 @@ private:
     /** Telvo.cfg's document; null when it is missing or unreadable, in which case the file is
         moved to "Telvo.cfg.unreadable" first. */
     std::unique_ptr<juce::XmlElement> readConfigOrSetAside();
+    /** The document a save writes: the file's own with the settings put in; null when the file
+        is kept as it is. */
+    std::unique_ptr<juce::XmlElement> makeConfig();
+    /** Writes and renames at once; the flush follows on the flusher's thread. */
     bool writeConfig (const juce::XmlElement& xml);
+    /** Any thread: the failed write is told once. */
+    void tellConfigNotWritten (const juce::String& folder);
     void addConfigNotice (const juce::String& text);
 
     ConnectionSupervisor mSupervisor { *this };
     std::unique_ptr<FileFlusher> mFileFlusher = std::make_unique<FileFlusher>();
     juce::File mBaseFolder;
     bool mConfigFileKept = false; // unreadable and could not be moved: never overwritten
-    bool mConfigWriteFailureTold = false;
+    std::atomic<bool> mConfigWriteFailureTold { false };
+    std::atomic<int> mConfigFlushesPending { 0 }; // saves the disk has not answered yet
     bool mFinished = false;
 
     mutable std::mutex mLock;

@@ -156,8 +156,14 @@ std::unique_ptr<juce::XmlElement> CentralModel::readConfigOrSetAside()
 
 bool CentralModel::saveConfig()
 {
+    auto xml = makeConfig();
+    return xml != nullptr && writeConfig (*xml);
+}
+
+std::unique_ptr<juce::XmlElement> CentralModel::makeConfig()
+{
     if (mConfigFileKept)
-        return false;
+        return nullptr;
 
     auto xml = readConfigOrSetAside();
 
@@ -187,23 +193,40 @@ bool CentralModel::saveConfig()
     if (! mConfigFolder.isDirectory())
         mConfigFolder.createDirectory();
 
-    return writeConfig (*xml);
+    return xml;
 }
 
 bool CentralModel::writeConfig (const juce::XmlElement& xml)
 {
-    if (AtomicFile::writeText (getConfigFile(), xml.toString()))
-        return true;
-
-    if (! mConfigWriteFailureTold)
+    const auto file = getConfigFile();
+    const auto folder = mConfigFolder.getFullPathName();
+    if (! AtomicFile::writeText (file, xml.toString()))
     {
-        mConfigWriteFailureTold = true;
-        addConfigNotice ("Telvo.cfg could not be written in \"" + mConfigFolder.getFullPathName()
-                         + "\". Check that the folder exists, can be written and has free space: until then, "
-                           "settings changed in Telvo are not kept.");
+        tellConfigNotWritten (folder);
+        return false;
     }
 
-    return false;
+    // Answered on the flush thread, so that the save at the end of the program is told as
+    // well; the object outlives every answer (finish).
+    ++mConfigFlushesPending;
+    mFileFlusher->flush (
+        { file },
+        [this, folder] (const juce::Array<juce::File>& failed)
+        {
+            if (! failed.isEmpty())
+                tellConfigNotWritten (folder);
+            --mConfigFlushesPending;
+        },
+        FileFlusher::AnswerOn::FlushThread);
+    return true;
+}
+
+void CentralModel::tellConfigNotWritten (const juce::String& folder)
+{
+    if (! mConfigWriteFailureTold.exchange (true))
+        addConfigNotice ("Telvo.cfg could not be written in \"" + folder
+                         + "\". Check that the folder exists, can be written and has free space: until then, "
+                           "settings changed in Telvo are not kept.");
 }
 
 void CentralModel::addConfigNotice (const juce::String& text)
@@ -242,16 +265,12 @@ void CentralModel::chooseFolder (FolderChoice which)
 
 void CentralModel::setConfigFlag (const juce::String& key)
 {
-    saveConfig();
-
-    if (! isUsableElementName (key))
-        return;
-
-    auto xml = readConfig (getConfigFile());
+    auto xml = makeConfig();
     if (xml == nullptr)
         return;
 
-    getOrAddChild (*xml, key)->setAttribute (ValueAttribute, 1);
+    if (isUsableElementName (key))
+        getOrAddChild (*xml, key)->setAttribute (ValueAttribute, 1);
     writeConfig (*xml);
 }
 

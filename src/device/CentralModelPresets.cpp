@@ -69,14 +69,19 @@ void CentralModel::resetPresetBlock (PresetBlock& block) const
                  model != DeviceModel::None ? version.getFirmwareMinor() : DeviceVersion::NotReported);
 }
 
-bool CentralModel::saveCurrentPresetFile (const juce::File& file)
+bool CentralModel::saveCurrentPresetFile (const juce::File& file, std::function<void (bool onDisk)> flushed)
 {
     fillPresetFromCurrentParameters (mPresetBlock);
-    return mPresetBlock.saveFile (file);
+    if (! mPresetBlock.saveFile (file))
+        return false;
+
+    mFileFlusher->flush ({ file }, [flushed = std::move (flushed)] (const juce::Array<juce::File>& failed)
+                         { flushed (failed.isEmpty()); });
+    return true;
 }
 
-bool CentralModel::saveReceivedPresetFile (const juce::File& file, AtomicFile::Durability durability)
+bool CentralModel::saveReceivedPresetFile (const juce::File& file)
 {
     fillPresetFromReceivedParameters (mPresetBlock);
-    return mPresetBlock.saveFile (file, durability);
+    return mPresetBlock.saveFile (file);
 }

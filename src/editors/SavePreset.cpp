@@ -258,9 +258,17 @@ void SavePreset::saveToFile (const juce::String& name)
     // The name holds only letters, digits and spaces, so the file stays in the preset folder.
     auto& model = mContext.getModel();
     const auto file = model.mPresetFolder.getChildFile (name + ".prs");
+    const auto notWritten = "Cannot write file: " + file.getFullPathName();
 
-    if (! model.saveCurrentPresetFile (file))
-        mContext.getMessages().showMessage ("Preset", "Cannot write file: " + file.getFullPathName());
+    // The disk's answer comes once the dialog has gone: the message service tells it.
+    const auto flushed = [messages = juce::WeakReference<MessageService> (&mContext.getMessages()), notWritten] (bool onDisk)
+    {
+        if (! onDisk && messages != nullptr)
+            messages->showMessage ("Preset", notWritten);
+    };
+
+    if (! model.saveCurrentPresetFile (file, flushed))
+        mContext.getMessages().showMessage ("Preset", notWritten);
 }
 
 void SavePreset::close()

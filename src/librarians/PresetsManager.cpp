@@ -106,7 +106,7 @@ bool PresetsManager::saveReceivedPreset()
     const auto values = reader->getBlockValues();
     model.resetPresetBlock (mPresetBlock);
     PelloPresetImage::fillFromDevice (mPresetBlock, values.data(), reader->getImpulseName());
-    if (! mPresetBlock.saveFile (file, AtomicFile::Durability::AtRunEnd))
+    if (! mPresetBlock.saveFile (file))
     {
         noteUnsaved (mCurrentSlot, file);
         return false;

@@ -54,7 +54,7 @@ bool PresetsManagerHR::saveReceivedPreset()
     auto& model = mContext.getModel();
     const auto file = presetFileOf (mCurrentSlot, model.mPresetFolder);
 
-    if (file == juce::File() || ! model.saveReceivedPresetFile (file, AtomicFile::Durability::AtRunEnd))
+    if (file == juce::File() || ! model.saveReceivedPresetFile (file))
     {
         noteUnsaved (mCurrentSlot, file);
         return false;

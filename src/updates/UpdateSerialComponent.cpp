@@ -360,44 +360,90 @@ void UpdateSerialComponent::buttonClicked (juce::Button* button)
     else if (button == &mButtonSend)
     {
         const auto serial = mTxtSerial.getText();
-        if (serial.length() != SerialTextLength || mContext.getModel().getSerial() != BlankSerial
-            || ! mButtonSend.isEnabled() || isTimerRunning (ConfirmationTimer))
+        if (serial.length() != SerialTextLength || ! mButtonSend.isEnabled() || isTimerRunning (ConfirmationTimer))
             return;
 
-        auto* writer = mContext.getWriter();
-        if (writer == nullptr)
+        if (getWriterForSerial() == nullptr)
         {
             mLblInfo.setText (french (u8"Appareil déconnecté"), juce::dontSendNotification);
             return;
         }
 
-        // Nothing is sent that is not on record.
-        if (! writeSerialLog (SerialLog::Status::Sent))
+        // Nothing is sent that is not on record on the disk: the serial goes out once the
+        // disk has confirmed the log. Timer 1 runs from here, so the form stays meanwhile.
+        if (! writeSerialLog (SerialLog::Status::Sent, [this, serial]
+                              { sendSerial (serial); }))
             return;
 
-        writer->queueSerialNumber (serial);
+        mSentSerial = serial;
         mLblInfo.setText (french (u8"Attente de redémarrage..."), juce::dontSendNotification);
         mButtonSend.setEnabled (false);
-        mSentSerial = serial;
-        mSentAtMs = Clock::nowMs();
-        mSerialSelected = false;
         startTimer (ConfirmationTimer, TickMs);
     }
 }
 
-bool UpdateSerialComponent::writeSerialLog (SerialLog::Status status)
+DeviceWriter* UpdateSerialComponent::getWriterForSerial() const
+{
+    return mContext.getModel().getSerial() == BlankSerial ? mContext.getWriter() : nullptr;
+}
+
+void UpdateSerialComponent::sendSerial (const juce::String& serial)
+{
+    auto* writer = getWriterForSerial();
+    if (writer == nullptr)
+    {
+        stopTimer (ConfirmationTimer);
+        validate();
+        mLblInfo.setText (french (u8"Appareil déconnecté"), juce::dontSendNotification);
+        return;
+    }
+
+    writer->queueSerialNumber (serial);
+    mSentAtMs = Clock::nowMs();
+    mSerialSelected = false;
+}
+
+bool UpdateSerialComponent::writeSerialLog (SerialLog::Status status, std::function<void()> onDisk)
 {
     auto log = SerialLog::read (getChosenLogFile());
-    if (log.record (mTxtSerial.getText(), status, mCBIndex.getSelectedId()) && log.write())
-        return true;
+    if (! log.record (mTxtSerial.getText(), status, mCBIndex.getSelectedId()) || ! log.write())
+    {
+        noteLogNotWritten (status, log.isReadable() ? french (u8"il ne peut pas être écrit") : log.getError(), log.getFile());
+        return false;
+    }
 
-    const auto reason = log.isReadable() ? french (u8"il ne peut pas être écrit") : log.getError();
+    mLogFlushPending = true;
+    const auto file = log.getFile();
+    auto flushed = [form = juce::Component::SafePointer<UpdateSerialComponent> (this), status, file, onDisk = std::move (onDisk)] (const juce::Array<juce::File>& failed)
+    {
+        if (form == nullptr)
+            return;
+
+        form->mLogFlushPending = false;
+        if (failed.isEmpty())
+        {
+            onDisk();
+            return;
+        }
+
+        // Renamed but not confirmed: told as a log that could not be written, and as
+        // nothing here waits for a box to close, told at once.
+        form->stopTimer (ConfirmationTimer);
+        form->validate();
+        form->noteLogNotWritten (status, french (u8"il ne peut pas être écrit"), file);
+        form->tellPendingFailure();
+    };
+    mContext.getModel().getFileFlusher().flush ({ file }, std::move (flushed));
+    return true;
+}
+
+void UpdateSerialComponent::noteLogNotWritten (SerialLog::Status status, const juce::String& reason, const juce::File& file)
+{
     mLblInfo.setText (status == SerialLog::Status::Sent ? french (u8"Journal non écrit : numéro non envoyé")
                                                         : french (u8"Numéro écrit, journal non mis à jour"),
                       juce::dontSendNotification);
     mFailureToTell = french (u8"Le journal des numéros n'a pas été mis à jour (") + reason + ") :\n"
-                     + log.getFile().getFullPathName();
-    return false;
+                     + file.getFullPathName();
 }
 
 //==============================================================================
@@ -405,7 +451,9 @@ void UpdateSerialComponent::timerCallback (int timerId)
 {
     if (timerId == ConfirmationTimer)
     {
-        followRestart();
+        // The disk's answer about the log moves the form on.
+        if (! mLogFlushPending)
+            followRestart();
         return;
     }
 
@@ -471,9 +519,15 @@ void UpdateSerialComponent::followRestart()
 
 void UpdateSerialComponent::confirm()
 {
-    stopTimer (ConfirmationTimer);
-    if (writeSerialLog (SerialLog::Status::Confirmed))
+    // The device holds the serial now; timer 1 runs on until the log says so on the disk.
+    if (writeSerialLog (SerialLog::Status::Confirmed, [this]
+                        { stopTimer (ConfirmationTimer); }))
+    {
         mLblInfo.setText (french (u8"Numéro écrit"), juce::dontSendNotification);
+        return;
+    }
+
+    stopTimer (ConfirmationTimer);
     tellPendingFailure();
 }
 

@@ -3,15 +3,17 @@
 #include "controls/CorvaneComboBox.h"
 #include "controls/PageContext.h"
 #include "data/SerialLog.h"
+#include <functional>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The factory form that gives a serial number to a device that has none ("FFFFFFFF"). It
     builds the serial from the model, the date and the day's next free index, records it in the
-    day's log, sends it, and confirms it in the log once the device has come back on a new
-    connection under it. Its texts are in French.
+    day's log, sends it once the disk has confirmed the log, and confirms it in the log once the
+    device has come back on a new connection under it. Its texts are in French.
 
     Timer 0 shows Send while a blank device is open; timer 1 runs from Send until the
-    confirmation, and the main component keeps the form while it runs. */
+    confirmation is on the disk, and the main component keeps the form while it runs. The log's
+    flushes run on the central model's flusher: the message thread never waits for the disk. */
 class UpdateSerialComponent : public juce::ComboBox::Listener,
                               public juce::Component,
                               public juce::TextEditor::Listener,
@@ -29,9 +31,11 @@ public:
     void timerCallback (int timerId) override;
     void buttonClicked (juce::Button* button) override;
 
-    /** Records the editor's serial in the log of the chosen day; false (and the user told) when
-        the log could not be read or written. */
-    bool writeSerialLog (SerialLog::Status status);
+    /** Records the editor's serial in the log of the chosen day and has the log flushed;
+        onDisk runs once the disk has confirmed it. False (and the user told) when the log could
+        not be read or written; a flush the disk does not confirm is told the same way, and
+        onDisk does not run then. */
+    bool writeSerialLog (SerialLog::Status status, std::function<void()> onDisk);
 
     /** Reads the log of the chosen day for the next free index, selects it and rebuilds the
         serial. */
@@ -43,7 +47,9 @@ public:
     int getNextIndex() const { return mNextIndex; }
     bool isSendShown() const { return mButtonSend.isVisible(); }
     bool isSendEnabled() const { return mButtonSend.isEnabled(); }
-    bool isWaitingForRestart() const { return isTimerRunning (ConfirmationTimer); }
+    bool isWaitingForRestart() const { return isTimerRunning (ConfirmationTimer) && ! mLogFlushPending; }
+    /** The log was written and the disk's answer is awaited. */
+    bool isLogFlushPending() const { return mLogFlushPending; }
     juce::Button& getSendButton() { return mButtonSend; }
     juce::Button& getManualButton() { return mRdBManuel; }
     juce::Button& getAutomaticButton() { return mRdBAuto; }
@@ -74,6 +80,12 @@ private:
     void showSerial (const juce::String& serial);
     /** Enables Send and writes the information text for the editor's serial. */
     void validate();
+    /** The writer of the blank device the serial is for; null when there is none any more. */
+    DeviceWriter* getWriterForSerial() const;
+    /** The step after the log's flush: the serial goes out, unless its device has gone. */
+    void sendSerial (const juce::String& serial);
+    /** Shows and keeps to tell that the log was not updated. */
+    void noteLogNotWritten (SerialLog::Status status, const juce::String& reason, const juce::File& file);
     void followRestart();
     void confirm();
     void tellPendingFailure();
@@ -97,7 +109,8 @@ private:
     juce::StringArray mToldLogFiles; // unreadable logs the user was told of
     juce::String mFailureToTell; // told from timer 0, outside the handler that met it
 
-    juce::String mSentSerial;
+    juce::String mSentSerial; // put on record as sent: it may go again
+    bool mLogFlushPending = false;
     juce::int64 mSentAtMs = 0;
     bool mSerialSelected = false; // the new serial is the selection: the reader waits for it
 

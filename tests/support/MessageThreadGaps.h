@@ -16,9 +16,14 @@ public:
     /** The longest gap since the start or the last call, in milliseconds, and a new start. */
     double takeLongestGapMs();
 
+    /** How many times the timer has fired. */
+    int getCallCount() const { return mCallCount; }
+
 private:
     void timerCallback() override;
+    void noteCall();
 
     double mLastCallMs = 0.0;
     double mLongestGapMs = 0.0;
+    int mCallCount = 0;
 };

@@ -210,7 +210,8 @@ TEST_P (SavePresetFileEndToEnd, APresetFileLoadedThenSavedReachesTheSlot)
 
     // A file of the values the device has now; then the device's edit buffer moves on.
     const auto file = central.mPresetFolder.getChildFile ("Stage file.prs");
-    ASSERT_TRUE (central.saveCurrentPresetFile (file));
+    ASSERT_TRUE (central.saveCurrentPresetFile (file, [] (bool onDisk)
+                                                { EXPECT_TRUE (onDisk); }));
     const auto saved = mDevice->getState().mParameters;
     const auto rows = SimulatedDeviceReports::presetRows (deviceModel());
     const auto table = getModelProfile (deviceModel()).mParameters;

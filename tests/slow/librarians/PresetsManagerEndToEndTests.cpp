@@ -3,7 +3,6 @@
 // a run ends, is abandoned and recovers.
 #include "controls/PageContext.h"
 #include "controls/PageRequests.h"
-#include "data/AtomicFile.h"
 #include "data/PresetBlock.h"
 #include "data/PresetFileNames.h"
 #include "data/PresetIdMaps.h"
@@ -11,9 +10,9 @@
 #include "device/protocol/HostReports.h"
 #include "librarians/PresetsManager.h"
 #include "librarians/PresetsManagerHR.h"
+#include "support/DiskSyncs.h"
 #include "support/LiveConnectionFixture.h"
 #include "support/RecordingMessageService.h"
-#include <future>
 #include <thread>
 
 namespace
@@ -72,67 +71,6 @@ juce::String repeated (const char* text, int length)
         result << text;
     return result.substring (0, length);
 }
-
-/** Stands in for the disk's sync of each file and folder: records what was synced and on
-    which thread, fails the paths it is told to fail, and holds a folder's sync until the test
-    lets it go. */
-class DiskSyncs
-{
-public:
-    DiskSyncs()
-    {
-        AtomicFile::setSyncForTests ([this] (const juce::File& path)
-                                     {
-                                         {
-                                             std::lock_guard<std::mutex> lock (mLock);
-                                             mSynced.add (path);
-                                             mOnMessageThread = mOnMessageThread || juce::MessageManager::getInstance()->isThisTheMessageThread();
-                                         }
-                                         if (path.isDirectory())
-                                             mFolderGate.wait();
-                                         std::lock_guard<std::mutex> lock (mLock);
-                                         return ! mFailing.contains (path); });
-    }
-
-    ~DiskSyncs()
-    {
-        open();
-        AtomicFile::setSyncForTests (nullptr);
-    }
-
-    void fail (const juce::File& path)
-    {
-        std::lock_guard<std::mutex> lock (mLock);
-        mFailing.add (path);
-    }
-
-    /** Lets the folder syncs go, the held one and every later one. */
-    void open()
-    {
-        if (! std::exchange (mOpened, true))
-            mRelease.set_value();
-    }
-
-    juce::Array<juce::File> getSynced() const
-    {
-        std::lock_guard<std::mutex> lock (mLock);
-        return mSynced;
-    }
-
-    bool wasOnMessageThread() const
-    {
-        std::lock_guard<std::mutex> lock (mLock);
-        return mOnMessageThread;
-    }
-
-private:
-    mutable std::mutex mLock;
-    juce::Array<juce::File> mSynced, mFailing;
-    bool mOnMessageThread = false;
-    std::promise<void> mRelease;
-    std::shared_future<void> mFolderGate = mRelease.get_future().share();
-    bool mOpened = false;
-};
 
 /** A ".prs" file of a Pello preset: rows 0..24 of values, the impulse name with its mode. */
 void writePelloFile (const juce::File& file, const std::array<int, 25>& values, const juce::String& impulse)

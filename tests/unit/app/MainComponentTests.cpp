@@ -10,6 +10,7 @@
 #include "device/sim/SimulatedDevice.h"
 #include "editors/SetupComponent.h"
 #include "support/CentralModelFixture.h"
+#include "support/DiskSyncs.h"
 #include "support/FreshPass.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
@@ -486,6 +487,35 @@ TEST_F (MainComponentTest, TelvoCfgTroubleIsToldOnceAtStartAndOnTheErrorOutputAt
     shutDownTelvo (&component(), quitOutput);
     EXPECT_TRUE (messages.getCalls().empty());
     EXPECT_NE (quitOutput.str().find ("Telvo.cfg could not be written"), std::string::npos) << quitOutput.str();
+}
+
+TEST_F (MainComponentTest, ATelvoCfgFlushTheDiskRefusesIsToldByATickOrAtQuitOnTheErrorOutput)
+{
+    RecordingMessageService messages;
+    DiskSyncs syncs;
+    syncs.open();
+    syncs.fail (baseFolder().getChildFile ("Telvo.cfg"));
+
+    // The defaults of the first start: the disk's answer comes after the save, and a tick tells it.
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   {
+        component().timerCallback();
+        return ! messages.getCalls().empty(); }));
+    ASSERT_EQ (messages.getCalls().size(), 1u);
+    EXPECT_EQ (messages.getCalls()[0].mTitle, "Telvo.cfg");
+    EXPECT_TRUE (messages.getCalls()[0].mText.contains ("could not be written"));
+
+    // The next session's only save is the last one: told on the error output, nothing modal.
+    mComponent = nullptr;
+    mWindow = nullptr;
+    CentralModel::resetForTests();
+    messages.clear();
+    component().timerCallback();
+    std::ostringstream quitOutput;
+    shutDownTelvo (&component(), quitOutput);
+    EXPECT_TRUE (messages.getCalls().empty());
+    EXPECT_NE (quitOutput.str().find ("Telvo.cfg could not be written"), std::string::npos) << quitOutput.str();
+    EXPECT_FALSE (syncs.wasOnMessageThread());
 }
 
 TEST_F (MainComponentTest, ViewMenuSetsOnePageRequest)

@@ -1,4 +1,6 @@
 #include "support/CentralModelFixture.h"
+#include "support/DiskSyncs.h"
+#include "support/MessageLoopWaits.h"
 
 namespace
 {
@@ -184,4 +186,83 @@ TEST_F (ConfigTest, ConfigurationIsSavedWhenTheModelIsDestroyed)
     auto xml = readConfig();
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getChildByName ("UpdateAlert")->getIntAttribute ("value"), 0);
+}
+
+TEST_F (ConfigTest, EverySaveIsRenamedAtOnceAndFlushedOffTheMessageThread)
+{
+    const auto chosen = baseFolder().getChildFile ("Chosen presets");
+    CentralModel::setFolderChooser ([&chosen] (const juce::String&, const juce::File&)
+                                    { return chosen; });
+
+    struct Save
+    {
+        const char* what;
+        std::function<void (CentralModel&)> save;
+        std::function<bool (const juce::XmlElement&)> written;
+    };
+    const Save saves[] = {
+        { "the defaults at the first start", [] (CentralModel&) {}, [] (const juce::XmlElement& xml)
+          { return xml.getChildByName ("UpdateAlert") != nullptr; } },
+        { "a chosen folder", [&chosen] (CentralModel& central)
+          {
+              chosen.createDirectory();
+              central.chooseFolder (FolderChoice::Presets); },
+          [&chosen] (const juce::XmlElement& xml)
+          { return xml.getChildByName ("PresetFolder")->getStringAttribute ("Path") == chosen.getFullPathName(); } },
+        { "a device flag", [] (CentralModel& central)
+          { central.setConfigFlag ("HR3101001"); },
+          [] (const juce::XmlElement& xml)
+          { return xml.getChildByName ("HR3101001") != nullptr; } },
+        { "the update-alert flag", [] (CentralModel& central)
+          {
+              central.mUpdateAlert = false;
+              central.saveConfig(); },
+          [] (const juce::XmlElement& xml)
+          { return xml.getChildByName ("UpdateAlert")->getIntAttribute ("value") == 0; } },
+    };
+
+    // The model is built under the held disk: its first save is the first case.
+    auto syncs = std::make_unique<DiskSyncs>();
+    for (const auto& save : saves)
+    {
+        SCOPED_TRACE (save.what);
+        auto& central = model();
+        save.save (central);
+
+        // On the disk's files at once; the message thread goes on while their flush is held.
+        auto xml = readConfig();
+        ASSERT_NE (xml, nullptr);
+        EXPECT_TRUE (save.written (*xml));
+        EXPECT_TRUE (syncs->messagesFlowWhileHeld());
+
+        syncs->open();
+        ASSERT_TRUE (runMessagesUntil ([&]
+                                       { return syncs->getSynced().contains (configFile()) && ! syncs->isHolding(); }));
+        EXPECT_FALSE (syncs->wasOnMessageThread());
+        EXPECT_TRUE (central.takeConfigNotice().isEmpty());
+        syncs.reset();
+        syncs = std::make_unique<DiskSyncs>();
+    }
+
+    CentralModel::setFolderChooser (nullptr);
+}
+
+TEST_F (ConfigTest, AFlushTheDiskRefusesIsToldOnceAsAFailedWrite)
+{
+    DiskSyncs syncs;
+    syncs.open();
+    syncs.fail (configFile());
+
+    // The defaults written at the first start, then saves the disk keeps refusing.
+    auto& central = model();
+    juce::String notice;
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   { return (notice = central.takeConfigNotice()).isNotEmpty(); }));
+    EXPECT_TRUE (notice.contains ("Telvo.cfg could not be written")) << notice;
+    EXPECT_TRUE (notice.contains (baseFolder().getFullPathName())) << notice;
+
+    // Told once: neither this save nor the last one, which waits for its flush, says it again.
+    EXPECT_TRUE (central.saveConfig()) << "written and renamed: only the disk's answer fails";
+    EXPECT_TRUE (CentralModel::destroyInstance().isEmpty());
+    EXPECT_FALSE (syncs.wasOnMessageThread());
 }

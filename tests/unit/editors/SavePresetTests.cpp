@@ -6,6 +6,7 @@
 #include "device/ParameterStores.h"
 #include "editors/SavePreset.h"
 #include "support/CentralModelFixture.h"
+#include "support/DiskSyncs.h"
 #include "support/MailboxWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
@@ -238,6 +239,51 @@ TEST_F (SavePresetTest, ComputerTargetWritesTheNameAsTypedIntoThePresetFolder)
     failing->buttonClicked (&failing->mButtonSave);
     ASSERT_EQ (mMessages.getCalls().size(), 1u);
     EXPECT_TRUE (mMessages.getCalls()[0].mText.startsWith ("Cannot write file: "));
+}
+
+TEST_F (SavePresetTest, AFileIsSavedWithoutWaitingForTheDiskWhoseRefusalIsToldOnceTheDialogHasGone)
+{
+    model().mPresetFolder.createDirectory();
+    model().mDeviceModel = DeviceModel::Pello;
+
+    for (const bool refused : { false, true })
+    {
+        SCOPED_TRACE (refused);
+        mMessages.clear();
+        const auto file = model().mPresetFolder.getChildFile (refused ? "Lost Tone.prs" : "Kept Tone.prs");
+        DiskSyncs syncs;
+        if (refused)
+            syncs.fail (file);
+
+        // Saved from the dialog of a page: written at once, flushed while the program goes on.
+        auto page = std::make_unique<juce::Component>();
+        juce::Component::SafePointer<SavePreset> dialog (SavePreset::openOn (*page, context(), context().bindLink()));
+        dialog->buttonClicked (&dialog->mButtonSaveTarget);
+        dialog->mTxtPreset.setText (file.getFileNameWithoutExtension());
+        dialog->buttonClicked (&dialog->mButtonSave);
+        EXPECT_TRUE (file.loadFileAsString().contains ("<PRS"));
+        EXPECT_TRUE (syncs.messagesFlowWhileHeld());
+        EXPECT_EQ (dialog.getComponent(), nullptr);
+        page.reset();
+        EXPECT_TRUE (mMessages.getCalls().empty());
+
+        syncs.open();
+        ASSERT_TRUE (runMessagesUntil ([&]
+                                       { return syncs.getSynced().contains (model().mPresetFolder) && ! syncs.isHolding(); }));
+        if (refused)
+            ASSERT_TRUE (runMessagesUntil ([this]
+                                           { return ! mMessages.getCalls().empty(); }));
+        else
+            EXPECT_TRUE (runPendingMessages());
+
+        ASSERT_EQ (mMessages.getCalls().size(), refused ? 1u : 0u);
+        if (refused)
+        {
+            EXPECT_EQ (mMessages.getCalls()[0].mTitle, "Preset");
+            EXPECT_EQ (mMessages.getCalls()[0].mText, "Cannot write file: " + file.getFullPathName());
+        }
+        EXPECT_FALSE (syncs.wasOnMessageThread());
+    }
 }
 
 TEST_F (SavePresetTest, ClosesAndDeletesItselfAfterTheClickEvenWhenItsPageGoesFirst)

@@ -3,6 +3,8 @@
 #include "device/DeviceRecords.h"
 #include "device/DeviceWriterThread.h"
 #include "support/CentralModelFixture.h"
+#include "support/DiskSyncs.h"
+#include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "updates/UpdateSerialComponent.h"
 
@@ -15,6 +17,13 @@ juce::String french (const char* utf8)
 
 const juce::String IndexGap = "Index non conforme";
 const juce::String IndexTaken = french (u8"Numero déja existant");
+
+/** A reader that no device opens: the test gives it the strings of one. */
+class StandInReader : public DeviceReaderThread
+{
+public:
+    using DeviceReader::setDeviceStrings;
+};
 
 /** The form over a blank Pello, on 15 March 2011 unless a test says otherwise, with a writer and
     a reader that run no thread: the form only reads and fills their mailboxes and flags. */
@@ -87,7 +96,7 @@ protected:
     juce::Time mToday;
     RecordingMessageService mMessages;
     DeviceWriterThread mWriter;
-    DeviceReaderThread mReader;
+    StandInReader mReader;
     std::unique_ptr<UpdateSerialComponent> mForm;
 };
 } // namespace
@@ -255,10 +264,10 @@ TEST_F (SerialFormTest, SendRecordsTheSerialFirstThenWaitsForTheDevice)
     ASSERT_TRUE (f.isSendEnabled());
 
     f.getSendButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (runMessagesUntil ([&f]
+                                   { return f.isWaitingForRestart(); }));
 
     EXPECT_TRUE (mWriter.hasQueuedReports());
-    EXPECT_TRUE (f.isWaitingForRestart());
     EXPECT_FALSE (f.isSendEnabled());
     EXPECT_EQ (f.getInfoText(), french (u8"Attente de redémarrage..."));
     auto log = SerialLog::read (logOf (15, 3, 2011));
@@ -289,8 +298,8 @@ TEST_F (SerialFormTest, SendRecordsTheSerialFirstThenWaitsForTheDevice)
     EXPECT_EQ (f.getInfoText(), french (u8"Numéro non écrit : renvoyer"));
 
     f.getSendButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_TRUE (f.isWaitingForRestart());
+    ASSERT_TRUE (runMessagesUntil ([&f]
+                                   { return f.isWaitingForRestart(); }));
     EXPECT_EQ (SerialLog::read (logOf (15, 3, 2011)).getEntryCount(), 2);
 
     // Another device chosen meanwhile ends the wait, so the main component can close the form.
@@ -367,4 +376,107 @@ TEST_F (SerialFormTest, ASerialAlreadyInALogIsRefused)
     type ("03103302");
     f.buttonClicked (&f.getSendButton());
     EXPECT_FALSE (mWriter.hasQueuedReports());
+}
+
+TEST_F (SerialFormTest, TheSerialGoesOutOnlyOnceTheDiskHasItsLogEntry)
+{
+    const auto log = logOf (15, 3, 2011);
+
+    // The second time round, the disk refuses the confirmation.
+    for (const bool confirmationRefused : { false, true })
+    {
+        SCOPED_TRACE (confirmationRefused);
+        mForm = nullptr;
+        mMessages.clear();
+        model().setSerial (BlankSerial);
+        model().mDataReceived = false;
+        const auto queuedBefore = mWriter.getQueuePosition();
+        auto& f = form();
+        const auto serial = f.getSerialText();
+        DiskSyncs syncs;
+
+        // On record at once; the message thread goes on while the disk holds the log's flush,
+        // and nothing is sent meanwhile.
+        f.getSendButton().triggerClick();
+        EXPECT_TRUE (syncs.messagesFlowWhileHeld());
+        EXPECT_EQ (SerialLog::read (log).getStatus (serial), SerialLog::Status::Sent);
+        f.timerCallback (UpdateSerialComponent::ConfirmationTimer);
+        EXPECT_TRUE (f.isLogFlushPending());
+        EXPECT_FALSE (f.isWaitingForRestart());
+        EXPECT_FALSE (f.isSendEnabled());
+        EXPECT_EQ (mWriter.getQueuePosition(), queuedBefore);
+        EXPECT_EQ (f.getInfoText(), french (u8"Attente de redémarrage..."));
+
+        syncs.open();
+        ASSERT_TRUE (runMessagesUntil ([&f]
+                                       { return f.isWaitingForRestart(); }));
+        EXPECT_TRUE (syncs.getSynced().contains (log));
+        EXPECT_GT (mWriter.getQueuePosition(), queuedBefore);
+        EXPECT_EQ (f.getInfoText(), french (u8"Attente de redémarrage..."));
+
+        // The device came back under the serial: the confirmation is on record at once, and
+        // the form waits for the disk again before it lets the main component close it.
+        DiskSyncs confirmation;
+        if (confirmationRefused)
+            confirmation.fail (log);
+        mNowMs += UpdateSerialComponent::RestartPauseMs;
+        f.timerCallback (UpdateSerialComponent::ConfirmationTimer);
+        model().mDataReceived = true;
+        mReader.setDeviceStrings (serial, {});
+        mReader.mFirstReportTime = mNowMs;
+        mNowMs += UpdateSerialComponent::SettledConnectionMs + 1;
+        f.timerCallback (UpdateSerialComponent::ConfirmationTimer);
+        EXPECT_EQ (SerialLog::read (log).getStatus (serial), SerialLog::Status::Confirmed);
+        EXPECT_TRUE (confirmation.messagesFlowWhileHeld());
+        EXPECT_TRUE (f.isTimerRunning (UpdateSerialComponent::ConfirmationTimer));
+
+        // A refusal is told at once: the main component closes the form on its next tick.
+        confirmation.open();
+        ASSERT_TRUE (runMessagesUntil ([&f]
+                                       { return ! f.isTimerRunning (UpdateSerialComponent::ConfirmationTimer); }));
+        EXPECT_EQ (f.getInfoText(), confirmationRefused ? french (u8"Numéro écrit, journal non mis à jour") : french (u8"Numéro écrit"));
+        ASSERT_EQ (mMessages.getCalls().size(), confirmationRefused ? 1u : 0u);
+        if (confirmationRefused)
+            EXPECT_TRUE (mMessages.getCalls()[0].mText.contains (log.getFullPathName()));
+        EXPECT_FALSE (syncs.wasOnMessageThread() || confirmation.wasOnMessageThread());
+    }
+}
+
+TEST_F (SerialFormTest, ALogTheDiskDoesNotConfirmSendsNothing)
+{
+    const auto log = logOf (15, 3, 2011);
+
+    // Refused: told as a log not written, and the same serial may be tried again.
+    auto& f = form();
+    {
+        DiskSyncs syncs;
+        syncs.open();
+        syncs.fail (log);
+        f.getSendButton().triggerClick();
+        ASSERT_TRUE (runMessagesUntil ([this]
+                                       { return ! mMessages.getCalls().empty(); }));
+    }
+    EXPECT_FALSE (mWriter.hasQueuedReports());
+    EXPECT_FALSE (f.isTimerRunning (UpdateSerialComponent::ConfirmationTimer));
+    EXPECT_EQ (f.getInfoText(), french (u8"Journal non écrit : numéro non envoyé"));
+    ASSERT_EQ (mMessages.getCalls().size(), 1u);
+    EXPECT_EQ (mMessages.getCalls()[0].mTitle, french (u8"Numéro de série"));
+    EXPECT_TRUE (mMessages.getCalls()[0].mText.contains (log.getFullPathName()));
+    EXPECT_EQ (f.getSerialText(), "030F3301");
+    EXPECT_TRUE (f.isSendEnabled());
+
+    // Gone while the disk answered: nothing is sent either.
+    {
+        DiskSyncs syncs;
+        f.getSendButton().triggerClick();
+        ASSERT_TRUE (runMessagesUntil ([&syncs]
+                                       { return syncs.isHolding(); }));
+        model().setSerial ({});
+    }
+    ASSERT_TRUE (runMessagesUntil ([&f]
+                                   { return ! f.isLogFlushPending(); }));
+    EXPECT_FALSE (mWriter.hasQueuedReports());
+    EXPECT_FALSE (f.isTimerRunning (UpdateSerialComponent::ConfirmationTimer));
+    EXPECT_EQ (f.getInfoText(), french (u8"Appareil déconnecté"));
+    EXPECT_EQ (mMessages.getCalls().size(), 1u);
 }
