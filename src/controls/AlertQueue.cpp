@@ -83,6 +83,20 @@ bool dismissMenus()
     return true;
 }
 
+/** Takes a closed alert off the screen. Without a window manager the toolkit can leave its
+    pixels on the windows under it, where it looks still open and its button takes no click:
+    each of them paints afresh. */
+void takeOffScreen (juce::Component& box)
+{
+    const auto area = box.getScreenBounds();
+    box.setVisible (false);
+
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window != &box && window->isVisible() && window->getScreenBounds().intersects (area))
+            window->repaint();
+}
+
 void openMessage (QueuedMessage message)
 {
     gOpeningIdentity = message.mIdentity;
@@ -139,8 +153,8 @@ int AlertQueue::runModal (juce::Component& box)
 
     // A closed alert whose loop has not returned yet (this one runs inside it) leaves the screen.
     for (auto& alert : alerts)
-        if (alert.mShown && alert.mBox != nullptr && ! isOpen (alert))
-            alert.mBox->setVisible (false);
+        if (alert.mShown && alert.mBox != nullptr && alert.mBox->isVisible() && ! isOpen (alert))
+            takeOffScreen (*alert.mBox);
 
     alerts[index].mShown = true;
     box.setVisible (true);
@@ -149,7 +163,9 @@ int AlertQueue::runModal (juce::Component& box)
     // Opened under a pointer that does not move (the user clicked the box before at the same
     // place): the toolkit must look again at what lies under it, or the next click goes nowhere.
     juce::Desktop::getInstance().getMainMouseSource().triggerFakeMove();
-    return box.runModalLoop();
+    const int result = box.runModalLoop();
+    takeOffScreen (box);
+    return result;
 }
 
 void AlertQueue::showMessage (std::function<void()> open, const juce::String& identity)

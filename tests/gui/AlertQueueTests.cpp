@@ -1,12 +1,14 @@
 // The program's alerts open one at a time, on the virtual display, clicked through the X server
 // as a user clicks: one asked for inside another's loop waits until that one is closed (a
 // question then answers its own caller), the same message is not repeated, and an open pop-up
-// menu is dismissed before an alert takes the input, after which the window takes clicks again.
+// menu is dismissed before an alert takes the input, after which the window takes clicks again,
+// and the window under a closed alert paints afresh.
 #include "controls/AlertQueue.h"
 #include "controls/CorvaneComboBox.h"
 #include "controls/MessageService.h"
 #include "support/DesktopWindowScope.h"
 #include "support/MessageLoopWaits.h"
+#include "support/RepaintRecorder.h"
 #include "support/ScreenScript.h"
 #include "support/WidgetTestEvents.h"
 #include <gtest/gtest.h>
@@ -190,8 +192,7 @@ TEST_F (AlertQueueTest, AnAlertAskedForInsideAnotherWaitsUntilThatOneIsClosed)
               { return first.mReturned && second.mReturned && nothingOpen(); },
               {} },
         });
-        ASSERT_TRUE (runMessagesUntil ([&]
-                                       { return script.isDone(); }));
+        ASSERT_TRUE (script.runUntilDone());
 
         EXPECT_EQ (script.getAlertsSeen(), juce::StringArray (firstText, secondText));
         EXPECT_EQ (script.getMostAlertsAtOnce(), 1);
@@ -234,8 +235,7 @@ TEST_F (AlertQueueTest, TheSameMessageOpenOrWaitingIsNotRepeated)
           { return first.mReturned && nothingOpen(); },
           {} },
     });
-    ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return script.isDone(); }));
+    ASSERT_TRUE (script.runUntilDone());
 
     EXPECT_EQ (script.getAlertsSeen(), juce::StringArray (firstText, secondText));
 }
@@ -283,8 +283,7 @@ TEST_F (AlertQueueTest, AnOpenMenuIsDismissedBeforeAnAlertTakesTheInput)
               { return window.mPresses == 1; },
               {} },
         });
-        ASSERT_TRUE (runMessagesUntil ([&]
-                                       { return script.isDone(); }));
+        ASSERT_TRUE (script.runUntilDone());
 
         EXPECT_EQ (script.getAlertsSeen(), juce::StringArray (firstText));
         EXPECT_EQ (alert.mAnswer, CorvaneAlertWindow::getResultOf (Set::Ok, 0));
@@ -292,4 +291,41 @@ TEST_F (AlertQueueTest, AnOpenMenuIsDismissedBeforeAnAlertTakesTheInput)
         EXPECT_EQ (window.mCombo.getSelectedId(), 1);
         EXPECT_FALSE (ScreenScript::isMenuShowing());
     }
+}
+
+TEST_F (AlertQueueTest, TheWindowUnderAClosedAlertPaintsAfresh)
+{
+    // Without a window manager the closed alert's pixels can stay on the window under it,
+    // where it looks open still and its button takes no click.
+    juce::Component window;
+    window.setSize (600, 400);
+    window.addToDesktop (0);
+    window.centreWithSize (window.getWidth(), window.getHeight()); // as the alert is
+    auto& recorder = RepaintRecorder::attachTo (window);
+
+    Call first;
+    callLater (first, showFirst);
+    juce::Rectangle<int> covered;
+    bool paintedAfresh = false;
+
+    ScreenScript script ({
+        { "the alert shows over the window", []
+          { return ScreenScript::findShowingAlert (firstText) != nullptr; },
+          [&]
+          {
+              covered = window.getLocalArea (nullptr, ScreenScript::findShowingAlert (firstText)->getScreenBounds());
+              ASSERT_TRUE (window.getLocalBounds().contains (covered));
+              recorder.takeAreas();
+              clickButton (firstText, "Ok");
+          } },
+        { "the window paints afresh where the alert was", [&]
+          {
+              for (const auto& area : recorder.takeAreas())
+                  paintedAfresh = paintedAfresh || area.contains (covered);
+              return first.mReturned && paintedAfresh;
+          },
+          {} },
+    });
+    ASSERT_TRUE (script.runUntilDone());
+    EXPECT_TRUE (paintedAfresh);
 }

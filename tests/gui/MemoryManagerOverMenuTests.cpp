@@ -110,8 +110,7 @@ TEST_P (MemoryManagerOverMenu, OneAlertThenThePageTakesClicks)
           { return ! AlertQueue::isAlertOpen() && ScreenScript::getShowingAlerts().empty(); },
           {} },
     });
-    ASSERT_TRUE (runMessagesUntil ([&]
-                                   { return script.isDone(); }));
+    ASSERT_TRUE (script.runUntilDone());
 
     // The page takes a click on its user bank's button, and lists that folder (the same one)
     // without a word more.

@@ -58,6 +58,13 @@ ScreenScript::~ScreenScript()
     stopTimer();
 }
 
+bool ScreenScript::runUntilDone()
+{
+    return runMessagesUntil ([this]
+                             { return isDone(); },
+                             (int) (mSteps.size() + 1) * MessageWaitDeadlineMs);
+}
+
 void ScreenScript::timerCallback()
 {
     noteAlerts();

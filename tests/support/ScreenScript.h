@@ -24,6 +24,9 @@ public:
 
     /** Every step was taken, or one ran out of time. */
     bool isDone() const { return mNext >= mSteps.size(); }
+    /** Runs the message loop until the script is done; false when it is not by the time every
+        step could have run out of its own. */
+    bool runUntilDone();
 
     /** The message of every alert window that showed, in the order they came. */
     const juce::StringArray& getAlertsSeen() const { return mAlertsSeen; }
