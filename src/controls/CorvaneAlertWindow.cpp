@@ -1,4 +1,5 @@
 #include "CorvaneAlertWindow.h"
+#include "AlertQueue.h"
 #include "controls/EmbeddedImageLoading.h"
 
 namespace
@@ -125,8 +126,9 @@ int CorvaneAlertWindow::show (const juce::String& title,
     else
         window.centreWithSize (window.getWidth(), window.getHeight());
 
-    window.setVisible (true);
-    return window.runModalLoop();
+    // A loop ended by quitting returns 0, which is "Yes": only a click answers.
+    AlertQueue::runModal (window);
+    return window.getClickedResult();
 }
 
 void CorvaneAlertWindow::paint (juce::Graphics& g)
@@ -150,6 +152,7 @@ void CorvaneAlertWindow::mouseDrag (const juce::MouseEvent& e)
 
 void CorvaneAlertWindow::buttonClicked (juce::Button* button)
 {
+    mClickedResult = button->getCommandID();
     if (auto* window = button->getParentComponent())
         window->exitModalState (button->getCommandID());
 }

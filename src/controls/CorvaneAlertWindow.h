@@ -39,7 +39,8 @@ public:
     static int getResultOf (ButtonSet set, int buttonIndex);
 
     /** Makes the window, centres it on the component (or the screen without one), runs its
-        modal loop and returns the clicked button's code. */
+        modal loop once no other alert is open (AlertQueue) and returns the clicked button's
+        code; -1 when the loop ended without a click (the program quit). */
     static int show (const juce::String& title,
                      const juce::String& message,
                      ButtonSet set,
@@ -47,6 +48,8 @@ public:
                      const juce::Array<ReportEntry>& entries = {});
 
     ButtonSet getButtonSet() const { return mButtonSet; }
+    /** The code of the button clicked last, or -1 before any click. */
+    int getClickedResult() const { return mClickedResult; }
     juce::Button* getButton (int index) const { return mButtons[index]; }
     int getButtonCount() const { return mButtons.size(); }
     const juce::Label& getMessageLabel() const { return mMessageLabel; }
@@ -62,6 +65,7 @@ private:
 
     juce::Label mMessageLabel;
     ButtonSet mButtonSet;
+    int mClickedResult = -1;
     juce::OwnedArray<juce::ImageButton> mButtons;
     std::unique_ptr<ReportList> mReportList;
     std::unique_ptr<juce::TooltipWindow> mTooltipWindow;

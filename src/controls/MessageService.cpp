@@ -1,4 +1,5 @@
 #include "MessageService.h"
+#include "AlertQueue.h"
 
 namespace
 {
@@ -14,7 +15,14 @@ int runAlertWindow (const juce::String& title,
     for (int i = 0; i < buttons.size(); ++i)
         window.addButton (buttons[i], i + 1);
 
-    return window.runModalLoop() - 1;
+    return AlertQueue::runModal (window) - 1;
+}
+
+/** Messages with the same title and text are one message: it is not repeated while it is open
+    or waiting for its turn. */
+juce::String identityOf (const juce::String& title, const juce::String& text)
+{
+    return title + "\n" + text;
 }
 
 class ModalMessageService : public MessageService
@@ -22,7 +30,9 @@ class ModalMessageService : public MessageService
 public:
     void showMessage (const juce::String& title, const juce::String& text, juce::MessageBoxIconType icon) override
     {
-        runAlertWindow (title, text, { "OK" }, icon);
+        AlertQueue::showMessage ([title, text, icon]
+                                 { runAlertWindow (title, text, { "OK" }, icon); },
+                                 identityOf (title, text));
     }
 
     int askQuestion (const juce::String& title,
@@ -56,7 +66,15 @@ int MessageService::showAlertWindow (const juce::String& title,
                                      CorvaneAlertWindow::ButtonSet buttons,
                                      juce::Component* centreOn)
 {
-    return CorvaneAlertWindow::show (title, text, buttons, centreOn);
+    if (buttons != CorvaneAlertWindow::ButtonSet::Ok)
+        return CorvaneAlertWindow::show (title, text, buttons, centreOn);
+
+    // One button has nothing to answer: the message may wait for its turn.
+    juce::Component::SafePointer<juce::Component> page (centreOn);
+    AlertQueue::showMessage ([title, text, page]
+                             { CorvaneAlertWindow::show (title, text, CorvaneAlertWindow::ButtonSet::Ok, page.getComponent()); },
+                             identityOf (title, text));
+    return CorvaneAlertWindow::getResultOf (CorvaneAlertWindow::ButtonSet::Ok, 0);
 }
 
 void MessageService::showReport (const juce::String& title,
@@ -64,7 +82,9 @@ void MessageService::showReport (const juce::String& title,
                                  const juce::Array<ReportEntry>& entries,
                                  juce::Component* centreOn)
 {
-    CorvaneAlertWindow::show (title, text, CorvaneAlertWindow::ButtonSet::Ok, centreOn, entries);
+    juce::Component::SafePointer<juce::Component> page (centreOn);
+    AlertQueue::showMessage ([title, text, entries, page]
+                             { CorvaneAlertWindow::show (title, text, CorvaneAlertWindow::ButtonSet::Ok, page.getComponent(), entries); });
 }
 
 MessageService& MessageService::get()

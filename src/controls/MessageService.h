@@ -4,14 +4,17 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Where the program's messages and questions go. The default service opens modal alert
-    windows; tests install their own service, which answers at once without a modal loop.
-    Message thread only. */
+    windows, one at a time (AlertQueue): a question waits for an open alert to be closed, then
+    opens and returns the user's answer; a message asked for while an alert is open waits for
+    its turn and the call returns at once. Tests install their own service, which answers at
+    once without a modal loop. Message thread only. */
 class MessageService
 {
 public:
     virtual ~MessageService();
 
-    /** Shows a message with one OK button and returns once it is dismissed. */
+    /** Shows a message with one OK button and returns once it is dismissed, or at once when it
+        has to wait for its turn. The same message open or waiting already is not repeated. */
     virtual void showMessage (const juce::String& title,
                               const juce::String& text,
                               juce::MessageBoxIconType icon = juce::MessageBoxIconType::WarningIcon) = 0;
@@ -24,14 +27,18 @@ public:
                              juce::MessageBoxIconType icon = juce::MessageBoxIconType::QuestionIcon) = 0;
 
     /** The librarians' own window with one of its button sets, centred on the component:
-        returns the clicked button's code (CorvaneAlertWindow::ButtonSet). */
+        returns the clicked button's code (CorvaneAlertWindow::ButtonSet), -1 for none. With the
+        Ok set it is a message as showMessage's, centred on the screen when the component has
+        gone before its turn. */
     virtual int showAlertWindow (const juce::String& title,
                                  const juce::String& text,
                                  CorvaneAlertWindow::ButtonSet buttons,
                                  juce::Component* centreOn);
 
     /** A report in the librarians' window: the text as its heading over a list of the entries
-        that the user can scroll, with the Ok button; centred on the component. */
+        that the user can scroll, with the Ok button; centred on the component (on the screen
+        when there is none, or it has gone before the report's turn). It may wait for its turn
+        as a message does. */
     virtual void showReport (const juce::String& title,
                              const juce::String& text,
                              const juce::Array<ReportEntry>& entries,

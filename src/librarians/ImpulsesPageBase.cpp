@@ -107,7 +107,7 @@ int ImpulsesPageBase::fillDeviceList (juce::Array<LibraryItem>& rows)
 juce::Array<juce::File> ImpulsesPageBase::listFiles (const juce::File& folder, const juce::StringArray& extensions)
 {
     auto listing = listFolder (folder, extensions);
-    mFrame.noteUnlistedFiles (listing.mUnlistedNames);
+    mFrame.noteUnlistedFiles (folder, listing.mUnlistedNames);
     listing.mFiles.removeRange (MaxFileRows, listing.mFiles.size());
     return listing.mFiles;
 }

@@ -281,13 +281,13 @@ const juce::String LibrarianFrame::unlistedFilesText ("Some files in this folder
                                                       "UTF-8 text, or hold a line break or another control character. Rename "
                                                       "them to use them here.");
 
-void LibrarianFrame::noteUnlistedFiles (int count)
+void LibrarianFrame::noteUnlistedFiles (const juce::File& folder, int count)
 {
-    if (count <= 0 || mUnlistedFilesTold)
+    // Every list refresh lists the folder again: the user hears of it once.
+    if (count <= 0 || ! mFoldersToldUnlisted.addIfNotAlreadyThere (folder))
         return;
 
     // Not from within the list refresh: the message waits for the next turn of the loop.
-    mUnlistedFilesTold = true;
     juce::MessageManager::callAsync ([alive = juce::Component::SafePointer<LibrarianFrame> (this)]
                                      {
                                          if (alive != nullptr)

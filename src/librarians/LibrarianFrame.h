@@ -92,9 +92,9 @@ public:
         scroll, one per file by name with its reason; a plain refusal without entries. */
     void report (const juce::String& text, const juce::Array<ReportEntry>& entries);
 
-    /** Files the page's folder listing left out for their names: told once for the page, once
-        the list is shown. */
-    void noteUnlistedFiles (int count);
+    /** Files a folder listing of the page left out for their names: told once per folder while
+        the page stands, once the list is shown. */
+    void noteUnlistedFiles (const juce::File& folder, int count);
     static const juce::String unlistedFilesText;
 
     /** The page closes itself at the end of the run under way. */
@@ -150,7 +150,7 @@ private:
 
     LibrarianPage& mPage;
     PageContext mContext;
-    bool mUnlistedFilesTold = false;
+    juce::Array<juce::File> mFoldersToldUnlisted;
     LibrarianRun mRun;
 
     CorvaneListBox mFileList, mDeviceList;

@@ -66,8 +66,9 @@ int PresetsPage::fillDeviceList (juce::Array<LibraryItem>& rows)
 
 void PresetsPage::fillFileList (juce::Array<LibraryItem>& rows)
 {
-    const auto listing = listFolder (mContext.getModel().mPresetFolder, PresetFileNames::listedExtensions());
-    mFrame.noteUnlistedFiles (listing.mUnlistedNames);
+    const auto folder = mContext.getModel().mPresetFolder;
+    const auto listing = listFolder (folder, PresetFileNames::listedExtensions());
+    mFrame.noteUnlistedFiles (folder, listing.mUnlistedNames);
     for (const auto& file : listing.mFiles)
     {
         LibraryItem row;

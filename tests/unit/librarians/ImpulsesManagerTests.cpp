@@ -5,6 +5,7 @@
 #include "librarians/ImpulsesManagerHR310.h"
 #include "support/CentralModelFixture.h"
 #include "support/LibrarianTestBench.h"
+#include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 
 namespace
@@ -639,30 +640,23 @@ TEST_F (ImpulsesManagerTest, TheHRTimeLeftHoldsStillWhileTheProgressEstimateAgre
     EXPECT_FALSE (run.updateTimeLeft());
 }
 
-TEST_F (ImpulsesManagerTest, NamesThatCannotBeListedAreToldOnce)
+TEST_F (ImpulsesManagerTest, NamesThatCannotBeListedAreToldOncePerFolder)
 {
-    // A name that is not UTF-8 and one with a line break: neither is shown, the page says so.
-    const auto folder = mFactory.getFolder().getFullPathName().toStdString() + "/";
-    const char* unlisted[] = { "bad\xff.spk", "two\nlines.spk" };
-    for (const char* name : unlisted)
+    // A name that is not UTF-8 and one with a line break, in both folders: neither is shown,
+    // and the page says so once for each folder, however often its lists are rebuilt.
+    const char* unlisted[] = { "bad\xff", "two\nlines" };
+    const std::vector<std::pair<const TemporaryFolder*, const char*>> folders { { &mFactory, ".spk" }, { &mUser, ".wav" } };
+    for (const auto& [holder, extension] : folders)
     {
-        FILE* out = std::fopen ((folder + name).c_str(), "w");
-        ASSERT_NE (out, nullptr);
-        std::fclose (out);
+        for (const char* stem : unlisted)
+        {
+            FILE* out = std::fopen ((holder->getFolder().getFullPathName().toStdString() + "/" + stem + extension).c_str(), "w");
+            ASSERT_NE (out, nullptr);
+            std::fclose (out);
+        }
     }
     addFile (mFactory, "Good.spk");
     openPello();
-
-    // Runs what was posted before: messages are handled in order.
-    auto runPosted = []
-    {
-        auto done = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([done]
-                                         { *done = true; });
-        const auto end = juce::Time::getMillisecondCounter() + 20000;
-        while (! *done && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    };
 
     auto told = [this]
     {
@@ -674,13 +668,21 @@ TEST_F (ImpulsesManagerTest, NamesThatCannotBeListedAreToldOnce)
 
     ASSERT_EQ (files().mItems.size(), 1);
     EXPECT_EQ (files().mItems[0].mText, "Good.spk");
-    for (int refresh = 0; refresh < 3; ++refresh)
-    {
-        mPage->getFrame().refreshFileList();
-        runPosted();
-    }
-    EXPECT_EQ (told(), 1);
 
-    for (const char* name : unlisted)
-        std::remove ((folder + name).c_str());
+    // The cabinet folder, the user folder, the cabinet folder again: each folder is told once.
+    const std::vector<std::pair<int, int>> visits { { 0, 1 }, { 1, 2 }, { 0, 2 }, { 1, 2 } };
+    for (const auto& [mode, expected] : visits)
+    {
+        mPage->getFrame().setListMode (mode);
+        for (int refresh = 0; refresh < 3; ++refresh)
+        {
+            mPage->getFrame().refreshFileList();
+            ASSERT_TRUE (runPendingMessages());
+        }
+        EXPECT_EQ (told(), expected) << "list mode " << mode;
+    }
+
+    for (const auto& [holder, extension] : folders)
+        for (const char* stem : unlisted)
+            std::remove ((holder->getFolder().getFullPathName().toStdString() + "/" + stem + extension).c_str());
 }
