@@ -15,7 +15,9 @@
 #include "support/LiveConnectionFixture.h"
 #include "support/MessageThreadGaps.h"
 #include "updates/CorvaneUpdateComponent.h"
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -75,7 +77,8 @@ protected:
                                          if (! path.isDirectory())
                                              return true;
                                          std::this_thread::sleep_for (std::chrono::milliseconds (FolderFlushMs));
-                                         ++mFolderFlushes;
+                                         std::lock_guard<std::mutex> lock (mFlushLock);
+                                         mFlushedFolders.add (path);
                                          return true; });
     }
 
@@ -137,7 +140,8 @@ protected:
     }
 
     MessageThreadGaps mGaps;
-    std::atomic<int> mFolderFlushes { 0 };
+    std::mutex mFlushLock;
+    juce::Array<juce::File> mFlushedFolders;
     std::unique_ptr<MainComponent> mComponent;
     std::unique_ptr<juce::DocumentWindow> mWindow;
 };
@@ -184,7 +188,11 @@ TEST_F (MessageThreadGapTest, TheMessageThreadKeepsRunningThroughTheSlowestDoing
     frame.wakeEngine();
     runThrough ("end of a 100-preset run", [&]
                 { return ! files.mDropPending && frame.getRun().isIdle() && frame.areControlsEnabled(); });
-    EXPECT_EQ (mFolderFlushes.load(), 1);
+    {
+        // Once for the whole run (Telvo.cfg's folder is flushed on its own).
+        std::lock_guard<std::mutex> lock (mFlushLock);
+        EXPECT_EQ (std::count (mFlushedFolders.begin(), mFlushedFolders.end(), model().mPresetFolder), 1);
+    }
     EXPECT_GT (model().mPresetFolder.getNumberOfChildFiles (juce::File::findFiles, "*.prs"), 0);
     PageRequests::get().clear();
 
