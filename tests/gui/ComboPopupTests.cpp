@@ -6,7 +6,7 @@
 #include "editors/SavePreset.h"
 #include "support/DesktopWindowScope.h"
 #include "support/GalleryFixture.h"
-#include "support/MailboxWriter.h"
+#include "support/IdleWriter.h"
 #include "support/RecordingMessageService.h"
 #include "support/RepaintRecorder.h"
 #include "support/TextContrastShots.h"
@@ -56,7 +56,7 @@ protected:
     }
 
     DesktopWindowScope mDesktop;
-    MailboxWriter mWriter;
+    IdleWriter mWriter;
     RecordingMessageService mMessages;
 };
 } // namespace

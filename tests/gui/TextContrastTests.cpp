@@ -14,8 +14,8 @@
 #include "librarians/PresetsManagerHR.h"
 #include "support/DesktopWindowScope.h"
 #include "support/GalleryFixture.h"
+#include "support/IdleWriter.h"
 #include "support/LibrarianTestBench.h"
-#include "support/MailboxWriter.h"
 #include "support/RecordingMessageService.h"
 #include "support/TextContrastShots.h"
 #include "support/WriterOnlyContext.h"
@@ -72,7 +72,7 @@ protected:
     }
 
     DesktopWindowScope mDesktop; // the alert window is a window of its own
-    MailboxWriter mWriter;
+    IdleWriter mWriter;
     RecordingMessageService mMessages;
 };
 } // namespace

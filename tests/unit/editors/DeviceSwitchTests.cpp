@@ -9,7 +9,7 @@
 #include "editors/PelloComponent.h"
 #include "editors/SetupComponent.h"
 #include "support/CentralModelFixture.h"
-#include "support/MailboxWriter.h"
+#include "support/IdleWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/WriterOnlyContext.h"
@@ -154,7 +154,7 @@ protected:
     }
 
     TemporaryFolder mFolders;
-    MailboxWriter mWriter;
+    IdleWriter mWriter;
     RecordingMessageService mMessages;
     std::unique_ptr<juce::Component> mPage;
 };

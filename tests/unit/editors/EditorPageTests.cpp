@@ -4,7 +4,7 @@
 #include "editors/EditorPage.h"
 #include "editors/SavePreset.h"
 #include "support/CentralModelFixture.h"
-#include "support/MailboxWriter.h"
+#include "support/IdleWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/WriterOnlyContext.h"
@@ -101,7 +101,7 @@ protected:
         return std::make_unique<TestEditorPage> (context, triggers);
     }
 
-    MailboxWriter mWriter;
+    IdleWriter mWriter;
     RecordingMessageService mMessages;
 };
 } // namespace

@@ -7,7 +7,7 @@
 #include "editors/HRComponent.h"
 #include "editors/HRLayout.h"
 #include "support/CentralModelFixture.h"
-#include "support/MailboxWriter.h"
+#include "support/IdleWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/WidgetTestEvents.h"
@@ -138,7 +138,7 @@ protected:
     std::vector<int> command (DeviceCommand code) const { return mWriter.command ((int) code); }
 
     juce::int64 mNow = 100000;
-    MailboxWriter mWriter;
+    IdleWriter mWriter;
     RecordingMessageService mMessages;
 };
 

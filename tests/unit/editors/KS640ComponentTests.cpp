@@ -6,7 +6,7 @@
 #include "editors/KS640Component.h"
 #include "editors/KS640Layout.h"
 #include "support/CentralModelFixture.h"
-#include "support/MailboxWriter.h"
+#include "support/IdleWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/WidgetTestEvents.h"
@@ -62,7 +62,7 @@ protected:
 
     int pending (int row) const { return mWriter.pending (row); }
 
-    MailboxWriter mWriter;
+    IdleWriter mWriter;
     RecordingMessageService mMessages;
     std::unique_ptr<KS640Component> mPage;
 };

@@ -9,7 +9,7 @@
 #include "editors/PelloComponent.h"
 #include "editors/PelloLayout.h"
 #include "support/CentralModelFixture.h"
-#include "support/MailboxWriter.h"
+#include "support/IdleWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/RepaintRecorder.h"
@@ -112,7 +112,7 @@ protected:
     static juce::ComboBox& cabinets (const PelloComponent& page) { return *page.getList (Cabinet); }
 
     TemporaryFolder mFolders;
-    MailboxWriter mWriter;
+    IdleWriter mWriter;
     RecordingMessageService mMessages;
 };
 } // namespace

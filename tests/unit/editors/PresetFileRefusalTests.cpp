@@ -6,7 +6,7 @@
 #include "editors/KS640Component.h"
 #include "editors/PelloComponent.h"
 #include "support/CentralModelFixture.h"
-#include "support/MailboxWriter.h"
+#include "support/IdleWriter.h"
 #include "support/OutOfRangePresetFiles.h"
 #include "support/RecordingMessageService.h"
 #include "support/WriterOnlyContext.h"
@@ -42,7 +42,7 @@ protected:
         return std::make_unique<PelloComponent> (context);
     }
 
-    MailboxWriter mWriter;
+    IdleWriter mWriter;
     RecordingMessageService mMessages;
 };
 } // namespace

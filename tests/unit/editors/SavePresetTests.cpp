@@ -7,7 +7,7 @@
 #include "editors/SavePreset.h"
 #include "support/CentralModelFixture.h"
 #include "support/DiskSyncs.h"
-#include "support/MailboxWriter.h"
+#include "support/IdleWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "support/WriterOnlyContext.h"
@@ -44,7 +44,7 @@ protected:
         return std::make_unique<SavePreset> (context(), context().bindLink());
     }
 
-    MailboxWriter mWriter;
+    IdleWriter mWriter;
     RecordingMessageService mMessages;
 };
 

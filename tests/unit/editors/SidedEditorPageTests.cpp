@@ -4,7 +4,7 @@
 #include "editors/HRComponent.h"
 #include "editors/KS640Component.h"
 #include "support/CentralModelFixture.h"
-#include "support/MailboxWriter.h"
+#include "support/IdleWriter.h"
 #include "support/RecordingMessageService.h"
 #include "support/RepaintRecorder.h"
 #include "support/WriterOnlyContext.h"
@@ -32,7 +32,7 @@ protected:
         return std::make_unique<KS640Component> (context);
     }
 
-    MailboxWriter mWriter;
+    IdleWriter mWriter;
     RecordingMessageService mMessages;
 };
 

@@ -10,10 +10,10 @@ constexpr int NoPendingValue = std::numeric_limits<int>::min();
 
 /** A writer that never runs: its queue shows what was queued. It stands for an open link
     until a test closes it. */
-class MailboxWriter : public DeviceWriter
+class IdleWriter : public DeviceWriter
 {
 public:
-    MailboxWriter() { setDeviceOpen (true); }
+    IdleWriter() { setDeviceOpen (true); }
 
     void run() override {}
 
