@@ -72,7 +72,7 @@ int CentralModel::writeSingleImpulse48Checksums (const juce::File& source)
 
 void CentralModel::sendCabinetImpulse (const juce::File& source, int microphone, int side)
 {
-    // A preview chosen while another is still on its way goes out after it.
+    // A preview chosen while another is still on its way takes the place of any that waits.
     auto* writer = DeviceWriterThread::getInstance (false);
     if (writer == nullptr)
         return;
@@ -89,7 +89,7 @@ void CentralModel::sendCabinetImpulse (const juce::File& source, int microphone,
         if (auto* reader = DeviceReaderThread::getInstance (false))
             reader->mOperationDone = false;
 
-        writer->startTransfer (TransferKind::PelloCabinet, (int) image->getSize(), ShortCabinetHeaderArg, source.getFileNameWithoutExtension(), 0, image);
+        writer->startPreviewTransfer (TransferKind::PelloCabinet, (int) image->getSize(), ShortCabinetHeaderArg, source.getFileNameWithoutExtension(), 0, image);
     }
 
     imageFile.deleteFile();

@@ -112,7 +112,6 @@ void DeviceReaderThread::runIdlePass()
 
 void DeviceReaderThread::startConnection (CentralModel& main)
 {
-    resetWriterHandshake();
     mCloseRequested = false;
 
     const auto model = mOpenModel.load();

@@ -79,7 +79,7 @@ private:
     void handleHRFamilyReport (CentralModel& main, DeviceModel model, const HidReport& report);
     /** The reports every model treats alike. */
     void handleSharedReport (CentralModel& main, DeviceModel model, InReport type, const HidReport& report);
-    void handleCommonReply (DeviceModel model, int code);
+    void handleCommonReply (int code);
     void handlePresetName (CentralModel& main, DeviceModel model, const HidReport& report);
     void handleDeviceInfo (CentralModel& main, DeviceModel model, const HidReport& report);
     void handlePelloListEntry (CentralModel& main, const HidReport& report);
@@ -92,7 +92,6 @@ private:
     // The writer's side of the link
     /** Calls use with the writer this reader acts on, if any, never keeping a pointer to it. */
     void withWriter (const std::function<void (DeviceWriter&)>& use) const;
-    void resetWriterHandshake();
     void requestAcknowledge();
     void queueWriterCommand (std::initializer_list<int> bytes);
 

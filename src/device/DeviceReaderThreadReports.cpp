@@ -39,14 +39,6 @@ void DeviceReaderThread::withWriter (const std::function<void (DeviceWriter&)>& 
         ConnectionSupervisor::useWriterFor (*this, use);
 }
 
-void DeviceReaderThread::resetWriterHandshake()
-{
-    withWriter ([] (DeviceWriter& writer)
-                {
-                    writer.mAwaitingAck = false;
-                    writer.mAckReceived = false; });
-}
-
 void DeviceReaderThread::requestAcknowledge()
 {
     withWriter ([] (DeviceWriter& writer)
@@ -115,7 +107,7 @@ void DeviceReaderThread::handlePelloReport (CentralModel& main, const HidReport&
             }
             else
             {
-                handleCommonReply (model, reply.mCode);
+                handleCommonReply (reply.mCode);
             }
             break;
         }
@@ -231,7 +223,7 @@ void DeviceReaderThread::handleHRFamilyReport (CentralModel& main, DeviceModel m
             }
             else
             {
-                handleCommonReply (model, reply.mCode);
+                handleCommonReply (reply.mCode);
             }
             break;
         }
@@ -290,7 +282,7 @@ void DeviceReaderThread::handleSharedReport (CentralModel& main, DeviceModel mod
     }
 }
 
-void DeviceReaderThread::handleCommonReply (DeviceModel model, int code)
+void DeviceReaderThread::handleCommonReply (int code)
 {
     if (code == (int) ReplyCode::TransferAck)
     {
@@ -299,8 +291,8 @@ void DeviceReaderThread::handleCommonReply (DeviceModel model, int code)
     }
     else if (code == (int) ReplyCode::TransferReset)
     {
-        withWriter ([model] (DeviceWriter& writer)
-                    { writer.transferReset (isPelloFamily (model)); });
+        withWriter ([] (DeviceWriter& writer)
+                    { writer.transferReset(); });
     }
     else if (code != (int) ReplyCode::Ignored)
     {

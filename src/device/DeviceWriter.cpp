@@ -198,41 +198,69 @@ bool DeviceWriter::startTransfer (TransferKind kind,
                                   int slot,
                                   std::shared_ptr<const juce::MemoryBlock> data)
 {
-    if (slot == -1)
-        slot = 0;
+    return queueTransfer ({ kind, size, arg, slot, name, std::move (data), false });
+}
 
-    if (mCloseRequested || data == nullptr || ! isValidTransferKind ((int) kind) || ! fitsByte (slot) || ! fitsByte (arg))
+bool DeviceWriter::startPreviewTransfer (TransferKind kind,
+                                         int size,
+                                         int arg,
+                                         const juce::String& name,
+                                         int slot,
+                                         std::shared_ptr<const juce::MemoryBlock> data)
+{
+    return queueTransfer ({ kind, size, arg, slot, name, std::move (data), true });
+}
+
+bool DeviceWriter::queueTransfer (TransferRequest transfer)
+{
+    if (transfer.mSlot == -1)
+        transfer.mSlot = 0;
+
+    const auto& data = transfer.mData;
+    if (mCloseRequested || data == nullptr || ! isValidTransferKind ((int) transfer.mKind) || ! fitsByte (transfer.mSlot) || ! fitsByte (transfer.mArg))
         return false;
 
     // The header reports carry data bytes themselves: a shorter transfer cannot be framed.
-    if (size < TransferFraming::headerByteCount (kind, arg) || (size_t) size > data->getSize())
+    if (transfer.mSize < TransferFraming::headerByteCount (transfer.mKind, transfer.mArg) || (size_t) transfer.mSize > data->getSize())
         return false;
 
-    QueuedEntry entry;
-    entry.mKind = QueuedEntry::Kind::Transfer;
-    entry.mTransfer = TransferRequest { kind, size, arg, slot, name, std::move (data) };
+    {
+        std::lock_guard<std::mutex> lock (mQueueLock);
 
-    mTransferAbandoned = false;
-    mTransferBusy = true;
-    enqueue (std::move (entry));
+        // Only the newest preview is worth hearing: one still waiting is never sent.
+        if (transfer.mPreview)
+            for (const auto position : mQueue.removePreviews())
+                mWriterProgress->setOutcome (position, TransferOutcome::Replaced);
+
+        QueuedEntry entry;
+        entry.mKind = QueuedEntry::Kind::Transfer;
+        entry.mTransfer = std::move (transfer);
+        mWriterProgress->addTransfer (mQueue.add (std::move (entry)));
+    }
+    notify();
     return true;
 }
 
 //==============================================================================
 bool DeviceWriter::hasQueuedReports() const
 {
-    if (mEntryInFlight)
+    // Under the lock: the writer marks an entry in flight as it takes it, so the entry is
+    // always seen, in the queue or in flight.
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    return mEntryInFlight || ! mQueue.isEmpty();
+}
+
+bool DeviceWriter::isTransferUnderWay() const
+{
+    if (mTransferRunning)
+        return true;
+
+    if (const auto since = mFinishAwaitedSinceMs.load(); since > 0.0 && realTimeMs() - since < TransferAnswerLimitMs)
         return true;
 
     std::lock_guard<std::mutex> lock (mQueueLock);
-    return ! mQueue.isEmpty();
-}
-
-bool DeviceWriter::isTransferQueued() const
-{
-    std::lock_guard<std::mutex> lock (mQueueLock);
-    return mQueue.contains ([] (const QueuedEntry& entry)
-                            { return entry.mKind == QueuedEntry::Kind::Transfer; });
+    return mTransferRunning || mQueue.contains ([] (const QueuedEntry& entry)
+                                                { return entry.mKind == QueuedEntry::Kind::Transfer; });
 }
 
 juce::uint64 DeviceWriter::getQueuePosition() const
@@ -244,7 +272,7 @@ juce::uint64 DeviceWriter::getQueuePosition() const
 WriterReceipt DeviceWriter::makeReceipt (juce::uint64 from) const
 {
     std::lock_guard<std::mutex> lock (mQueueLock);
-    return { mWriterProgress, from, mQueue.getLastPosition(), mQueue.getLastTransferPosition() };
+    return { mWriterProgress, from, mQueue.getLastPosition(), mQueue.getLastEntryPosition() };
 }
 
 std::optional<int> DeviceWriter::getPendingParameter (int number) const
@@ -271,26 +299,13 @@ void DeviceWriter::transferAcknowledged()
 
 void DeviceWriter::transferFinished()
 {
-    // The writer starts the next transfer under the lock: the end of one never touches the
-    // handshake of the next.
-    std::lock_guard<std::mutex> lock (mQueueLock);
-    if (! mTransferRunning)
-    {
-        mAwaitingAck = false;
-        mAckReceived = false;
-    }
-    mTransferBusy = mTransferRunning || mQueue.contains ([] (const QueuedEntry& entry)
-                                                         { return entry.mKind == QueuedEntry::Kind::Transfer; });
+    mFinishAwaitedSinceMs = 0.0;
 }
 
-void DeviceWriter::transferReset (bool clearBusy)
+void DeviceWriter::transferReset()
 {
-    mAwaitingAck = false;
-    mAckReceived = false;
+    mFinishAwaitedSinceMs = 0.0;
     mTransferDropped = true;
-    if (clearBusy)
-        mTransferBusy = isTransferQueued();
-    mTransferAbandoned = true;
     notify();
 }
 
@@ -320,12 +335,18 @@ void DeviceWriter::setDeviceStrings (const juce::String& serial, const juce::Str
     mName = name;
 }
 
+double DeviceWriter::realTimeMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
 void DeviceWriter::resetQueue()
 {
-    mTransferBusy = false;
-    mTransferAbandoned = false;
     mTransferDropped = false;
     mTransferRunning = false;
+    mAwaitingAck = false;
+    mAckReceived = false;
+    mFinishAwaitedSinceMs = 0.0;
     mInManagerMode = false;
     mAcknowledgePending = false;
     mParameterCount = 25;
@@ -339,6 +360,12 @@ void DeviceWriter::resetQueue()
 
 void DeviceWriter::closeProgress()
 {
+    // A transfer cut off by the end of its connection is over; its receipt tells it was not sent.
+    mTransferRunning = false;
+    mAwaitingAck = false;
+    mAckReceived = false;
+    mFinishAwaitedSinceMs = 0.0;
+
     std::lock_guard<std::mutex> lock (mQueueLock);
     mWriterProgress->mClosed = true;
 }

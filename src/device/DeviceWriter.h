@@ -20,11 +20,13 @@ constexpr int WriterBlockValueCount = 128;
     Every other part of the program talks to the device through these calls: they add an entry
     to one queue, wake the writer and return at once; the writer thread (DeviceWriterThread)
     sends the entries in the order they were queued. Only parameter values merge: one queued
-    right after another of the same number replaces it. The device's acknowledgements are not
-    queued: the writer sends them before its next entry. A transfer starts in its turn and runs
-    on its acknowledgements while later entries go out between its chunks; a second transfer
-    waits for the end of the first. Flags shared with other threads are atomics; the queue is
-    guarded by one lock that is never held during a write.
+    right after another of the same number replaces it, at the end. The device's
+    acknowledgements are not queued: the writer sends them before its next entry. A transfer
+    starts in its turn and runs on its acknowledgements while later entries go out between its
+    chunks; a second transfer waits for the end of the first, and what was queued after it goes
+    on meanwhile. A transfer report the device does not acknowledge within
+    TransferAnswerLimitMs gives the transfer up. Flags shared with other threads are atomics;
+    the queue is guarded by one lock that is never held during a write.
 */
 class DeviceWriter : public juce::Thread
 {
@@ -69,18 +71,29 @@ public:
                         const juce::String& name,
                         int slot,
                         std::shared_ptr<const juce::MemoryBlock> data);
+    /** Queues a preview: it takes the place of a preview that has not started yet, which is
+        then never sent. */
+    bool startPreviewTransfer (TransferKind kind,
+                               int size,
+                               int arg,
+                               const juce::String& name,
+                               int slot,
+                               std::shared_ptr<const juce::MemoryBlock> data);
 
     //==============================================================================
     // What has gone out.
 
-    /** Something queued has not been written yet (acknowledgements aside): a step that the
-        device does not answer waits for this before the next one. */
+    /** Something queued has not been written yet (acknowledgements and the chunks of a
+        transfer under way aside): a step that the device does not answer waits for this
+        before the next one. */
     bool hasQueuedReports() const;
-    /** A transfer waits in the queue for its turn. */
-    bool isTransferQueued() const;
+    /** A transfer waits in the queue or is under way; on a Pello/Orlo also until the device
+        said it finished (for at most TransferAnswerLimitMs after the end report). */
+    bool isTransferUnderWay() const;
     /** The queue's position now, to be handed to makeReceipt after queueing. */
     juce::uint64 getQueuePosition() const;
-    /** What was queued since from (a getQueuePosition result): isSent once all of it went out. */
+    /** What was queued since from (a getQueuePosition result): whether all of it went out, and
+        what became of its transfers. */
     WriterReceipt makeReceipt (juce::uint64 from) const;
     /** The latest unsent value of a pending-parameter number, if any. */
     std::optional<int> getPendingParameter (int number) const;
@@ -94,10 +107,10 @@ public:
     /** The device took the last transfer report: counts only while one waits for it, and then
         wakes the writer for the next step. */
     void transferAcknowledged();
-    /** A Pello/Orlo transfer is over. */
+    /** A Pello/Orlo transfer is over on the device. */
     void transferFinished();
-    /** The device abandoned the transfer (mTransferAbandoned); clearBusy on a Pello/Orlo. */
-    void transferReset (bool clearBusy);
+    /** The device abandoned the transfer under way. */
+    void transferReset();
 
     /** Ends the connection once the entry being written is out, waking a writer that waits. */
     void requestClose();
@@ -113,14 +126,12 @@ public:
     juce::String getSerial() const;
     juce::String getName() const;
 
+    /** How long a transfer report waits for the device's acknowledgement before the transfer
+        is given up (TransferOutcome::Unanswered) and the queue goes on. */
+    static constexpr int TransferAnswerLimitMs = 2000;
+
     //==============================================================================
-    /** A transfer was queued and has not finished. */
-    std::atomic<bool> mTransferBusy { false };
-    /** The device said it abandoned the transfer under way; cleared by startTransfer. */
-    std::atomic<bool> mTransferAbandoned { false };
     std::atomic<int> mParameterCount { 25 };
-    std::atomic<bool> mAwaitingAck { false };
-    std::atomic<bool> mAckReceived { false };
     std::atomic<bool> mExitRequested { false };
     std::atomic<bool> mCloseRequested { false };
     std::atomic<bool> mEnabled { false };
@@ -138,6 +149,11 @@ protected:
 
     /** Queues an entry under the lock and wakes the writer, unless closing. */
     void enqueue (QueuedEntry entry);
+    bool queueTransfer (TransferRequest transfer);
+
+    /** Real milliseconds: the device's pace and its answers' limits, whatever clock a test
+        installed. */
+    static double realTimeMs();
 
     void setDeviceStrings (const juce::String& serial, const juce::String& name);
 
@@ -145,10 +161,18 @@ protected:
     std::atomic<bool> mInManagerMode { false };
     /** An acknowledgement is due before the next entry. */
     std::atomic<bool> mAcknowledgePending { false };
-    /** The device abandoned the running transfer (set by the reader). */
-    std::atomic<bool> mTransferDropped { false };
-    /** A transfer has started and its end report is not out yet (set by the writer). */
+
+    // The transfer under way: the writer thread runs it, the reader moves its handshake.
+    /** A transfer has started and is not over yet (set by the writer). */
     std::atomic<bool> mTransferRunning { false };
+    /** The last transfer report waits for the device's acknowledgement. */
+    std::atomic<bool> mAwaitingAck { false };
+    /** The acknowledgement came: the next transfer report is due. */
+    std::atomic<bool> mAckReceived { false };
+    /** The device abandoned the transfer under way (set by the reader). */
+    std::atomic<bool> mTransferDropped { false };
+    /** Real time of a Pello/Orlo end report whose TransferFinished has not come; 0 for none. */
+    std::atomic<double> mFinishAwaitedSinceMs { 0.0 };
     /** An entry taken from the queue is being written. */
     std::atomic<bool> mEntryInFlight { false };
 

@@ -18,7 +18,6 @@ constexpr int StartDelayMs = 100;
 constexpr int DisabledSleepMs = 10;
 constexpr int IdleRetrySleepMs = 100;
 constexpr int ReaderWaitSleepMs = 50;
-constexpr int TransferStepWaitMs = 1;
 constexpr int UntilSignalled = -1;
 constexpr int AfterParameterMs = 1;
 constexpr int AfterFailedParameterMs = 5;
@@ -43,6 +42,7 @@ DeviceWriterThread::~DeviceWriterThread()
     mExitRequested = true;
     stopThread (DestructorWaitMs);
     closeDevice();
+    closeProgress();
 }
 
 //==============================================================================
@@ -201,12 +201,23 @@ void DeviceWriterThread::runScan (DeviceModel model)
 
 bool DeviceWriterThread::hasQueuedWork() const
 {
-    if (mAcknowledgePending || (mTransferRunning && (mAckReceived || mTransferDropped)))
+    if (mAcknowledgePending || (mTransferRunning && (mAckReceived || mTransferDropped || isAnswerOverdue())))
         return true;
 
     std::lock_guard<std::mutex> lock (mQueueLock);
-    const auto* front = mQueue.front();
-    return front != nullptr && ! (front->mKind == QueuedEntry::Kind::Transfer && mTransferRunning);
+    return mQueue.contains ([this] (const QueuedEntry& entry)
+                            { return mayStart (entry); });
+}
+
+bool DeviceWriterThread::mayStart (const QueuedEntry& entry) const
+{
+    // A transfer waits for the end of the one under way; nothing else waits for it.
+    return entry.mKind != QueuedEntry::Kind::Transfer || ! mTransferRunning;
+}
+
+bool DeviceWriterThread::isAnswerOverdue() const
+{
+    return mAwaitingAck && realTimeMs() - mAckAwaitedSinceMs > TransferAnswerLimitMs;
 }
 
 void DeviceWriterThread::waitForWork()
@@ -215,9 +226,13 @@ void DeviceWriterThread::waitForWork()
     if (hasQueuedWork() || shouldStop())
         return;
 
-    // A transfer step moves on when its acknowledgement wakes the writer; the short wait only
-    // bounds how late a step can be. Otherwise nothing happens until somebody signals.
-    wait (mTransferRunning && mAwaitingAck ? TransferStepWaitMs : UntilSignalled);
+    // A transfer step moves on when its acknowledgement wakes the writer; without one, the
+    // writer wakes when the acknowledgement is overdue. Otherwise nothing happens until
+    // somebody signals.
+    if (mTransferRunning && mAwaitingAck)
+        wait (juce::jmax (1, (int) std::ceil (mAckAwaitedSinceMs + TransferAnswerLimitMs - realTimeMs())));
+    else
+        wait (UntilSignalled);
 }
 
 //==============================================================================
@@ -226,12 +241,6 @@ bool DeviceWriterThread::writeReport (const HidReport& report)
     pauseForDevice();
     mLastWriteStartMs = realTimeMs();
     return checkWrite (mWriteHandle != nullptr && mWriteHandle->write (report.data()));
-}
-
-double DeviceWriterThread::realTimeMs()
-{
-    // The device's pace is real time, whatever clock a test installed.
-    return juce::Time::getMillisecondCounterHiRes();
 }
 
 void DeviceWriterThread::keepQuietFor (int milliseconds)
@@ -313,22 +322,22 @@ void DeviceWriterThread::sendReports (DeviceModel model)
 std::optional<QueuedEntry> DeviceWriterThread::takeNextEntry()
 {
     std::lock_guard<std::mutex> lock (mQueueLock);
-    const auto* front = mQueue.front();
-
-    // A transfer waits for the end of the one under way.
-    if (front == nullptr || (front->mKind == QueuedEntry::Kind::Transfer && mTransferRunning))
-        return std::nullopt;
 
     // Taken under the lock with the flags, so the queue never looks empty while it is written,
     // and the end of the previous transfer cannot clear this one's handshake.
+    auto entry = mQueue.takeFirst ([this] (const QueuedEntry& queued)
+                                   { return mayStart (queued); });
+    if (! entry.has_value())
+        return std::nullopt;
+
     mEntryInFlight = true;
-    if (front->mKind == QueuedEntry::Kind::Transfer)
+    if (entry->mKind == QueuedEntry::Kind::Transfer)
     {
         mTransferRunning = true;
         mAwaitingAck = false;
         mAckReceived = false;
     }
-    return mQueue.takeFront();
+    return entry;
 }
 
 bool DeviceWriterThread::sendEntry (DeviceModel model, const QueuedEntry& entry)
@@ -395,12 +404,12 @@ bool DeviceWriterThread::sendEntry (DeviceModel model, const QueuedEntry& entry)
             break;
     }
 
-    if (written)
+    if (written && entry.mKind != QueuedEntry::Kind::Transfer)
         mWriterProgress->mWrittenUpTo = entry.mPosition;
     return written;
 }
 
-bool DeviceWriterThread::sendParameters (DeviceModel model, const std::map<int, int>& parameters)
+bool DeviceWriterThread::sendParameters (DeviceModel model, const std::vector<std::pair<int, int>>& parameters)
 {
     for (const auto& [number, value] : parameters)
     {
@@ -434,24 +443,20 @@ bool DeviceWriterThread::startQueuedTransfer (DeviceModel model)
 {
     // A drop left over from the previous transfer must not touch this one.
     mTransferDropped = false;
+    mFinishAwaitedSinceMs = 0.0;
     mChunkIndex = 0;
 
     if (! isPelloFamily (model))
     {
         mChunkCount = TransferFraming::planChunks (mTransfer.mSize, 0).mChunkCount;
-        // Marked first: the acknowledgement may arrive before the write returns.
-        mAwaitingAck = true;
-        return writeReport (buildHRTransferHeader (mTransfer.mKind, mTransfer.mSize, mTransfer.mSlot, mTransfer.mName));
+        return writeAwaitingAck (buildHRTransferHeader (mTransfer.mKind, mTransfer.mSize, mTransfer.mSlot, mTransfer.mName));
     }
 
     mHeaderPending = true;
     mHeaderSequence = 0;
 
     if (const int nameLength = TransferFraming::nameLength (mTransfer.mKind); nameLength > 0)
-    {
-        mAwaitingAck = true;
-        return writeReport (buildTransferName (mTransfer.mName, nameLength));
-    }
+        return writeAwaitingAck (buildTransferName (mTransfer.mName, nameLength));
 
     // No name: the header goes out at once.
     mAckReceived = true;
@@ -465,21 +470,37 @@ bool DeviceWriterThread::stepTransfer (DeviceModel model)
 
     if (mTransferDropped.exchange (false))
     {
-        endTransfer (true);
+        endTransfer (TransferOutcome::Abandoned);
+        return true;
+    }
+
+    // The device stopped answering: the transfer is given up and the queue goes on.
+    if (isAnswerOverdue())
+    {
+        endTransfer (TransferOutcome::Unanswered);
         return true;
     }
 
     return isPelloFamily (model) ? sendPelloTransferStep() : sendHRTransferStep();
 }
 
-void DeviceWriterThread::endTransfer (bool dropped)
+void DeviceWriterThread::endTransfer (TransferOutcome outcome)
 {
     mTransferRunning = false;
     mHeaderPending = false;
     mAwaitingAck = false;
     mAckReceived = false;
-    if (dropped)
-        mWriterProgress->mLastTransferDropped = mTransferPosition;
+    mWriterProgress->setOutcome (mTransferPosition, outcome);
+}
+
+bool DeviceWriterThread::writeAwaitingAck (const HidReport& report)
+{
+    // Marked first: the acknowledgement may arrive before the write returns. The wait for it
+    // counts from the end of the write, which a slow link may hold.
+    mAwaitingAck = true;
+    const bool written = writeReport (report);
+    mAckAwaitedSinceMs = realTimeMs();
+    return written;
 }
 
 bool DeviceWriterThread::sendPelloTransferStep()
@@ -499,8 +520,7 @@ bool DeviceWriterThread::sendPelloTransferStep()
         if (kind == TransferKind::PelloUserImpulse)
         {
             const auto checksum = TransferFraming::userImpulseChecksum (data, mTransfer.mSize);
-            mAwaitingAck = true;
-            return writeReport (buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, checksum.data(), (int) checksum.size()));
+            return writeAwaitingAck (buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, checksum.data(), (int) checksum.size()));
         }
 
         if (TransferFraming::hasLongHeader (kind, mTransfer.mArg))
@@ -509,19 +529,17 @@ bool DeviceWriterThread::sendPelloTransferStep()
             for (mHeaderSequence = 0; mHeaderSequence <= TransferFraming::HeaderContinuationCount; ++mHeaderSequence)
             {
                 const auto span = TransferFraming::longHeaderSpan (mHeaderSequence);
-                if (mHeaderSequence == TransferFraming::HeaderContinuationCount)
-                    mAwaitingAck = true;
+                const auto report = mHeaderSequence == 0
+                                        ? buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, data + span.mOffset, span.mCount)
+                                        : buildPelloHeaderContinuation (mHeaderSequence, kind, data + span.mOffset, span.mCount);
 
-                if (! writeReport (mHeaderSequence == 0
-                                       ? buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, data + span.mOffset, span.mCount)
-                                       : buildPelloHeaderContinuation (mHeaderSequence, kind, data + span.mOffset, span.mCount)))
+                if (! (mHeaderSequence == TransferFraming::HeaderContinuationCount ? writeAwaitingAck (report) : writeReport (report)))
                     return false;
             }
             return true;
         }
 
-        mAwaitingAck = true;
-        return writeReport (buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, data, headerBytes));
+        return writeAwaitingAck (buildPelloTransferHeader (0, kind, mTransfer.mSize, mTransfer.mArg, mTransfer.mSlot, data, headerBytes));
     }
 
     if (mHeaderPending || ! mAckReceived.exchange (false))
@@ -533,11 +551,10 @@ bool DeviceWriterThread::sendPelloTransferStep()
     if (fullChunk || lastChunk)
     {
         const int offset = headerBytes + TransferChunkSize * mChunkIndex;
-        mAwaitingAck = true;
         mProgress = (float) mChunkIndex / (float) (mChunkCount + 1);
         if (++mChunkIndex > mChunkCount)
             mChunkIndex = -1;
-        return writeReport (buildTransferChunk (data + offset, fullChunk ? TransferChunkSize : plan.mRemainder));
+        return writeAwaitingAck (buildTransferChunk (data + offset, fullChunk ? TransferChunkSize : plan.mRemainder));
     }
 
     return writeTransferEnd();
@@ -556,8 +573,7 @@ bool DeviceWriterThread::sendHRTransferStep()
 
     if (index < mChunkCount || (index == mChunkCount && remainder > 0))
     {
-        mAwaitingAck = true;
-        written = writeReport (buildTransferChunk (data + TransferChunkSize * index, index < mChunkCount ? TransferChunkSize : remainder));
+        written = writeAwaitingAck (buildTransferChunk (data + TransferChunkSize * index, index < mChunkCount ? TransferChunkSize : remainder));
         wroteChunk = true;
     }
 
@@ -579,17 +595,26 @@ bool DeviceWriterThread::writeTransferEnd()
     // Over before the write: the device may answer the end before the write returns.
     if (closing)
         mTransferRunning = false;
+    if (isPelloFamily (mOpenModel))
+        mFinishAwaitedSinceMs = realTimeMs();
 
+    // Sent once nothing of it waits for an answer. A failed write ends the connection, which
+    // tells the receipts on its own.
     const bool written = writeReport (buildTransferEnd());
-    if (written)
-        mWriterProgress->mLastTransferSent = mTransferPosition;
     if (closing || ! written)
-        endTransfer (! written);
+        endTransfer (written ? TransferOutcome::Sent : TransferOutcome::Pending);
 
     // The device gets a moment, cut short once the next transfer is queued.
     waitUnless (AfterTransferEndMs, [this]
                 { return isTransferQueued() || shouldStop(); });
     return written;
+}
+
+bool DeviceWriterThread::isTransferQueued() const
+{
+    std::lock_guard<std::mutex> lock (mQueueLock);
+    return mQueue.contains ([] (const QueuedEntry& entry)
+                            { return entry.mKind == QueuedEntry::Kind::Transfer; });
 }
 
 void DeviceWriterThread::leaveManagerModeAtClose()

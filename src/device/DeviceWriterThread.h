@@ -47,11 +47,13 @@ private:
     /** Sends the queue's entries in order, with the acknowledgements and the running
         transfer's steps between them. */
     void sendReports (DeviceModel model);
-    /** The queue's first entry, unless empty or a transfer that must wait for the running one. */
+    /** The first entry of the queue that may start: a transfer waits for the one under way,
+        and what was queued after it goes first meanwhile. */
     std::optional<QueuedEntry> takeNextEntry();
+    bool mayStart (const QueuedEntry& entry) const;
     /** False when a write failed. */
     bool sendEntry (DeviceModel model, const QueuedEntry& entry);
-    bool sendParameters (DeviceModel model, const std::map<int, int>& parameters);
+    bool sendParameters (DeviceModel model, const std::vector<std::pair<int, int>>& parameters);
     void sendAcknowledge (DeviceModel model);
 
     bool startQueuedTransfer (DeviceModel model);
@@ -60,20 +62,25 @@ private:
     bool sendPelloTransferStep();
     bool sendHRTransferStep();
     bool writeTransferEnd();
-    void endTransfer (bool dropped);
+    void endTransfer (TransferOutcome outcome);
+    /** Writes a transfer report the device acknowledges, and starts the wait for it. */
+    bool writeAwaitingAck (const HidReport& report);
+    /** The acknowledgement awaited has not come within TransferAnswerLimitMs. */
+    bool isAnswerOverdue() const;
+    /** Another transfer waits for its turn. */
+    bool isTransferQueued() const;
     /** The last report of a connection whose device is still in its manager mode. */
     void leaveManagerModeAtClose();
 
     /** Anything queued or acknowledged that the next scan sends. */
     bool hasQueuedWork() const;
     /** Sleeps until a queue operation, an acknowledgement or a request to close or leave
-        signals, with a 1 ms bound while a transfer step waits for its acknowledgement. */
+        signals, or until the acknowledgement awaited is overdue. */
     void waitForWork();
 
     /** Writes one report, after the pause the device needs since the last one; a failed
         write ends the connection. */
     bool writeReport (const HidReport& report);
-    static double realTimeMs();
     /** The next report waits until the device is ready for it again: at least this long after
         the start of the report just written. */
     void keepQuietFor (int milliseconds);
@@ -94,6 +101,7 @@ private:
     TransferRequest mTransfer;
     juce::uint64 mTransferPosition = 0;
     bool mHeaderPending = false; // a Pello/Orlo header is due once the name is acknowledged
+    double mAckAwaitedSinceMs = 0.0; // real time the report awaiting its acknowledgement went out
     int mHeaderSequence = 0;
     int mChunkIndex = 0;
     int mChunkCount = 0;

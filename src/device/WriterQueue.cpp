@@ -4,8 +4,8 @@
 juce::uint64 WriterQueue::add (QueuedEntry entry)
 {
     entry.mPosition = ++mLastPosition;
-    if (entry.mKind == QueuedEntry::Kind::Transfer)
-        mLastTransferPosition = entry.mPosition;
+    if (entry.mKind != QueuedEntry::Kind::Transfer)
+        mLastEntryPosition = entry.mPosition;
     mEntries.push_back (std::move (entry));
     return mLastPosition;
 }
@@ -14,24 +14,48 @@ juce::uint64 WriterQueue::addParameter (int number, int value)
 {
     if (! mEntries.empty() && mEntries.back().mKind == QueuedEntry::Kind::Parameters)
     {
-        // Still unsent: it carries the newer value, at its own place in the queue.
-        mEntries.back().mParameters[number] = value;
+        // Still unsent: the newer value goes after every value made before it, so a preset
+        // choice never lands over a knob turned after it.
+        auto& parameters = mEntries.back().mParameters;
+        parameters.erase (std::remove_if (parameters.begin(), parameters.end(), [number] (const auto& pending)
+                                          { return pending.first == number; }),
+                          parameters.end());
+        parameters.emplace_back (number, value);
         return mEntries.back().mPosition;
     }
 
     QueuedEntry entry;
     entry.mKind = QueuedEntry::Kind::Parameters;
-    entry.mParameters[number] = value;
+    entry.mParameters.emplace_back (number, value);
     return add (std::move (entry));
 }
 
-std::optional<QueuedEntry> WriterQueue::takeFront()
+std::vector<juce::uint64> WriterQueue::removePreviews()
 {
-    if (mEntries.empty())
+    std::vector<juce::uint64> removed;
+    for (auto entry = mEntries.begin(); entry != mEntries.end();)
+    {
+        if (entry->mKind == QueuedEntry::Kind::Transfer && entry->mTransfer.mPreview)
+        {
+            removed.push_back (entry->mPosition);
+            entry = mEntries.erase (entry);
+        }
+        else
+        {
+            ++entry;
+        }
+    }
+    return removed;
+}
+
+std::optional<QueuedEntry> WriterQueue::takeFirst (const std::function<bool (const QueuedEntry&)>& mayGo)
+{
+    const auto found = std::find_if (mEntries.begin(), mEntries.end(), mayGo);
+    if (found == mEntries.end())
         return std::nullopt;
 
-    auto entry = std::move (mEntries.front());
-    mEntries.pop_front();
+    auto entry = std::move (*found);
+    mEntries.erase (found);
     return entry;
 }
 
@@ -46,7 +70,11 @@ std::optional<int> WriterQueue::findParameter (int number) const
     {
         if (entry->mKind != QueuedEntry::Kind::Parameters)
             continue;
-        if (const auto found = entry->mParameters.find (number); found != entry->mParameters.end())
+
+        const auto& parameters = entry->mParameters;
+        const auto found = std::find_if (parameters.rbegin(), parameters.rend(), [number] (const auto& pending)
+                                         { return pending.first == number; });
+        if (found != parameters.rend())
             return found->second;
     }
     return std::nullopt;

@@ -3,9 +3,9 @@
 #include "protocol/DeviceProtocol.h"
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 /** A handed-over transfer, as startTransfer stored it. */
@@ -17,6 +17,8 @@ struct TransferRequest
     int mSlot = 0;
     juce::String mName;
     std::shared_ptr<const juce::MemoryBlock> mData;
+    /** A preview: a newer one takes its place while it has not started. */
+    bool mPreview = false;
 };
 
 /** What one queue operation of the writer asked to send. */
@@ -42,14 +44,15 @@ struct QueuedEntry
     int mPart = 0;
     /** Command bytes, name or serial characters, block values or request arguments. */
     std::vector<int> mValues;
-    /** Parameters: the value of each pending-parameter number. */
-    std::map<int, int> mParameters;
+    /** Parameters: pending-parameter number and value, in the order they were made. */
+    std::vector<std::pair<int, int>> mParameters;
     TransferRequest mTransfer;
 };
 
 /** The writer's queue: entries leave in the order they were queued. Parameter values queued
-    one after another share one entry, where the latest value of a number wins; a value queued
-    before any other entry still leaves before it. Not thread-safe: the writer guards it. */
+    one after another share one entry and leave in the order they were made; a newer value of
+    a number takes the older one's place at the end. A value queued before any other entry
+    still leaves before it. Not thread-safe: the writer guards it. */
 class WriterQueue
 {
 public:
@@ -57,9 +60,11 @@ public:
     juce::uint64 add (QueuedEntry entry);
     /** Queues a parameter value, merged into the last entry when that holds values too. */
     juce::uint64 addParameter (int number, int value);
+    /** Takes the previews that have not started out of the queue; their positions. */
+    std::vector<juce::uint64> removePreviews();
 
-    const QueuedEntry* front() const { return mEntries.empty() ? nullptr : &mEntries.front(); }
-    std::optional<QueuedEntry> takeFront();
+    /** The first entry that may go, in queue order; nothing when none may. */
+    std::optional<QueuedEntry> takeFirst (const std::function<bool (const QueuedEntry&)>& mayGo);
     void clear() { mEntries.clear(); }
 
     bool isEmpty() const { return mEntries.empty(); }
@@ -69,13 +74,13 @@ public:
 
     /** The position of the last entry queued so far (0 before the first). */
     juce::uint64 getLastPosition() const { return mLastPosition; }
-    /** The position of the last transfer queued so far (0 before the first). */
-    juce::uint64 getLastTransferPosition() const { return mLastTransferPosition; }
+    /** The position of the last entry queued so far that is not a transfer (0 before one). */
+    juce::uint64 getLastEntryPosition() const { return mLastEntryPosition; }
 
     const std::deque<QueuedEntry>& getEntries() const { return mEntries; }
 
 private:
     std::deque<QueuedEntry> mEntries;
     juce::uint64 mLastPosition = 0;
-    juce::uint64 mLastTransferPosition = 0;
+    juce::uint64 mLastEntryPosition = 0;
 };

@@ -620,7 +620,7 @@ void PelloComponent::timerCallback()
     refreshPreviewButtons();
 
     auto* writer = mContext.getWriter();
-    if (! isRefreshAllowed() || (writer != nullptr && writer->mTransferBusy))
+    if (! isRefreshAllowed() || (writer != nullptr && writer->isTransferUnderWay()))
         return;
 
     refreshPresetTriggers();

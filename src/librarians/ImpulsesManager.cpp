@@ -11,6 +11,8 @@ constexpr int EraseMs = 100;
 constexpr int MoveMs = 100;
 constexpr int CabinetWriteMs = 12000;
 constexpr int BankWriteMs = 400;
+/** The device stores a file once it has it whole; an erase or a move is quicker. */
+constexpr int StoreAnswerLimitMs = 10000;
 constexpr int CabinetNameLength = 10;
 constexpr int BankNameLength = 58;
 } // namespace
@@ -126,6 +128,11 @@ int ImpulsesManager::getDefaultDuration (int kind) const
             break;
     }
     return mFrame.getListMode() == 0 ? CabinetWriteMs : BankWriteMs;
+}
+
+int ImpulsesManager::getAnswerLimitMs (const TransferOperation& step) const
+{
+    return step.mState == TransferState::DataSent ? StoreAnswerLimitMs : DefaultAnswerLimitMs;
 }
 
 float ImpulsesManager::getStepProgress()

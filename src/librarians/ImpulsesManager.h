@@ -25,6 +25,7 @@ public:
     void resetStepProgress() override;
     bool closeRun() override;
     int getDefaultDuration (int kind) const override;
+    int getAnswerLimitMs (const TransferOperation& step) const override;
 
 protected:
     int getCapacity (int listMode) const override;

@@ -11,6 +11,11 @@ constexpr int UserEraseMs = 3500;
 constexpr int MoveMs = 650;
 constexpr int CabinetWriteMs = 75000;
 constexpr int UserWriteMs = 7200;
+/** The device is silent while it erases or stores, for several seconds: a few times as long
+    as it usually takes. */
+constexpr int EraseAnswerLimitMs = 20000;
+constexpr int MoveAnswerLimitMs = 10000;
+constexpr int StoreAnswerLimitMs = 20000;
 constexpr int NameLength = 10;
 constexpr int UserBank = 1;
 constexpr int UserImpulseArg = 1;
@@ -78,6 +83,23 @@ void ImpulsesManagerHR310::aboutToSend()
 {
     if (auto* reader = mContext.getReader())
         mListTimeAtSend = reader->mListTimes[mFrame.getListMode()].load();
+}
+
+int ImpulsesManagerHR310::getAnswerLimitMs (const TransferOperation& step) const
+{
+    switch (step.mState)
+    {
+        case TransferState::EraseSent:
+            return EraseAnswerLimitMs;
+        case TransferState::DataSent:
+            return StoreAnswerLimitMs;
+        case TransferState::CommandSent:
+            return MoveAnswerLimitMs;
+        case TransferState::New:
+        case TransferState::Done:
+            break;
+    }
+    return DefaultAnswerLimitMs;
 }
 
 bool ImpulsesManagerHR310::isStepAnswered (DeviceReader& reader)

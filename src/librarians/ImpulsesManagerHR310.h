@@ -26,6 +26,7 @@ public:
     void resetStepProgress() override;
     bool closeRun() override;
     int getDefaultDuration (int kind) const override;
+    int getAnswerLimitMs (const TransferOperation& step) const override;
     bool checksProgressEstimate() const override { return true; }
 
 protected:

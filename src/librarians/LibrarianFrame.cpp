@@ -138,7 +138,7 @@ void LibrarianFrame::pageGoingAway()
     if (! mRun.abandon())
         return;
 
-    const auto report = makeRunReport (true, false);
+    const auto report = makeRunReport (RunEnd::PageGoingAway);
     mContext.getMessages().postReport ("Warning", report.first, report.second);
 }
 
@@ -518,11 +518,15 @@ void LibrarianFrame::followRun (LibrarianRun::Tick tick)
             break;
 
         case LibrarianRun::Tick::Finished:
-            endOfRun (false);
+            endOfRun (RunEnd::Finished);
             break;
 
         case LibrarianRun::Tick::LinkLost:
-            endOfRun (true);
+            endOfRun (RunEnd::LinkLost);
+            break;
+
+        case LibrarianRun::Tick::Unanswered:
+            endOfRun (RunEnd::Unanswered);
             break;
 
         case LibrarianRun::Tick::Idle:
@@ -539,7 +543,7 @@ void LibrarianFrame::showProgress (bool visible)
         c->setVisible (visible && ! mTotalProgressOnly);
 }
 
-void LibrarianFrame::endOfRun (bool linkLost)
+void LibrarianFrame::endOfRun (RunEnd end)
 {
     juce::Component::SafePointer<LibrarianFrame> alive (this);
 
@@ -549,10 +553,10 @@ void LibrarianFrame::endOfRun (bool linkLost)
     setActionText ({});
     repaint();
 
-    const bool closeNow = mCloseAfterRun && ! linkLost;
+    const bool closeNow = mCloseAfterRun && end == RunEnd::Finished;
     mCloseAfterRun = false;
 
-    const auto run = makeRunReport (linkLost, linkLost);
+    const auto run = makeRunReport (end);
     if (run.first.isNotEmpty())
     {
         report (run.first, run.second);
@@ -564,12 +568,12 @@ void LibrarianFrame::endOfRun (bool linkLost)
         mPage.closePage();
 }
 
-std::pair<juce::String, juce::Array<ReportEntry>> LibrarianFrame::makeRunReport (bool stoppedEarly, bool linkLost)
+std::pair<juce::String, juce::Array<ReportEntry>> LibrarianFrame::makeRunReport (RunEnd end)
 {
     juce::Array<ReportEntry> entries;
     juce::String heading;
 
-    if (stoppedEarly)
+    if (end != RunEnd::Finished)
     {
         // A step whose reports went out, or still may (its link is not closed yet), may be on
         // the device: it is told apart from what certainly was not written.
@@ -593,7 +597,9 @@ std::pair<juce::String, juce::Array<ReportEntry>> LibrarianFrame::makeRunReport 
                 entries.add (entry);
         }
 
-        heading = juce::String (linkLost ? "The link to the device was lost and the run stopped" : "The run stopped before its end")
+        heading = juce::String (end == RunEnd::LinkLost     ? "The link to the device was lost and the run stopped"
+                                : end == RunEnd::Unanswered ? "The device did not answer in time and the run stopped"
+                                                            : "The run stopped before its end")
                   + ": " + juce::String (done) + " of " + juce::String (steps.size()) + " steps were done"
                   + (unconfirmed == 0 ? juce::String() : ", " + juce::String (unconfirmed) + (unconfirmed == 1 ? " was" : " were") + " sent but not confirmed")
                   + ", and nothing more was sent."

@@ -14,8 +14,8 @@
     bars and the time left. It turns drags, trash drops and the Delete key into the page's
     steps and runs them through its LibrarianRun; the page supplies only its lists, steps and
     the meaning of its drops. The engine runs when the device answers; its timer runs only
-    during a run (as the timeout that notices a silent device, and the pace of the steps a page
-    paces) or a drag. Message thread only. */
+    during a run (to look at the steps' limits, and as the pace of the steps a page paces) or a
+    drag. Message thread only. */
 class LibrarianFrame : public juce::Component,
                        public juce::DragAndDropContainer,
                        private juce::MultiTimer,
@@ -134,10 +134,19 @@ private:
     void showDragAction();
     void refreshFromDevice();
     void followRun (LibrarianRun::Tick tick);
-    void endOfRun (bool linkLost);
+
+    /** How a run came to its end. */
+    enum class RunEnd
+    {
+        Finished,
+        LinkLost,
+        Unanswered, // the device did not answer a step, or what ends the run, in time
+        PageGoingAway
+    };
+    void endOfRun (RunEnd end);
     /** What the run that just ended or was abandoned has to tell: a heading and one entry per
         step not done, file not sent and preset not written; an empty heading for nothing. */
-    std::pair<juce::String, juce::Array<ReportEntry>> makeRunReport (bool stoppedEarly, bool linkLost);
+    std::pair<juce::String, juce::Array<ReportEntry>> makeRunReport (RunEnd end);
     /** The action display of a drag (or drop) over the device list. */
     static juce::String deviceListAction (bool fromSelf, bool insert);
     void showProgress (bool visible);

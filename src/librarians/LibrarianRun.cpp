@@ -49,8 +49,14 @@ LibrarianRun::Tick LibrarianRun::tick()
         if (! mStepReady)
         {
             if (! mSteps.isStepAnswered (*reader))
-                return result;
+            {
+                if (! isAnswerOverdue (mOperations.getReference (mCurrentStep), now))
+                    return result;
+                abandon();
+                return Tick::Unanswered;
+            }
             mStepReady = true; // the answer is kept until the step goes on
+            mAnswerAwaitedSince = 0;
         }
 
         // A paced step ends on the tick after it was sent, and the next one goes on the tick
@@ -64,6 +70,7 @@ LibrarianRun::Tick LibrarianRun::tick()
 
         reader->mOperationDone = false;
         mStepReady = false;
+        mAnswerAwaitedSince = 0;
         result = Tick::Stepped;
 
         const bool wasPaced = std::exchange (mPaced, false);
@@ -97,10 +104,48 @@ LibrarianRun::Tick LibrarianRun::tick()
 
     // What ends the run goes after everything the steps queued.
     if (! mSteps.canSendNext() || ! mSteps.closeRun())
+    {
+        if (isClosingOverdue (Clock::nowMs()))
+        {
+            abandon();
+            return Tick::Unanswered;
+        }
         return result == Tick::Stepped ? result : Tick::Closing;
+    }
 
     endRun();
     return Tick::Finished;
+}
+
+bool LibrarianRun::isAnswerOverdue (const TransferOperation& step, juce::int64 now)
+{
+    if (step.mReceipt.getFailure() != TransferOutcome::Pending)
+        return true;
+
+    // Still going out: the writer gives a transfer up when the device stops acknowledging it.
+    if (! step.mReceipt.isEmpty() && ! step.mReceipt.isSent())
+    {
+        mAnswerAwaitedSince = 0;
+        return false;
+    }
+
+    if (mAnswerAwaitedSince == 0)
+        mAnswerAwaitedSince = now;
+    return now - mAnswerAwaitedSince > mSteps.getAnswerLimitMs (step);
+}
+
+bool LibrarianRun::isClosingOverdue (juce::int64 now)
+{
+    // A flush of the disk is no silence of the device.
+    if (! mSteps.isClosingOnDevice())
+    {
+        mClosingAwaitedSince = 0;
+        return false;
+    }
+
+    if (mClosingAwaitedSince == 0)
+        mClosingAwaitedSince = now;
+    return now - mClosingAwaitedSince > ClosingAnswerLimitMs;
 }
 
 void LibrarianRun::stepDone (TransferOperation& step, juce::int64 now)
@@ -141,6 +186,7 @@ void LibrarianRun::endRun()
     mOperations.clearQuick();
     mFileProgress = mTotalProgress = 0.0;
     mRunStartTime = mStepStartTime = mTimeLeft = 0;
+    mAnswerAwaitedSince = mClosingAwaitedSince = 0;
     mTimeLeftTick = 0;
     mRunLink = {};
     mSteps.runEnded();

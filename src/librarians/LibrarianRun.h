@@ -6,10 +6,13 @@
 
 /** The step queue of a librarian page and the run that sends it. A step the device answers
     ends when its answer is seen and the next one goes out in the same turn; a step the page
-    paces ends on the next tick. The run belongs to the link it started on: once that link is
-    gone (unplugged, restarted, another device chosen), nothing more is sent and the run is
-    abandoned. It holds no window: the page feeds it and shows what it reports, and tests drive
-    it against the simulated devices. Message thread only. */
+    paces ends on the next tick. Every wait for the device has a limit: a step whose transfer
+    the writer gave up, a step not answered within its page's limit once it went out whole, or
+    an end of the run the device does not answer, stops the run. The run also belongs to the
+    link it started on: once that link is gone (unplugged, restarted, another device chosen),
+    nothing more is sent and the run is abandoned. It holds no window: the page feeds it and
+    shows what it reports, and tests drive it against the simulated devices. Message thread
+    only. */
 class LibrarianRun
 {
 public:
@@ -21,8 +24,12 @@ public:
         Stepped, // a step was sent or ended
         Closing, // every step is done; the page's closing condition is not met yet
         Finished, // the run ended this tick
-        LinkLost // the device link went away: the run was abandoned
+        LinkLost, // the device link went away: the run was abandoned
+        Unanswered // the device did not answer in time: the run was abandoned
     };
+
+    /** How long the device may take to answer what ends a run (its own limit per wait). */
+    static constexpr int ClosingAnswerLimitMs = 10000;
 
     /** The first estimate is shown this long after the start of a run. */
     static constexpr juce::int64 TimeLeftDelayMs = 5000;
@@ -81,6 +88,10 @@ public:
 private:
     void endRun();
     bool linkHolds();
+    /** The step sent last waits longer for its answer than it may, or its transfer was given up. */
+    bool isAnswerOverdue (const TransferOperation& step, juce::int64 now);
+    /** What ends the run has waited for the device longer than it may. */
+    bool isClosingOverdue (juce::int64 now);
     /** The current step is over: the next one may go. */
     void stepDone (TransferOperation& step, juce::int64 now);
     void updateProgress();
@@ -97,6 +108,8 @@ private:
     bool mPaced = false; // the step sent last is one the page paces
     double mFileProgress = 0.0, mTotalProgress = 0.0;
     juce::int64 mRunStartTime = 0, mStepStartTime = 0;
+    juce::int64 mAnswerAwaitedSince = 0; // the step sent last went out whole; 0 while it has not
+    juce::int64 mClosingAwaitedSince = 0; // what ends the run waits for the device; 0 while not
     juce::int64 mTimeLeft = 0;
     int mTimeLeftTick = 0;
     juce::Array<juce::File> mFailedFiles;

@@ -5,3 +5,8 @@ bool LibrarianSteps::isStepAnswered (DeviceReader& reader)
 {
     return reader.mOperationDone;
 }
+
+int LibrarianSteps::getAnswerLimitMs (const TransferOperation&) const
+{
+    return DefaultAnswerLimitMs;
+}

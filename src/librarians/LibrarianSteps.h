@@ -38,6 +38,14 @@ public:
         page waits for more. */
     virtual bool isStepAnswered (DeviceReader& reader);
 
+    /** How long the device may take to answer the step sent last, counted from when all of it
+        went out; past it the run stops. Fitted to what the device does for the step. */
+    virtual int getAnswerLimitMs (const TransferOperation& step) const;
+    static constexpr int DefaultAnswerLimitMs = 5000;
+
+    /** Whether what ends the run waits for the device now (a flush of the disk does not). */
+    virtual bool isClosingOnDevice() const { return true; }
+
     /** The progress 0..1 of the step under way, and its reset when a step ends. */
     virtual float getStepProgress() = 0;
     virtual void resetStepProgress() = 0;

@@ -331,7 +331,11 @@ void PresetsPage::noteNotFlushed (const juce::Array<juce::File>& failed)
 ReportEntry PresetsPage::describeStep (const TransferOperation& step, bool sent) const
 {
     const auto slotName = [this] (int slot)
-    { return "Slot " + juce::String (slot) + " \"" + mContext.getModel().getPresetName (slot).trim() + "\""; };
+    {
+        // A slot without a name is named by its number alone.
+        const auto name = mContext.getModel().getPresetName (slot).trim();
+        return "Slot " + juce::String (slot) + (name.isEmpty() ? juce::String() : " \"" + name + "\"");
+    };
     const auto slot = juce::String (step.mSlot);
 
     switch (static_cast<PresetStepKind> (step.mKind))

@@ -52,6 +52,7 @@ public:
     bool closeRun() final;
     /** The files of a run that ends early still go to the disk; a failure is told on its own. */
     void runEnded() override;
+    bool isClosingOnDevice() const override { return ! mClosedOnDevice; }
     int getDefaultDuration (int) const override { return 0; }
 
     void resized() override;

@@ -18,10 +18,15 @@ juce::String versionText (int major, int minor)
     return FirmwareVersion { major, minor }.toString();
 }
 
-// No transfer report waits to go out or for its acknowledgement.
-bool isWriterIdle (const DeviceWriter& w)
+/** Why the writer gave a part up, in the page's words; empty while it was not. */
+juce::String describeFailure (TransferOutcome failure)
 {
-    return ! w.isTransferQueued() && ! w.mAwaitingAck && ! w.mAckReceived;
+    const juce::String stopped = ", and the update stopped. Please run the update again.";
+    if (failure == TransferOutcome::Abandoned)
+        return "The device abandoned the firmware transfer" + stopped;
+    if (failure == TransferOutcome::Unanswered)
+        return "The device did not answer during the firmware transfer" + stopped;
+    return {};
 }
 } // namespace
 
@@ -165,12 +170,15 @@ juce::String CorvaneUpdateComponent::sendFile (const juce::File& file, TransferK
     updateButton.setEnabled (false);
     w->setProgress (0.0f); // a part is complete only at 1.0 of its own
     const int size = (int) data->getSize();
+    const auto queued = w->getQueuePosition();
     if (! w->startTransfer (kind, size, 0, file.getFileNameWithoutExtension(), 0, std::move (data)))
     {
         updateButton.setEnabled (true);
         return busy;
     }
 
+    mPartReceipt = w->makeReceipt (queued);
+    mDeviceSignMs = 0;
     return {};
 }
 
@@ -208,10 +216,19 @@ void CorvaneUpdateComponent::timerCallback()
     updateButton.setVisible (false);
     central.mLastReportTime = Clock::nowMs();
 
-    if (mStep == Step::SendingPello)
-        followPelloTransfer();
-    else if (const auto failure = followHRTransfer(); failure.isNotEmpty())
+    if (const auto failure = mStep == Step::SendingPello ? followPelloTransfer() : followHRTransfer(); failure.isNotEmpty())
         fail (failure);
+}
+
+juce::String CorvaneUpdateComponent::followPart()
+{
+    if (const auto failure = describeFailure (mPartReceipt.getFailure()); failure.isNotEmpty())
+        return failure;
+
+    // A link that went down has forgotten the transfer: back to offering it, as when it went.
+    if (! mPartReceipt.mayHaveGoneOut())
+        abandonTransfer();
+    return {};
 }
 
 juce::String CorvaneUpdateComponent::followHRTransfer()
@@ -226,20 +243,11 @@ juce::String CorvaneUpdateComponent::followHRTransfer()
     const bool partB = mStep == Step::SendingPartB;
     mProgress = w->mProgress.load() / 2.0 + (partB ? 0.5 : 0.0);
 
-    // Only the device's own word counts as giving up: a busy machine can hold the writer or
-    // the reader between an acknowledgement and the next chunk for any number of ticks.
-    if (w->mTransferAbandoned)
-        return "The device abandoned the firmware transfer. Please try again.";
-
-    // A part counts as sent only once the device has acknowledged every chunk of it: the
-    // writer's progress reaches 1 when it takes the last acknowledgement.
-    if (! isWriterIdle (*w) || w->mProgress.load() < 1.0f)
-    {
-        // A reopened link has forgotten the transfer: back to offering it, as when it went down.
-        if (! w->mTransferBusy)
-            abandonTransfer();
-        return {};
-    }
+    // A part counts as sent only once the device has acknowledged every chunk of it; a busy
+    // machine may hold the writer or the reader for any number of ticks meanwhile, but a device
+    // that stops answering makes the writer give the part up.
+    if (! mPartReceipt.isSent())
+        return followPart();
 
     if (partB)
     {
@@ -272,15 +280,19 @@ juce::String CorvaneUpdateComponent::sendPartB()
     return {};
 }
 
-void CorvaneUpdateComponent::followPelloTransfer()
+juce::String CorvaneUpdateComponent::followPelloTransfer()
 {
     auto* r = mContext.getReader();
     if (r == nullptr)
-        return;
+        return {};
 
+    const auto now = Clock::nowMs();
     const double deviceProgress = r->mProgress.load();
     if (deviceProgress != mProgress)
+    {
         mProgress = deviceProgress;
+        mDeviceSignMs = now;
+    }
 
     if (mProgress == 1.0)
     {
@@ -288,7 +300,19 @@ void CorvaneUpdateComponent::followPelloTransfer()
         r->setProgress (0.0f);
         mProgress = 0.0;
         scanFirmwareFiles();
+        return {};
     }
+
+    if (! mPartReceipt.isSent())
+        return followPart();
+
+    // Sent whole: the device now stores it and reports how far it got. Silence past the limit
+    // is a device that will not finish.
+    if (mDeviceSignMs == 0)
+        mDeviceSignMs = now;
+    if (now - mDeviceSignMs > DeviceSilenceLimitMs)
+        return "The device did not answer after the firmware was sent. The update stopped. Please restart your Corvane and run the update again.";
+    return {};
 }
 
 void CorvaneUpdateComponent::completeUpdate()

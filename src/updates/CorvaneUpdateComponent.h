@@ -2,6 +2,7 @@
 
 #include "controls/PageContext.h"
 #include "data/FirmwareFiles.h"
+#include "device/WriterReceipt.h"
 #include "device/protocol/DeviceProtocol.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>
@@ -37,6 +38,9 @@ public:
 
     /** Pause between the two parts of an HR-310 or KS-640 firmware. */
     static constexpr int PauseBetweenPartsMs = 1000;
+    /** How long a Pello or Orlo that has the whole firmware may go without reporting how far
+        it got storing it. */
+    static constexpr int DeviceSilenceLimitMs = 20000;
     static constexpr int TickMs = 50;
 
 private:
@@ -52,10 +56,13 @@ private:
     /** Reads a chosen file whole and hands it to the writer: the reason it was not sent, or
         empty when it was. */
     juce::String sendFile (const juce::File& file, TransferKind kind);
-    /** The next step of an HR-310 or KS-640 update: the failure to report, or empty. */
+    /** The next step of an update: the failure to report, or empty. */
     juce::String followHRTransfer();
+    juce::String followPelloTransfer();
+    /** A part the writer has not sent whole yet: the failure to report when it gave the part
+        up; back to offering the firmware when its link went down. */
+    juce::String followPart();
     juce::String sendPartB();
-    void followPelloTransfer();
     void completeUpdate();
     /** Back to offering the firmware: the transfer forgotten, the bar hidden, so Update can
         run again. */
@@ -67,6 +74,8 @@ private:
     PageContext mContext;
     Step mStep = Step::Idle;
     juce::int64 mPauseStartMs = 0;
+    WriterReceipt mPartReceipt; // the part being sent
+    juce::int64 mDeviceSignMs = 0; // the last change of the device's own progress, 0 before
     int mScannedModel = -1;
     juce::String mScannedSerial;
     double mProgress = 0.0;

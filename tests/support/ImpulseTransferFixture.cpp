@@ -16,7 +16,7 @@ void ImpulseTransferFixture::connect (DeviceModel deviceModel)
                            ConnectMs));
     mWriter = DeviceWriterThread::getInstance (false);
     ASSERT_TRUE (runUntil ([&]
-                           { return ! mWriter->mTransferBusy && ! mWriter->mAwaitingAck; },
+                           { return ! mWriter->isTransferUnderWay(); },
                            ConnectMs));
     mDevice->clearHostLog();
 }
@@ -24,7 +24,7 @@ void ImpulseTransferFixture::connect (DeviceModel deviceModel)
 bool ImpulseTransferFixture::deviceReceives (size_t count)
 {
     return runUntil ([&]
-                     { return mDevice->getReceivedTransfers().size() >= count && ! mWriter->mTransferBusy; },
+                     { return mDevice->getReceivedTransfers().size() >= count && ! mWriter->isTransferUnderWay(); },
                      TransferMs);
 }
 

@@ -24,11 +24,22 @@ public:
     static bool dispatchUntil (const std::function<bool()>& condition, int timeoutMs = DispatchTimeoutMs);
     static constexpr int DispatchTimeoutMs = 30000;
 
-    /** A writer whose thread never runs; drain takes what was queued as if it had been sent. */
+    /** A writer whose thread never runs; drain takes what was queued as if it had been sent
+        on a link that then went, sendAll as if it went out whole on this one. */
     class Writer : public DeviceWriterThread
     {
     public:
         void drain() { resetQueue(); }
+
+        void sendAll()
+        {
+            std::lock_guard<std::mutex> lock (mQueueLock);
+            mWriterProgress->mWrittenUpTo = mQueue.getLastEntryPosition();
+            for (const auto& entry : mQueue.getEntries())
+                if (entry.mKind == QueuedEntry::Kind::Transfer)
+                    mWriterProgress->setOutcome (entry.mPosition, TransferOutcome::Sent);
+            mQueue.clear();
+        }
     };
 
     juce::int64 mNow = 100000;

@@ -15,6 +15,24 @@ public:
     std::vector<std::vector<int>> takeCommands();
     /** Whether an acknowledgement is pending; clears it. */
     bool takeAcknowledge();
+
+    /** A transfer report waits for its acknowledgement, as the writer leaves it after a write. */
+    void awaitAcknowledge()
+    {
+        mAwaitingAck = true;
+        mAckReceived = false;
+        mTransferDropped = false;
+    }
+    /** No transfer report waits for anything. */
+    void awaitNothing()
+    {
+        mAwaitingAck = false;
+        mAckReceived = false;
+    }
+    bool isAwaitingAcknowledge() const { return mAwaitingAck; }
+    bool isAcknowledged() const { return mAckReceived; }
+    /** The device gave the transfer under way up: the writer ends it on its next scan. */
+    bool isTransferDropped() const { return mTransferDropped; }
 };
 
 using CommandList = std::vector<std::vector<int>>;

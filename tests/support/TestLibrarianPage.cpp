@@ -128,7 +128,7 @@ bool TestLibrarianPage::closeRun()
 {
     // Like the HR-310 page: "BUSY" for one tick, then the run is over.
     mFrame.setActionText ("BUSY");
-    if (++mClosingTicks < 2)
+    if (++mClosingTicks < 2 || mHoldClosing)
         return false;
 
     mClosingTicks = 0;

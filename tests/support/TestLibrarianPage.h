@@ -54,6 +54,7 @@ public:
     std::vector<Sent> mSent;
     int mCloseRequests = 0;
     int mClosingTicks = 0; // ticks of the closing phase so far
+    bool mHoldClosing = false; // the end of the run waits for an answer that does not come
     float mProgress = 0.0f;
     int mDefaultDurationMs = 4000;
     PageContext mContext;

@@ -38,7 +38,7 @@ protected:
     ReceivedTransfer receivedAfter (size_t before)
     {
         EXPECT_TRUE (runUntil ([&]
-                               { return mDevice->getReceivedTransfers().size() > before && ! mWriter->mAwaitingAck; },
+                               { return mDevice->getReceivedTransfers().size() > before && ! mWriter->isTransferUnderWay(); },
                                TransferMs));
         const auto transfers = mDevice->getReceivedTransfers();
         return transfers.empty() ? ReceivedTransfer {} : transfers.back();

@@ -293,7 +293,7 @@ TEST_F (ImpulsesManagerEndToEnd, UnpluggingMidRunLosesNoFileAndThePageRunsAgainO
     devices.mInsertDrop = true;
     frame().wakeEngine();
     ASSERT_TRUE (runUntil ([&]
-                           { return mWriter->mTransferBusy.load(); },
+                           { return mWriter->isTransferUnderWay(); },
                            RunMs));
     mDevice->unplug();
 
@@ -323,6 +323,35 @@ TEST_F (ImpulsesManagerEndToEnd, UnpluggingMidRunLosesNoFileAndThePageRunsAgainO
     ASSERT_TRUE (dropAndRun ({ 2 }, used, true));
     EXPECT_TRUE (deviceCabinets().contains ("New 3"));
     EXPECT_TRUE (mMessages.getCalls().empty());
+}
+
+// The device stops acknowledging the image of the first write: the run stops within the
+// writer's limit with its report, and the page runs again once the device answers.
+TEST_F (ImpulsesManagerEndToEnd, AWriteTheDeviceStopsAcknowledgingStopsTheRunWithItsReport)
+{
+    connect (DeviceModel::Pello);
+    setMemory ({ "Cab 0", "Cab 1" }, {});
+    refreshPelloLists();
+    for (auto name : { "New 1.spk", "New 2.spk" })
+        SyntheticCabinet::writeFile (model().mFactoryImpulseFolder, name);
+    openPello();
+
+    mDevice->setDroppingAcknowledgements (true);
+    ASSERT_TRUE (dropAndRun ({ 0, 1 }, 2, true));
+    ASSERT_FALSE (mMessages.getCalls().empty());
+    const auto report = mMessages.getCalls().back();
+    EXPECT_EQ (report.mTitle, "Warning");
+    EXPECT_EQ (report.mText, "The device did not answer in time and the run stopped: 0 of 2 steps were done, and nothing more was sent. Not done:");
+    ASSERT_EQ (report.mEntries.size(), 2);
+    EXPECT_EQ (report.mEntries[0].mName, "New 1.spk");
+    EXPECT_EQ (report.mEntries[0].mReason, "Not written into slot 2.");
+    EXPECT_EQ (report.mEntries[1].mName, "New 2.spk");
+    EXPECT_TRUE (mDevice->getReceivedTransfers().empty());
+    EXPECT_TRUE (frame().areControlsEnabled());
+
+    mDevice->setDroppingAcknowledgements (false);
+    ASSERT_TRUE (dropAndRun ({ 0 }, 2, true));
+    EXPECT_EQ (deviceCabinets(), (juce::StringArray { "Cab 0", "Cab 1", "New 1" }));
 }
 
 TEST_F (ImpulsesManagerEndToEnd, TheHRPageUsesWireSlotsAndTheManagerModeOfTheDevice)

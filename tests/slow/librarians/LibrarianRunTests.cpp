@@ -81,3 +81,32 @@ TEST_F (LibrarianRunTest, AnUnplugAtAnyStepStopsTheRunAndLosesNothing)
         EXPECT_TRUE (page.mFrame.areControlsEnabled());
     }
 }
+
+// A device that goes silent in the middle of a run: the step's limit stops the run before the
+// link's own silence would.
+TEST_F (LibrarianRunTest, AStepTheDeviceNeverAnswersStopsTheRunWithItsReport)
+{
+    RecordingMessageService messages;
+    auto pello = plug (DeviceModel::Pello);
+    ASSERT_TRUE (connects (pello, ConnectMs));
+    pello->setLatencyMs (50);
+
+    TemporaryFolder files;
+    TestLibrarianPage page (PageContext::forProgram (model()), files.getFolder(), 10);
+    page.mFrame.startTimers();
+    queueErases (page);
+    ASSERT_TRUE (runUntil ([&]
+                           { return page.mSent.size() >= 1; },
+                           RunMs));
+    pello->setSilent (true);
+
+    ASSERT_TRUE (runUntil ([&]
+                           { return page.mFrame.getRun().isIdle(); },
+                           RunMs));
+    EXPECT_TRUE (page.mFrame.areControlsEnabled());
+    ASSERT_EQ (messages.getCalls().size(), 2u); // the question, then the report
+    EXPECT_EQ (messages.getCalls()[1].mTitle, "Warning");
+    EXPECT_TRUE (messages.getCalls()[1].mText.startsWith ("The device did not answer in time and the run stopped: "))
+        << messages.getCalls()[1].mText;
+    EXPECT_LT ((int) page.mSent.size(), StepCount);
+}

@@ -251,6 +251,40 @@ TEST_F (FirmwareUpdateTest, UnpluggedInTheMiddleTheUpdateCanRunAgain)
     ASSERT_TRUE (runsVersion (hr, 1, 30));
 }
 
+// The device stops acknowledging in the middle of part A: the page says the update stopped, once,
+// and it runs again once the device answers.
+TEST_F (FirmwareUpdateTest, AChunkTheDeviceNeverAcknowledgesStopsTheUpdateWithAWord)
+{
+    auto hr = plugInLoader (DeviceModel::HR310);
+    connectInLoader (hr);
+    OpenBoxMessageService messages;
+    CorvaneUpdateComponent page { PageContext::forProgram (model()) };
+    startSlowHRUpdate (page, hr);
+    ASSERT_TRUE (runUntil ([&]
+                           { return page.getProgress() > 0.1; },
+                           UpdateMs));
+
+    hr->setDroppingAcknowledgements (true);
+    ASSERT_TRUE (runUntil ([&]
+                           { return ! messages.getCalls().empty(); },
+                           UpdateMs));
+    runUntil ([]
+              { return false; },
+              10 * CorvaneUpdateComponent::TickMs);
+    ASSERT_EQ (messages.getCalls().size(), 1u);
+    EXPECT_EQ (messages.getCalls()[0].mText, "The device did not answer during the firmware transfer, and the update stopped. Please run the update again.");
+    EXPECT_FALSE (page.isTransferRunning());
+    EXPECT_FALSE (page.isProgressBarShown());
+
+    hr->setDroppingAcknowledgements (false);
+    hr->setAcknowledgeDelayMs (0);
+    ASSERT_TRUE (runUntil ([&]
+                           { return page.isUpdateButtonShown() && page.isUpdateButtonEnabled(); },
+                           ConnectMs));
+    page.getUpdateButton().triggerClick();
+    ASSERT_TRUE (runsVersion (hr, 2, 12));
+}
+
 TEST_F (FirmwareUpdateTest, APartBGoneDuringPartAIsToldOnceAndTheBarHides)
 {
     expectPartBToldOnce (false);

@@ -189,15 +189,11 @@ TEST_F (ReaderKS640, EveryReportHasItsEffect)
           { EXPECT_TRUE (mReader.mOperationDone); } },
         { "progress {1, 4} does not on the KS-640", { deviceReport (8, { 1, 4 }) }, true, [this] (CentralModel&)
           { EXPECT_FALSE (mReader.mOperationDone); } },
-        { "transfer reset leaves the writer busy", { deviceReport (4, { 113 }) }, false, [this] (CentralModel&)
-          {
-              EXPECT_TRUE (mWriter.mTransferBusy);
-              EXPECT_FALSE (mWriter.mAwaitingAck);
-          } },
+        { "transfer reset gives the transfer up", { deviceReport (4, { 113 }) }, false, [this] (CentralModel&)
+          { EXPECT_TRUE (mWriter.isTransferDropped()); } },
     };
 
-    mWriter.mTransferBusy = true;
-    mWriter.mAwaitingAck = true;
+    mWriter.awaitAcknowledge();
     runCases (DeviceModel::KS640, DeviceMode::Update, cases);
 }
 

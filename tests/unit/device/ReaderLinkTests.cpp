@@ -287,13 +287,11 @@ TEST_F (ReaderLink, ACloseOrQuitDuringTheWaitStopsWithoutHandlingAnything)
     gQuitRequested = false;
 }
 
-TEST_F (ReaderLink, AnOpenedConnectionResetsTheHandshakeAndReportsOpen)
+TEST_F (ReaderLink, AnOpenedConnectionReportsOpen)
 {
     selectDevice (DeviceModel::HR310);
     auto& central = model();
     central.mDeviceMode = DeviceMode::Normal;
-    mWriter.mAwaitingAck = true;
-    mWriter.mAckReceived = true;
     mReader.mCloseRequested = true;
 
     mReader.startThread();
@@ -309,8 +307,6 @@ TEST_F (ReaderLink, AnOpenedConnectionResetsTheHandshakeAndReportsOpen)
         juce::Thread::sleep (1);
 
     EXPECT_TRUE (mReader.mDeviceOpen);
-    EXPECT_FALSE (mWriter.mAwaitingAck);
-    EXPECT_FALSE (mWriter.mAckReceived);
     EXPECT_EQ (mReader.mParameterCount, 70);
     EXPECT_EQ (central.mDeviceMode, DeviceMode::Update);
     EXPECT_GE (central.mLastReportTime, 5000);

@@ -109,18 +109,18 @@ TEST_F (ReaderPello, RepliesDriveTheWriterAndThePages)
         int mCode;
         bool mAcknowledged;
         bool mOperationDone;
-        bool mBusyAfter;
+        bool mDroppedAfter;
         bool mAwaitingAfter;
         bool mAckReceivedAfter;
     };
 
     const ReplyCase cases[] {
-        { 13, true, true, false, false, false }, // transfer finished
-        { 112, false, false, true, false, true }, // transfer acknowledged while awaited
-        { 113, false, false, false, false, false }, // transfer reset clears busy here
-        { 102, false, false, true, true, false }, // ignored
-        { 14, true, false, true, true, false }, // any other code: acknowledged only
-        { 101, true, false, true, true, false }, // an HR-310 reply means nothing here
+        { 13, true, true, false, true, false }, // transfer finished
+        { 112, false, false, false, false, true }, // transfer acknowledged while awaited
+        { 113, false, false, true, true, false }, // transfer reset: the writer gives it up
+        { 102, false, false, false, true, false }, // ignored
+        { 14, true, false, false, true, false }, // any other code: acknowledged only
+        { 101, true, false, false, true, false }, // an HR-310 reply means nothing here
     };
 
     for (const auto& reply : cases)
@@ -128,26 +128,23 @@ TEST_F (ReaderPello, RepliesDriveTheWriterAndThePages)
         SCOPED_TRACE (reply.mCode);
         selectDevice (DeviceModel::Pello);
         mReader.mOperationDone = false;
-        mWriter.mTransferBusy = true;
-        mWriter.mAwaitingAck = true;
-        mWriter.mAckReceived = false;
+        mWriter.awaitAcknowledge();
         mWriter.takeAcknowledge();
 
         feed (deviceReport (4, { reply.mCode, 7 }));
 
         EXPECT_EQ (mWriter.takeAcknowledge(), reply.mAcknowledged);
         EXPECT_EQ (mReader.mOperationDone.load(), reply.mOperationDone);
-        EXPECT_EQ (mWriter.mTransferBusy.load(), reply.mBusyAfter);
-        EXPECT_EQ (mWriter.mAwaitingAck.load(), reply.mAwaitingAfter);
-        EXPECT_EQ (mWriter.mAckReceived.load(), reply.mAckReceivedAfter);
+        EXPECT_EQ (mWriter.isTransferDropped(), reply.mDroppedAfter);
+        EXPECT_EQ (mWriter.isAwaitingAcknowledge(), reply.mAwaitingAfter);
+        EXPECT_EQ (mWriter.isAcknowledged(), reply.mAckReceivedAfter);
         EXPECT_EQ (getRawParameter (64), -1);
     }
 
     // An acknowledgement nobody waits for is dropped.
-    mWriter.mAwaitingAck = false;
-    mWriter.mAckReceived = false;
+    mWriter.awaitNothing();
     feed (deviceReport (4, { 112 }));
-    EXPECT_FALSE (mWriter.mAckReceived);
+    EXPECT_FALSE (mWriter.isAcknowledged());
 }
 
 TEST_F (ReaderPello, ListsBecomeVisibleOnlyWithTheirListReadyReply)

@@ -36,7 +36,7 @@ protected:
     void open (DeviceModel deviceModel)
     {
         selectDevice (deviceModel);
-        mWriter = std::make_unique<DeviceWriterThread>();
+        mWriter = std::make_unique<ScannedWriter>();
         ASSERT_TRUE (mWriter->openDevice());
         mDevice->clearHostLog();
     }
@@ -70,7 +70,7 @@ protected:
         return scan();
     }
 
-    std::unique_ptr<DeviceWriterThread> mWriter;
+    std::unique_ptr<ScannedWriter> mWriter;
 };
 
 std::array<int, 70> countingValues()
@@ -107,8 +107,8 @@ TEST_F (WriterScan, OneScanSendsTheQueueInItsOrder)
         { 4, 114 }, // the serial
         { 3, 4 }, // the preset name
         { 2, 100 }, // the block, in one part on a Pello
-        { 1, 1 },
-        { 1, 3 }, // values queued one after another go out together, by number
+        { 1, 3 },
+        { 1, 1 }, // values queued one after another go out together, in the order made
         { 4, 11 },
         { 4, 9 },
         { 4, 10 },
@@ -231,7 +231,7 @@ TEST_F (WriterScan, OutOfRangeCallsAreIgnored)
     EXPECT_FALSE (mWriter->startTransfer (static_cast<TransferKind> (9), 10, 1, "x", 0, data));
     EXPECT_FALSE (mWriter->startTransfer (TransferKind::PelloUserImpulse, 10, 1, "x", 300, data));
     EXPECT_FALSE (mWriter->startTransfer (TransferKind::PelloUserImpulse, 10, 1, "x", 0, nullptr));
-    EXPECT_FALSE (mWriter->mTransferBusy);
+    EXPECT_FALSE (mWriter->isTransferUnderWay());
 
     EXPECT_TRUE (scan().empty());
 }
@@ -373,7 +373,7 @@ TEST_F (WriterScan, HRTransferSendsChunksOnAcknowledgementsAndTwoEndReports)
     auto reports = scan();
     ASSERT_EQ (reports.size(), 1u);
     EXPECT_EQ (head (reports[0], 11), (Bytes { 110, 3, 0, 0, 0, 130, 0, 'C', 'a', 'b', 0 }));
-    EXPECT_TRUE (mWriter->mAwaitingAck);
+    EXPECT_TRUE (mWriter->isAwaitingAcknowledge());
     // A second transfer waits for the end of the first.
     EXPECT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 60, 0, "Two", 0, makeData (60)));
 
@@ -392,7 +392,7 @@ TEST_F (WriterScan, HRTransferSendsChunksOnAcknowledgementsAndTwoEndReports)
         EXPECT_EQ (Bytes (reports[0].begin() + 2, reports[0].begin() + 2 + count), Bytes (bytes + 60 * chunk, bytes + 60 * chunk + count));
         EXPECT_EQ (reports[0][(size_t) (2 + count)], 0);
         EXPECT_FLOAT_EQ (mWriter->mProgress, progress[chunk]);
-        EXPECT_TRUE (mWriter->mAwaitingAck);
+        EXPECT_TRUE (mWriter->isAwaitingAcknowledge());
     }
 
     // The end report follows the short last chunk without waiting...
@@ -404,8 +404,8 @@ TEST_F (WriterScan, HRTransferSendsChunksOnAcknowledgementsAndTwoEndReports)
     reports = acknowledgeAndScan();
     EXPECT_EQ (kinds (reports), (std::vector<std::pair<int, int>> { { 112, 0 }, { 110, 3 } }));
     EXPECT_EQ (mWriter->mProgress, 1.0f);
-    EXPECT_TRUE (mWriter->mAwaitingAck);
-    EXPECT_FALSE (mWriter->isTransferQueued());
+    EXPECT_TRUE (mWriter->isAwaitingAcknowledge());
+    EXPECT_FALSE (mWriter->hasQueuedReports());
 }
 
 TEST_F (WriterScan, ShortAndExactTransfersEndCleanly)
@@ -429,7 +429,7 @@ TEST_F (WriterScan, ShortAndExactTransfersEndCleanly)
     reports = acknowledgeAndScan();
     EXPECT_EQ (kinds (reports), (std::vector<std::pair<int, int>> { { 112, 0 } }));
     EXPECT_EQ (mWriter->mProgress, 1.0f);
-    EXPECT_FALSE (mWriter->mAwaitingAck);
+    EXPECT_FALSE (mWriter->isAwaitingAcknowledge());
 
     // An empty HR-310 transfer: header, then the end report.
     ASSERT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 0, 0, "", 0, makeData (0)));
@@ -466,7 +466,9 @@ TEST_F (WriterScan, PelloUserImpulseProgressRunsOverItsChunks)
 
     reports = acknowledgeAndScan();
     EXPECT_EQ (kinds (reports), (std::vector<std::pair<int, int>> { { 112, 0 } }));
-    EXPECT_TRUE (mWriter->mTransferBusy); // until the device reports it finished
+    EXPECT_TRUE (mWriter->isTransferUnderWay()); // until the device reports it finished
+    mWriter->transferFinished();
+    EXPECT_FALSE (mWriter->isTransferUnderWay());
 }
 
 TEST_F (WriterScan, PelloCabinetHeadersAndExactMultiples)
@@ -511,13 +513,19 @@ TEST_F (WriterScan, PelloCabinetHeadersAndExactMultiples)
 TEST_F (WriterScan, AResetDropsTheTransfer)
 {
     open (DeviceModel::Pello);
+    const auto queued = mWriter->getQueuePosition();
     ASSERT_TRUE (mWriter->startTransfer (TransferKind::PelloUserImpulse, 600, 1, "x", 0, makeData (600)));
+    const auto receipt = mWriter->makeReceipt (queued);
     scan();
-    EXPECT_TRUE (mWriter->mAwaitingAck);
+    EXPECT_TRUE (mWriter->isAwaitingAcknowledge());
 
-    mWriter->transferReset (true);
-    EXPECT_FALSE (mWriter->mAwaitingAck);
-    EXPECT_FALSE (mWriter->mTransferBusy);
+    // The next scan gives the transfer up; a late acknowledgement moves nothing.
+    mWriter->transferReset();
+    EXPECT_TRUE (scan().empty());
+    EXPECT_FALSE (mWriter->isAwaitingAcknowledge());
+    EXPECT_FALSE (mWriter->isTransferUnderWay());
+    EXPECT_EQ (receipt.getFailure(), TransferOutcome::Abandoned);
+    EXPECT_FALSE (receipt.mayHaveGoneOut());
     mWriter->transferAcknowledged();
     EXPECT_TRUE (scan().empty());
 
@@ -538,6 +546,135 @@ TEST_F (WriterScan, ALeftoverAcknowledgementDoesNotAdvanceTheNextTransfer)
     ASSERT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 120, 0, "b", 0, makeData (120)));
     const auto reports = scan();
     EXPECT_EQ (kinds (reports), (std::vector<std::pair<int, int>> { { 112, 0 }, { 110, 3 } }));
-    EXPECT_TRUE (mWriter->mAwaitingAck);
+    EXPECT_TRUE (mWriter->isAwaitingAcknowledge());
     EXPECT_TRUE (scan().empty());
+}
+
+//==============================================================================
+TEST_F (WriterScan, ValuesLeaveInTheOrderTheyWereMade)
+{
+    // The preset choice is a value itself: a knob turned after it, even one of a lower number,
+    // must land after it, or the preset overwrites the knob on the device.
+    struct Case
+    {
+        DeviceModel mModel;
+        int mPresetRow;
+        Bytes mPresetReport;
+    };
+    const Case cases[] {
+        { DeviceModel::Pello, 28, { 1, 28, 5 } },
+        { DeviceModel::Orlo, 28, { 1, 28, 5 } },
+        { DeviceModel::HR310, 64, { 1, 141, 5 } },
+        { DeviceModel::KS640, 94, { 1, 140, 5, 0 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mPresetRow);
+        open (c.mModel);
+        mWriter->queueParameter (c.mPresetRow, 5);
+        mWriter->queueParameter (3, 9);
+        const auto reports = scan();
+        ASSERT_EQ (reports.size(), 2u);
+        EXPECT_EQ (head (reports[0], (int) c.mPresetReport.size()), c.mPresetReport);
+        EXPECT_EQ (head (reports[1], 3), (Bytes { 1, 3, 9 }));
+    }
+
+    // The newest value of a number takes its place after the values made before it.
+    open (DeviceModel::HR310);
+    mWriter->queueParameter (3, 1);
+    mWriter->queueParameter (4, 2);
+    mWriter->queueParameter (3, 7);
+    EXPECT_EQ (kinds (scan()), (std::vector<std::pair<int, int>> { { 1, 4 }, { 1, 3 } }));
+    EXPECT_EQ (getRawParameter (3), 7);
+}
+
+TEST_F (WriterScan, OnlyTheNewestWaitingPreviewIsSentAndNothingWaitsForIt)
+{
+    open (DeviceModel::Pello);
+    const auto image = makeData (17 + 120); // a short cabinet header and two chunks
+    const auto preview = [&] (const char* name)
+    {
+        const auto queued = mWriter->getQueuePosition();
+        EXPECT_TRUE (mWriter->startPreviewTransfer (TransferKind::PelloCabinet, 17 + 120, ShortCabinetHeaderArg, name, 0, image));
+        return mWriter->makeReceipt (queued);
+    };
+
+    // The first letter of each preview's name report, in the order sent.
+    juce::String started;
+    const auto note = [&started] (const std::vector<HidReport>& reports)
+    {
+        for (const auto& report : reports)
+            if (report[1] == (int) OutReport::TransferName)
+                started << (char) report[3];
+        return reports;
+    };
+
+    const auto first = preview ("one");
+    EXPECT_EQ (kinds (note (scan())), (std::vector<std::pair<int, int>> { { 113, 0 } }));
+
+    // Chosen while the first is under way: the first goes on, the waiting ones give way to
+    // the newest, and a knob turned meanwhile goes out at once.
+    const auto second = preview ("two");
+    const auto third = preview ("three");
+    mWriter->queueParameter (3, 9);
+    EXPECT_EQ (kinds (scan()), (std::vector<std::pair<int, int>> { { 1, 3 } }));
+    EXPECT_FALSE (second.mayHaveGoneOut());
+    EXPECT_TRUE (third.mayHaveGoneOut());
+
+    // Header, two chunks, then the end of the first and the name of the newest.
+    for (int report = 0; report < 3; ++report)
+        acknowledgeAndScan();
+    EXPECT_EQ (kinds (note (acknowledgeAndScan())), (std::vector<std::pair<int, int>> { { 112, 0 }, { 113, 0 } }));
+    EXPECT_TRUE (first.isSent());
+    for (int report = 0; report < 3; ++report)
+        acknowledgeAndScan();
+    EXPECT_EQ (kinds (acknowledgeAndScan()), (std::vector<std::pair<int, int>> { { 112, 0 } }));
+    EXPECT_TRUE (third.isSent());
+    EXPECT_FALSE (second.isSent());
+    EXPECT_EQ (started, "ot");
+}
+
+TEST_F (WriterScan, EachTransfersReceiptTellsItsOwnOutcome)
+{
+    open (DeviceModel::HR310);
+    const auto transfer = [&] (const char* name)
+    {
+        const auto queued = mWriter->getQueuePosition();
+        EXPECT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 10, 0, name, 0, makeData (10)));
+        return mWriter->makeReceipt (queued);
+    };
+
+    // Two the device abandons, then one it takes.
+    const auto a = transfer ("a");
+    scan();
+    mWriter->transferReset();
+    scan();
+    const auto b = transfer ("b");
+    scan();
+    mWriter->transferReset();
+    scan();
+    const auto c = transfer ("c");
+    scan();
+    acknowledgeAndScan(); // the chunk and the end report
+    EXPECT_FALSE (c.isSent()); // its chunk is not acknowledged yet
+    acknowledgeAndScan();
+
+    for (const auto* receipt : { &a, &b })
+    {
+        EXPECT_FALSE (receipt->isSent());
+        EXPECT_FALSE (receipt->mayHaveGoneOut());
+        EXPECT_EQ (receipt->getFailure(), TransferOutcome::Abandoned);
+    }
+    EXPECT_TRUE (c.isSent());
+    EXPECT_EQ (c.getFailure(), TransferOutcome::Pending);
+
+    // Another connection leaves them as they were; one it cut off was not sent.
+    const auto d = transfer ("d");
+    scan();
+    open (DeviceModel::HR310);
+    EXPECT_EQ (a.getFailure(), TransferOutcome::Abandoned);
+    EXPECT_TRUE (c.isSent());
+    EXPECT_FALSE (d.isSent());
+    EXPECT_FALSE (d.mayHaveGoneOut());
 }

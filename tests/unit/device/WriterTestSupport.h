@@ -1,10 +1,17 @@
 #pragma once
 
-#include "device/DeviceWriter.h"
+#include "device/DeviceWriterThread.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "device/sim/SimulatedDevice.h"
 #include "support/CentralModelFixture.h"
 #include <memory>
+
+/** The writer thread's object, scanned by hand or run, with its handshake in view. */
+class ScannedWriter : public DeviceWriterThread
+{
+public:
+    bool isAwaitingAcknowledge() const { return mAwaitingAck; }
+};
 
 /** A central model with one simulated device of a model selected, on a simulated HID layer. */
 class WriterDeviceFixture : public CentralModelFixture

@@ -2,6 +2,7 @@
 // acknowledgements back: whole transfers, and a writer that sleeps until there is work.
 #include "WriterTestSupport.h"
 #include "data/Impulse96kImage.h"
+#include "data/ModelProfile.h"
 #include "data/RawImpulse.h"
 #include "device/CentralModel.h"
 #include "device/DeviceReaderThread.h"
@@ -100,13 +101,13 @@ protected:
             EXPECT_EQ (received.mArg, c.mArg);
             // The device reports the transfer finished, which frees the writer.
             EXPECT_TRUE (waitUntil ([&]
-                                    { return ! mWriter->mTransferBusy; },
+                                    { return ! mWriter->isTransferUnderWay(); },
                                     TransferWaitMs));
         }
         else
         {
             EXPECT_TRUE (waitUntil ([&]
-                                    { return mWriter->mProgress == 1.0f && ! mWriter->mAwaitingAck; },
+                                    { return mWriter->mProgress == 1.0f && ! mWriter->isTransferUnderWay(); },
                                     TransferWaitMs));
         }
     }
@@ -153,57 +154,59 @@ TEST_F (WriterLink, KS640TransferShorterThanAChunkArrivesWhole)
     runCases ({ { "one short chunk", TransferKind::HRImpulse, 59, 0, 3, "Tiny", "Tiny" } });
 }
 
-TEST_F (WriterLink, ATransferNeverAcknowledgedWaitsWithoutBlockingTheWriter)
+// The device drops the acknowledgement of a header: the transfer is given up once the wait is
+// over its limit, and nothing queued behind it waits for that, a second transfer aside.
+TEST_F (WriterLink, ATransferNeverAcknowledgedIsGivenUpAndTheQueueGoesOn)
 {
     connect (DeviceModel::HR310);
     mDevice->setDroppingAcknowledgements (true);
     mDevice->clearHostLog();
 
+    // Where in the host log the first report that matches is, -1 for nowhere.
+    const auto indexOf = [&] (const std::function<bool (const HidReport&)>& matches)
+    {
+        const auto log = mDevice->getHostLog();
+        const auto found = std::find_if (log.begin(), log.end(), matches);
+        return found == log.end() ? -1 : (int) (found - log.begin());
+    };
+    const auto header = [] (char name)
+    { return [name] (const HidReport& report)
+      { return report[1] == (int) OutReport::TransferHeader && report[8] == name; }; };
+    const auto compare = [] (const HidReport& report)
+    { return report[1] == (int) OutReport::Command && report[2] == (int) DeviceCommand::SetCompare; };
+
+    auto queued = mWriter->getQueuePosition();
     ASSERT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 600, 0, "x", 0, makeData (600)));
+    const auto first = mWriter->makeReceipt (queued);
     ASSERT_TRUE (waitUntil ([&]
-                            { return mWriter->mAwaitingAck.load(); },
+                            { return indexOf (header ('x')) >= 0; },
                             ThreadWaitMs));
+    mDevice->setDroppingAcknowledgements (false);
 
-    // The rest of the queue still goes out while the transfer waits.
+    // A second transfer waits for the end of the first; what comes after it does not.
+    queued = mWriter->getQueuePosition();
+    ASSERT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 60, 0, "y", 0, makeData (60)));
+    const auto second = mWriter->makeReceipt (queued);
     mWriter->queueCommand ({ (int) DeviceCommand::SetCompare, 1 });
-    const auto sawCompare = [&]
-    {
-        for (const auto& report : mDevice->getHostLog())
-            if (report[1] == (int) OutReport::Command && report[2] == (int) DeviceCommand::SetCompare)
-                return true;
-        return false;
-    };
-    EXPECT_TRUE (waitUntil (sawCompare, ThreadWaitMs));
-
-    int chunks = 0;
-    for (const auto& report : mDevice->getHostLog())
-        chunks += report[1] == (int) OutReport::TransferChunk ? 1 : 0;
-    EXPECT_EQ (chunks, 0);
-    EXPECT_TRUE (mWriter->mTransferBusy);
-    EXPECT_TRUE (mWriter->mAwaitingAck);
-    EXPECT_EQ (mWriter->mProgress, 0.0f);
-
-    // A second transfer waits for the end of the first, and holds back what was queued after it.
-    mWriter->queueCommand ({ (int) DeviceCommand::RequestPresetNames });
-    EXPECT_TRUE (mWriter->startTransfer (TransferKind::HRImpulse, 60, 0, "y", 0, makeData (60)));
-    mWriter->queueCommand ({ (int) DeviceCommand::SetCompare, 0 });
-    const auto saw = [&] (int code)
-    {
-        for (const auto& report : mDevice->getHostLog())
-            if (report[1] == (int) OutReport::Command && report[2] == code)
-                return true;
-        return false;
-    };
     EXPECT_TRUE (waitUntil ([&]
-                            { return saw ((int) DeviceCommand::RequestPresetNames); },
+                            { return indexOf (compare) >= 0; },
                             ThreadWaitMs));
-    EXPECT_TRUE (mWriter->isTransferQueued());
-    EXPECT_TRUE (mWriter->isCommandQueued ((int) DeviceCommand::SetCompare));
-    int headers = 0;
-    for (const auto& report : mDevice->getHostLog())
-        headers += report[1] == (int) OutReport::TransferHeader ? 1 : 0;
-    EXPECT_EQ (headers, 1);
-    EXPECT_TRUE (mDevice->getReceivedTransfers().empty());
+    EXPECT_FALSE (first.isSent());
+    EXPECT_TRUE (first.mayHaveGoneOut());
+
+    EXPECT_TRUE (waitUntil ([&]
+                            { return first.getFailure() == TransferOutcome::Unanswered; },
+                            TransferWaitMs));
+    EXPECT_FALSE (first.mayHaveGoneOut());
+    EXPECT_TRUE (waitUntil ([&]
+                            { return second.isSent() && ! mWriter->isTransferUnderWay(); },
+                            TransferWaitMs));
+    EXPECT_EQ (second.getFailure(), TransferOutcome::Pending);
+    EXPECT_LT (indexOf (compare), indexOf (header ('y')));
+
+    const auto received = mDevice->getReceivedTransfers();
+    ASSERT_EQ (received.size(), 1u);
+    EXPECT_EQ (received[0].mName, "y");
 }
 
 TEST_F (WriterLink, ATransferTheDeviceAbandonsEndsUnfinished)
@@ -211,9 +214,11 @@ TEST_F (WriterLink, ATransferTheDeviceAbandonsEndsUnfinished)
     connect (DeviceModel::Orlo);
     mDevice->setAbandoningTransferAfter (3); // name, header, first chunk
 
+    const auto queued = mWriter->getQueuePosition();
     ASSERT_TRUE (mWriter->startTransfer (TransferKind::PelloUserImpulse, 600, 1, "x", 0, makeData (600)));
+    const auto receipt = mWriter->makeReceipt (queued);
     EXPECT_TRUE (waitUntil ([&]
-                            { return ! mWriter->mTransferBusy && ! mWriter->mAwaitingAck; },
+                            { return receipt.getFailure() == TransferOutcome::Abandoned && ! mWriter->isTransferUnderWay(); },
                             ThreadWaitMs));
     EXPECT_LT (mWriter->mProgress, 1.0f);
     EXPECT_TRUE (mDevice->getReceivedTransfers().empty());
@@ -221,6 +226,58 @@ TEST_F (WriterLink, ATransferTheDeviceAbandonsEndsUnfinished)
     // The next transfer goes through.
     mDevice->setAbandoningTransferAfter (-1);
     transferAndCheck ({ "after the abandoned one", TransferKind::PelloUserImpulse, RawImpulse::Size, 1, 0, "x", "x" }, 9);
+}
+
+// Whoever asks while an entry is being written hears that something is still queued: the
+// shut-down and the paced preset steps rely on it.
+TEST_F (WriterLink, QueuedReportsAreToldUntilTheyAreOnTheDevice)
+{
+    connect (DeviceModel::HR310);
+    mDevice->setAcceptDelayMs (3);
+
+    for (int round = 0; round < 300; ++round)
+    {
+        const int value = 40 + round % 2;
+        mWriter->queueParameter (3, value);
+        ASSERT_TRUE (waitUntil ([&]
+                                { return ! mWriter->hasQueuedReports(); },
+                                ThreadWaitMs));
+        const auto log = mDevice->getHostLog();
+        ASSERT_TRUE (std::any_of (log.begin(), log.end(), [value] (const HidReport& report)
+                                  { return report[1] == (int) OutReport::SetParameter && report[2] == 3 && report[3] == value; }))
+            << "round " << round;
+        mDevice->clearHostLog();
+    }
+}
+
+// A preset chosen, then a knob of a lower number turned, both before the writer took either: the
+// device loads the preset first, and keeps the knob's value.
+TEST_F (WriterLink, AKnobTurnedAfterAPresetChoiceStaysOnTheDevice)
+{
+    for (auto deviceModel : { DeviceModel::Pello, DeviceModel::Orlo })
+    {
+        SCOPED_TRACE (getModelProfile (deviceModel).mDisplayName);
+        DeviceWriterThread::releaseAll (ThreadWaitMs);
+        DeviceReaderThread::releaseAll (ThreadWaitMs);
+        connect (deviceModel);
+
+        constexpr int presetRow = 28, presence = 3, preset = 5;
+        const int presetsValue = mDevice->getState().mPresets[preset].mValues[presence];
+        const int value = presetsValue == 40 ? 41 : 40;
+
+        // The writer is held in the write of a command while both are queued behind it.
+        mDevice->stallNextWrite (200);
+        mWriter->queueCommand ({ (int) DeviceCommand::RequestPresetNames });
+        mWriter->queueParameter (presetRow, preset);
+        mWriter->queueParameter (presence, value);
+
+        EXPECT_TRUE (waitUntil ([&]
+                                {
+                                    const auto state = mDevice->getState();
+                                    return state.mSelectedPreset == preset && ! mWriter->hasQueuedReports(); },
+                                ThreadWaitMs));
+        EXPECT_EQ (mDevice->getState().mParameters[presence], value);
+    }
 }
 
 // A silent device sends nothing, so no acknowledgement wakes the writer: only the call itself can.

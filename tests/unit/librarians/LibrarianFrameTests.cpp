@@ -567,3 +567,59 @@ TEST_F (LibrarianFrameTest, EveryFileARunCouldNotSendIsListedInOneReport)
         EXPECT_TRUE (entry.mReason.contains (folder.getChildFile (entry.mName).getFullPathName())) << entry.mReason;
     EXPECT_EQ (mPage->mSent, (std::vector<TestLibrarianPage::Sent> { { 2, 11, 0 } }));
 }
+
+TEST_F (LibrarianFrameTest, AStepTheDeviceNeverAnswersStopsTheRunOnceItsLimitIsOver)
+{
+    select (deviceList(), { 3, 4 });
+    pressDelete();
+    mMessages.clear();
+    tick();
+    ASSERT_EQ (mPage->mSent.size(), 1u);
+
+    // While the step is still in the writer's queue its answer is not awaited yet, however
+    // long the writer takes.
+    mBench->mNow += 10 * LibrarianSteps::DefaultAnswerLimitMs;
+    tick();
+    EXPECT_FALSE (frame().getRun().isIdle());
+
+    // Out on the wire: the limit counts from the first tick that sees it so.
+    mBench->mWriter.sendAll();
+    tick();
+    mBench->mNow += LibrarianSteps::DefaultAnswerLimitMs;
+    tick();
+    EXPECT_FALSE (frame().getRun().isIdle());
+    EXPECT_TRUE (mMessages.getCalls().empty());
+
+    mBench->mNow += 1;
+    tick();
+    EXPECT_TRUE (frame().getRun().isIdle());
+    EXPECT_TRUE (frame().areControlsEnabled());
+    EXPECT_FALSE (frame().areProgressBarsVisible());
+    EXPECT_EQ (mPage->mSent.size(), 1u);
+    ASSERT_EQ (mMessages.getCalls().size(), 1u);
+    EXPECT_EQ (mMessages.getCalls()[0].mTitle, "Warning");
+    EXPECT_EQ (mMessages.getCalls()[0].mText, "The device did not answer in time and the run stopped: 0 of 2 steps were done, and nothing more was sent.");
+}
+
+TEST_F (LibrarianFrameTest, AnEndOfRunTheDeviceNeverAnswersStopsTheRun)
+{
+    mPage->mHoldClosing = true;
+    select (deviceList(), { 3 });
+    pressDelete();
+    mMessages.clear();
+    tick();
+    mBench->mWriter.sendAll();
+    mBench->mReader.mOperationDone = true;
+    tick(); // the step ends, and the closing begins
+    ASSERT_EQ (frame().getActionText(), "BUSY");
+
+    mBench->mNow += LibrarianRun::ClosingAnswerLimitMs;
+    tick();
+    EXPECT_FALSE (frame().getRun().isIdle());
+    mBench->mNow += 1;
+    tick();
+
+    EXPECT_TRUE (frame().getRun().isIdle());
+    ASSERT_EQ (mMessages.getCalls().size(), 1u);
+    EXPECT_EQ (mMessages.getCalls()[0].mText, "The device did not answer in time and the run stopped: 1 of 1 steps were done, and nothing more was sent.");
+}

@@ -1,3 +1,5 @@
+#include "data/FirmwareFiles.h"
+#include "device/Clock.h"
 #include "device/DeviceReader.h"
 #include "device/DeviceWriter.h"
 #include "support/CentralModelFixture.h"
@@ -6,13 +8,38 @@
 
 namespace
 {
-/** A writer whose transfer state the test sets by hand: its thread never runs. */
+/** A writer whose transfer the test moves by hand: its thread never runs. */
 struct HandDrivenWriter : public DeviceWriter
 {
     void run() override {}
 
     /** The writer took the queued transfer and started it. */
-    void takeTransfer() { resetQueue(); }
+    void takeTransfer()
+    {
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        mTransferPosition = mQueue.getLastPosition();
+        mQueue.clear();
+        mTransferRunning = true;
+    }
+
+    /** The transfer is over, as the writer tells it. */
+    void endTransfer (TransferOutcome outcome)
+    {
+        mTransferRunning = false;
+        mWriterProgress->setOutcome (mTransferPosition, outcome);
+    }
+
+    /** The link was opened afresh: the transfer is forgotten. */
+    void reopen() { resetQueue(); }
+
+    bool isTransferQueued() const
+    {
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        return mQueue.contains ([] (const QueuedEntry& entry)
+                                { return entry.mKind == QueuedEntry::Kind::Transfer; });
+    }
+
+    juce::uint64 mTransferPosition = 0;
 };
 
 struct HandDrivenReader : public DeviceReader
@@ -60,10 +87,8 @@ protected:
     /** The writer between two chunks: the acknowledgement taken, the next chunk not yet out. */
     void holdBetweenChunks (float progress)
     {
-        mWriter.takeTransfer();
-        mWriter.mTransferBusy = true;
-        mWriter.mAwaitingAck = false;
-        mWriter.mAckReceived = false;
+        if (mWriter.isTransferQueued())
+            mWriter.takeTransfer();
         mWriter.setProgress (progress);
     }
 
@@ -93,34 +118,108 @@ TEST_F (FirmwarePageTransferTest, AWriterHeldBetweenChunksIsNoAbandonedTransfer)
 
     // It goes on, and part A completes.
     holdBetweenChunks (1.0f);
+    mWriter.endTransfer (TransferOutcome::Sent);
     tick (1);
     EXPECT_EQ (mPage->getProgress(), 0.5);
     EXPECT_TRUE (mMessages.getCalls().empty());
 }
 
-TEST_F (FirmwarePageTransferTest, TheDevicesResetIsToldOnceAndUpdateCanRunAgain)
+TEST_F (FirmwarePageTransferTest, APartTheWriterGaveUpIsToldOnceAndUpdateCanRunAgain)
 {
-    holdBetweenChunks (0.4f);
-    mWriter.transferReset (false);
-    tick (5);
+    const std::pair<TransferOutcome, const char*> cases[] {
+        { TransferOutcome::Abandoned, "The device abandoned the firmware transfer, and the update stopped. Please run the update again." },
+        { TransferOutcome::Unanswered, "The device did not answer during the firmware transfer, and the update stopped. Please run the update again." },
+    };
 
-    ASSERT_EQ (mMessages.getCalls().size(), 1u);
-    EXPECT_EQ (mMessages.getCalls()[0].mText, "The device abandoned the firmware transfer. Please try again.");
-    EXPECT_FALSE (mPage->isTransferRunning());
-    EXPECT_FALSE (mPage->isProgressBarShown());
+    for (const auto& [outcome, text] : cases)
+    {
+        SCOPED_TRACE (text);
+        mMessages.clear();
+        holdBetweenChunks (0.4f);
+        mWriter.endTransfer (outcome);
+        tick (5);
 
-    tick (1);
-    EXPECT_TRUE (mPage->isUpdateButtonShown() && mPage->isUpdateButtonEnabled());
+        ASSERT_EQ (mMessages.getCalls().size(), 1u);
+        EXPECT_EQ (mMessages.getCalls()[0].mText, text);
+        EXPECT_FALSE (mPage->isTransferRunning());
+        EXPECT_FALSE (mPage->isProgressBarShown());
+
+        tick (1);
+        EXPECT_TRUE (mPage->isUpdateButtonShown() && mPage->isUpdateButtonEnabled());
+        mPage->getUpdateButton().triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (mPage->isTransferRunning());
+    }
 }
 
-// The link was reopened under the page (the writer's mailboxes reset) between two ticks.
+// The link was reopened under the page (the writer's queue reset) between two ticks.
 TEST_F (FirmwarePageTransferTest, AReopenedLinkEndsTheTransferWithoutAWord)
 {
     holdBetweenChunks (0.4f);
     tick (1);
-    mWriter.mTransferBusy = false;
+    mWriter.reopen();
     tick (1);
 
     EXPECT_TRUE (mMessages.getCalls().empty());
     EXPECT_FALSE (mPage->isTransferRunning());
+}
+
+using FirmwarePagePelloTest = CentralModelFixture;
+
+// A Pello that has the whole firmware and then reports nothing more: the page waits for its
+// progress as long as the device may be storing, then says the update stopped.
+TEST_F (FirmwarePagePelloTest, ASilenceAfterTheWholeFirmwareStopsTheUpdateWithAWord)
+{
+    juce::int64 now = 100000;
+    Clock::setSourcesForTests ([&now]
+                               { return now; },
+                               {});
+    auto& central = model();
+    central.mDeviceModel = DeviceModel::Pello;
+    central.setSerial ("P0000001");
+    central.mDeviceVersion = DeviceVersion {}.withFirmware (2, 3);
+    ASSERT_TRUE (central.mDownloadFolder.createDirectory().wasOk());
+    juce::MemoryBlock firmware (PelloFirmwareMinimumSize + 60, true);
+    auto* bytes = static_cast<juce::uint8*> (firmware.getData());
+    bytes[1] = (juce::uint8) ((int) DeviceModel::Pello ^ FirmwareHeaderMask);
+    bytes[4] = (juce::uint8) (2 ^ FirmwareHeaderMask);
+    bytes[5] = (juce::uint8) (9 ^ FirmwareHeaderMask);
+    ASSERT_TRUE (central.mDownloadFolder.getChildFile ("update.fwu").replaceWithData (firmware.getData(), firmware.getSize()));
+
+    RecordingMessageService messages;
+    HandDrivenWriter writer;
+    HandDrivenReader reader;
+    writer.mDeviceOpen = true;
+    reader.mDeviceOpen = true;
+    CorvaneUpdateComponent page (PageContext { central, [&]
+                                               { return &writer; },
+                                               [&]
+                                               { return &reader; },
+                                               messages });
+    page.timerCallback();
+    page.getUpdateButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_TRUE (page.isTransferRunning());
+
+    // However long the transfer itself takes, the device's silence is not counted yet.
+    writer.takeTransfer();
+    now += 10 * CorvaneUpdateComponent::DeviceSilenceLimitMs;
+    page.timerCallback();
+    writer.endTransfer (TransferOutcome::Sent);
+    page.timerCallback();
+
+    // Each report of the device's progress renews the wait.
+    now += CorvaneUpdateComponent::DeviceSilenceLimitMs;
+    reader.setProgress (0.5f);
+    page.timerCallback();
+    now += CorvaneUpdateComponent::DeviceSilenceLimitMs;
+    page.timerCallback();
+    EXPECT_TRUE (messages.getCalls().empty());
+    EXPECT_EQ (page.getProgress(), 0.5);
+
+    now += 1;
+    page.timerCallback();
+    ASSERT_EQ (messages.getCalls().size(), 1u);
+    EXPECT_EQ (messages.getCalls()[0].mText, "The device did not answer after the firmware was sent. The update stopped. Please restart your Corvane and run the update again.");
+    EXPECT_FALSE (page.isTransferRunning());
 }
