@@ -159,10 +159,14 @@ protected:
         const auto state = mDevice->getState();
         EXPECT_EQ (state.mPresets[Slot].mName, "STAGE ONE");
         for (int row : SimulatedDeviceReports::presetRows (deviceModel()))
+        {
             if (! skip || ! skip (row))
+            {
                 EXPECT_EQ (SimulatedDeviceReports::valueOfRow (deviceModel(), state.mPresets[Slot].mValues, row),
                            SimulatedDeviceReports::valueOfRow (deviceModel(), values, row))
                     << "row " << row;
+            }
+        }
     }
 
     RecordingMessageService mMessages;
