@@ -2,27 +2,11 @@
 #include "ModelProfile.h"
 #include "ParameterBlockMap.h"
 #include "ParameterImages.h"
-#include "PelloPresetImage.h"
+#include "PresetTransferValues.h"
 #include <algorithm>
-#include <vector>
 
 namespace
 {
-/** A value as the transfer sends it, with the table row it goes to. */
-struct SentValue
-{
-    int mRow;
-    int mValue;
-};
-
-/** What the model's transfer sends of a block, in its order, and the bytes its rows are read
-    from, in the order it reads them. */
-struct Transfer
-{
-    std::vector<SentValue> mValues;
-    PresetRowSources mSources;
-};
-
 constexpr int PercentDeviceMaximum = 127; // a percentage travels as a device value 0..127
 
 // What a byte holds as a signed number, for a number that no row receives.
@@ -33,66 +17,10 @@ constexpr int ByteMaximum = std::numeric_limits<juce::int8>::max();
 constexpr int HR310FirstSideARow = 1, HR310LastSideARow = 9;
 constexpr int HR310FirstSideBRow = 40, HR310LastSideBRow = 48;
 
-// The KS-640's routing, sent before the channels, and its right output level, which is a
-// balance (a percentage) under the routing that makes it one.
-constexpr int KS640RoutingRow = 84;
+// The KS-640's right output level, which is a balance (a percentage) under the routing that
+// makes it one.
 constexpr int KS640RightOutputRow = 36;
 constexpr int KS640BalanceRouting = 2;
-
-Transfer pelloTransfer (const PresetBlock& block)
-{
-    // The cabinet and wave values go as 0, which their rows take: the block names its impulse.
-    Transfer transfer;
-    const auto values = PelloPresetImage::buildValues (block, &transfer.mSources);
-    for (int row = 0; row < PelloPresetImage::ValueCount; ++row)
-        transfer.mValues.push_back ({ row, values[(size_t) row] });
-    return transfer;
-}
-
-Transfer hr310Transfer (const PresetBlock& block)
-{
-    Transfer transfer;
-    const auto image = buildHR310Image (block, &transfer.mSources);
-    for (int position = ImageNameLength; position < HR310ImageSize - ImageNameLength; ++position)
-        if (const int row = mapHR310BlockPosition (position); row > 0)
-            transfer.mValues.push_back ({ row, image[(size_t) position] });
-    return transfer;
-}
-
-Transfer ks640Transfer (const PresetBlock& block)
-{
-    // The routing is read where getKS640Routing reads it.
-    Transfer transfer;
-    transfer.mSources.push_back ({ KS640RoutingRow, PresetBlock::getPosition (0, PresetId::Routing, block.mLayoutVersion) });
-    const auto images = buildKS640Images (block, &transfer.mSources);
-
-    transfer.mValues.push_back ({ KS640RoutingRow, getKS640Routing (block) });
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        const auto& image = channel == 0 ? images.mChannelA : images.mChannelB;
-        for (int position = ImageNameLength; position < KS640ImageSize; ++position)
-            if (const int row = mapKS640BlockPosition (position); row > 0)
-                transfer.mValues.push_back ({ row + channel * KS640ChannelRows, image[(size_t) position] });
-    }
-    return transfer;
-}
-
-Transfer transferOf (const PresetBlock& block, DeviceModel model)
-{
-    switch (model)
-    {
-        case DeviceModel::Pello:
-        case DeviceModel::Orlo:
-            return pelloTransfer (block);
-        case DeviceModel::HR310:
-            return hr310Transfer (block);
-        case DeviceModel::KS640:
-            return ks640Transfer (block);
-        case DeviceModel::None:
-            break;
-    }
-    return {};
-}
 
 /** The largest device value of a row: the row's span, or 127 for a percentage. */
 int deviceMaximum (DeviceModel model, int row, int routing)
@@ -207,7 +135,7 @@ juce::String PresetValueProblem::describe() const
 
 std::optional<PresetValueProblem> findValueOutOfRange (const PresetBlock& block, DeviceModel model, const PresetFileValues& stated)
 {
-    const auto transfer = transferOf (block, model);
+    const auto transfer = getPresetTransferValues (block, model);
     const int routing = model == DeviceModel::KS640 ? getKS640Routing (block) : -1;
 
     // A header number the block cut decides how the rest is read: the layout, the instances.

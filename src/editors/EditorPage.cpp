@@ -6,6 +6,7 @@
 #include "data/FolderListing.h"
 #include "data/PresetBlock.h"
 #include "data/PresetFileNames.h"
+#include "data/PresetTransferValues.h"
 #include "data/PresetValueCheck.h"
 #include "device/CentralModel.h"
 #include "device/DeviceWriter.h"
@@ -38,7 +39,8 @@ EditorPage::EditorPage (const PageContext& context, DeviceModel pageModel, Prese
     : mContext (context),
       mLink (context.bindLink()),
       mPageModel (pageModel),
-      mTriggers (triggers)
+      mTriggers (triggers),
+      mPresetBlock (std::make_unique<PresetBlock>())
 {
     const auto count = (size_t) getProfile().mParameters.mCount;
     mControlStore.resize (count);
@@ -391,9 +393,42 @@ void EditorPage::presetComboChanged (juce::ComboBox& box)
         return;
     }
 
+    presetFileChosen (box);
+}
+
+void EditorPage::presetFileChosen (juce::ComboBox& box)
+{
+    auto& model = mContext.getModel();
     const auto text = box.getText();
-    if (presetFileChosen (model.mPresetFolder.getChildFile (text)))
-        mChosenPresetFile = text;
+    auto* writer = mLink.getWriter();
+
+    // Read into a cleared block, so that bytes the file does not name hold no stale values;
+    // checked against the page's table before anything is sent.
+    model.resetPresetBlock (*mPresetBlock);
+    const auto result = writer != nullptr ? loadPresetFileFor (*mPresetBlock, model.mPresetFolder.getChildFile (text), getPageModel())
+                                          : PresetLoadResult {};
+    if (! result)
+    {
+        // Nothing of this file reached the device: the box shows what did.
+        selectChosenPresetFile (box);
+        if (result.mError.isNotEmpty())
+            mContext.getMessages().showMessage (PresetMessageTitle, result.mError);
+        return;
+    }
+
+    sendLoadedPreset (*mPresetBlock, text, *writer);
+    storeSentPreset();
+    mChosenPresetFile = text;
+}
+
+void EditorPage::storeSentPreset()
+{
+    // The reader stores what the device reports and the writer the single values it queues;
+    // a preset sent as a block is neither. The store takes what it sets as the device will
+    // hold it, so that the refresh shows it and later edits compare against it.
+    const auto model = getPageModel();
+    for (const auto& value : getPresetTransferValues (*mPresetBlock, model).valuesFromBlock())
+        storeParameter (value.mValue, value.mRow, model);
 }
 
 void EditorPage::muteClicked()
@@ -470,16 +505,6 @@ void EditorPage::refreshPresetList()
     mPresetListSettled = true;
 }
 
-bool EditorPage::loadPresetFile (PresetBlock& block, const juce::File& file)
-{
-    mContext.getModel().resetPresetBlock (block);
-    // Checked against the page's table before anything is sent.
-    const auto result = loadPresetFileFor (block, file, getPageModel());
-    if (! result && result.mError.isNotEmpty())
-        mContext.getMessages().showMessage (PresetMessageTitle, result.mError);
-    return (bool) result;
-}
-
 void EditorPage::fillDevicePresets (juce::ComboBox& box)
 {
     const auto& profile = getProfile();
@@ -509,10 +534,21 @@ void EditorPage::fillPresetFiles (juce::ComboBox& box)
     for (const auto& file : listFolder (mContext.getModel().mPresetFolder, PresetFileNames::listedExtensions()).mFiles)
         box.addItem (file.getFileName(), id++);
 
+    selectChosenPresetFile (box);
+}
+
+void EditorPage::selectChosenPresetFile (juce::ComboBox& box)
+{
     // Without notification: choosing it again would load and send the file again.
     for (int i = 0; i < box.getNumItems(); ++i)
+    {
         if (mChosenPresetFile.isNotEmpty() && box.getItemText (i) == mChosenPresetFile)
+        {
             box.setSelectedItemIndex (i, juce::dontSendNotification);
+            return;
+        }
+    }
+    box.setSelectedId (0, juce::dontSendNotification);
 }
 
 void EditorPage::refreshPresetTriggers()

@@ -179,13 +179,8 @@ protected:
     /** A device preset was chosen in the combo: the Pello page sends the current-preset
         parameter, the other pages turn it into their preset-select command. */
     virtual void presetChosenOnDevice (int slot);
-    /** A preset file was chosen in the combo: the page loads it and sends it to the edit
-        buffer; false when it could not be loaded (nothing is sent then). */
-    virtual bool presetFileChosen (const juce::File& file) = 0;
-    /** Reads the file into a cleared block (bytes the file does not name hold no stale
-        values); a file that cannot be read, or holds a value the page's device cannot take,
-        is reported in a message box. */
-    bool loadPresetFile (PresetBlock& block, const juce::File& file);
+    /** Sends a preset read from a file to the device's edit buffer, in the model's transfer. */
+    virtual void sendLoadedPreset (const PresetBlock& block, const juce::String& name, DeviceWriter& writer) = 0;
 
     /** Takes the preset target (the device's presets or the preset files) and refills the list. */
     void applyPresetTarget (bool device);
@@ -205,6 +200,13 @@ private:
     void fillDevicePresets (juce::ComboBox& box);
     void fillPresetFiles (juce::ComboBox& box);
     void presetComboChanged (juce::ComboBox& box);
+    /** Loads the file the box names and sends it to the edit buffer; a file that cannot be
+        read, or holds a value the page's device cannot take, is reported in a message box. */
+    void presetFileChosen (juce::ComboBox& box);
+    /** Selects the file last loaded from the list, or nothing, without notification. */
+    void selectChosenPresetFile (juce::ComboBox& box);
+    /** Puts what the loaded preset set into the edit buffer's store, as the device holds it. */
+    void storeSentPreset();
     void step (int arrow);
     void muteClicked();
     void presetTargetClicked();
@@ -216,6 +218,7 @@ private:
     std::vector<juce::Component*> mControls;
     std::vector<CorvaneEditorComponent*> mControlEditors;
     std::vector<std::unique_ptr<juce::Component>> mOwned;
+    std::unique_ptr<PresetBlock> mPresetBlock; // the preset file last read
     CorvaneComboBox* mPresetCombo = nullptr;
     CorvaneToggleButton* mPresetTargetButton = nullptr;
     CorvaneToggleButton* mSaveButton = nullptr;

@@ -4,7 +4,7 @@
 #include "controls/CorvaneMenuComponent.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "data/ModelTables.h"
-#include "data/PresetIdMaps.h"
+#include "data/PelloPresetImage.h"
 #include "device/CentralModel.h"
 #include "device/DeviceWriter.h"
 #include "device/ParameterStores.h"
@@ -39,9 +39,6 @@ constexpr int CabinetFilePreview = 6;
 constexpr int PreviewBank = 5, PreviewSlot = 0; // the device's preview place
 constexpr int BankIdStep = 200;
 constexpr int EditBufferSlot = 100;
-constexpr int PresetValueCount = 25;
-constexpr int FactoryNameLength = 10;
-constexpr int ImpulseNameCommandLength = 59;
 constexpr int LogoWidth = 252, LogoHeight = 65;
 
 const juce::Colour PageColour { 0xFFC1D0FF };
@@ -190,8 +187,7 @@ const EditorPage::ControlRow PositionerKnobs[] {
 
 //==============================================================================
 PelloComponent::PelloComponent (const PageContext& context)
-    : EditorPage (context, DeviceModel::Pello, PresetTriggers::SelectionGate),
-      mPresetBlock (std::make_unique<PresetBlock>())
+    : EditorPage (context, DeviceModel::Pello, PresetTriggers::SelectionGate)
 {
     auto& model = mContext.getModel();
     // A preview handed to the memory manager keeps the selections it was made with.
@@ -1083,33 +1079,11 @@ void PelloComponent::microphoneChosen (juce::ComboBox& box)
 //==============================================================================
 // A preset file into the edit buffer
 
-bool PelloComponent::presetFileChosen (const juce::File& file)
+void PelloComponent::sendLoadedPreset (const PresetBlock& block, const juce::String& name, DeviceWriter& writer)
 {
-    auto* writer = mLink.getWriter();
-    if (writer == nullptr)
-        return false;
-
-    if (! loadPresetFile (*mPresetBlock, file))
-        return false;
-
-    std::array<int, WriterBlockValueCount> values {};
-    for (int i = 0; i < PresetValueCount; ++i)
-        if (i < Cabinet || i > Cabinet + UserBankCount)
-            values[(size_t) i] = (int) mPresetBlock->getValue (0, PelloPresetIdMap[(size_t) i]);
-    values[FrontBack] = values[FrontBack] == 0 ? 1 : 0;
-
-    int mode = 0;
-    const auto impulseName = mPresetBlock->getInstanceName (0, mode);
-    const int nameLength = values[SimuMode] == 0 ? FactoryNameLength : getProfile().mPresetImpulseNameLength;
-    std::array<juce::uint8, ImpulseNameCommandLength> command {};
-    command[0] = (juce::uint8) DeviceCommand::PresetImpulseName;
-    // The block keeps one byte per character.
-    for (int i = 0; i < std::min (nameLength, impulseName.length()); ++i)
-        command[(size_t) i + 1] = (juce::uint8) impulseName[i];
-
     // The writer keeps this order on the wire: preset name, impulse name, then the values.
-    writer->queuePresetName (EditBufferSlot, file.getFileName());
-    writer->queueCommand (command.data(), ImpulseNameCommandLength);
-    writer->queueParameterBlock (EditBufferSlot, values.data());
-    return true;
+    const auto values = PelloPresetImage::buildValues (block);
+    writer.queuePresetName (EditBufferSlot, name);
+    mContext.getModel().sendPelloImpulseName (block, writer);
+    writer.queueParameterBlock (EditBufferSlot, values.data());
 }

@@ -3,7 +3,6 @@
 #include "EditorPage.h"
 #include "controls/CorvaneVUMeter.h"
 #include "controls/HideComponent.h"
-#include "data/PresetBlock.h"
 #include "device/DeviceRecords.h"
 #include <array>
 
@@ -56,7 +55,7 @@ protected:
     void parameterToggleClicked (int parameter, CorvaneToggleButton& toggle) override;
     void parameterListChosen (int parameter, juce::ComboBox& box) override;
     void otherButtonClicked (juce::Button& button) override;
-    bool presetFileChosen (const juce::File& file) override;
+    void sendLoadedPreset (const PresetBlock& block, const juce::String& name, DeviceWriter& writer) override;
 
 private:
     void createControls();
@@ -106,7 +105,6 @@ private:
     std::array<std::unique_ptr<juce::Component>, 3> mWheelCatchers;
     juce::TooltipWindow mTooltipWindow { this };
 
-    std::unique_ptr<PresetBlock> mPresetBlock;
     juce::Image mBackground, mOverlay;
     juce::Path mOutline;
     std::array<juce::String, SourceCount> mCabinetItemText;

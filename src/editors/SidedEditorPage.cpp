@@ -192,16 +192,6 @@ void SidedEditorPage::sendWrite (const DeviceWrite& write)
     writer->queueParameter (write.mRow, write.mValue);
 }
 
-bool SidedEditorPage::presetFileChosen (const juce::File& file)
-{
-    if (! loadPresetFile (mPresetBlock, file))
-        return false;
-
-    if (auto* writer = mLink.getWriter())
-        sendLoadedPreset (mPresetBlock, file.getFileName(), *writer);
-    return true;
-}
-
 CabinetSources::CabinetSlots SidedEditorPage::getCabinetSlots() const
 {
     return mContext.getModel().getImpulseSlots();

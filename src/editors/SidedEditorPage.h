@@ -7,7 +7,6 @@
 #include "controls/CorvaneStateButton.h"
 #include "controls/CorvaneVUMeter.h"
 #include "controls/HideComponent.h"
-#include "data/PresetBlock.h"
 
 /** What the HR-310 and KS-640 editor pages share on top of the editor conventions, driven by
     their row table (SidedRows): two sides (the HR-310's cabinet-and-microphone sides, the
@@ -127,8 +126,6 @@ protected:
     virtual void updateMixingVeil() = 0;
     /** The meters follow the device's status values. */
     virtual void refreshMeters() = 0;
-    /** Sends a preset read from a file to the device's edit buffer. */
-    virtual void sendLoadedPreset (const PresetBlock& block, const juce::String& name, DeviceWriter& writer) = 0;
     /** The refresh rule of one row; the default applies the rules both pages share. */
     virtual void refreshRow (int row);
     /** Whether the model's routed percentage rows are in percent now (the KS-640's second
@@ -140,7 +137,6 @@ protected:
     void parameterToggleClicked (int row, CorvaneToggleButton& toggle) override;
     void parameterListChosen (int row, juce::ComboBox& box) override;
     void otherButtonClicked (juce::Button& button) override;
-    bool presetFileChosen (const juce::File& file) override;
 
     /** One 50 ms tick: the preset triggers, every row, meters, veils, labels, the hold. */
     void refreshTick();
@@ -229,7 +225,6 @@ private:
     std::array<juce::Label*, SideLabelCount> mSideLabels {};
     std::array<HideComponent*, VeilCount> mVeils {};
     std::unique_ptr<juce::TooltipWindow> mTooltipWindow;
-    PresetBlock mPresetBlock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SidedEditorPage)
 };

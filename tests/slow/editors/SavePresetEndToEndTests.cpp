@@ -8,6 +8,8 @@
 #include "device/DeviceWriterThread.h"
 #include "device/ParameterStores.h"
 #include "device/sim/SimulatedDeviceReports.h"
+#include "editors/HRComponent.h"
+#include "editors/KS640Component.h"
 #include "editors/PelloComponent.h"
 #include "editors/SavePreset.h"
 #include "support/DeviceThreadsFixture.h"
@@ -18,7 +20,6 @@ namespace
 {
 constexpr int Slot = 5;
 constexpr int SlowLinkWaitMs = 60000;
-constexpr int PelloCabinetRow = 8;
 
 struct LinkCase
 {
@@ -45,6 +46,18 @@ const LinkCase Links[] {
 };
 
 using SaveCase = std::tuple<DeviceModel, LinkCase>;
+
+/** The rows of the impulses a preset file names instead of sending them: the device picks them
+    by the name (Pello/Orlo: cabinet and the four banks' entries; the others: cabinet and user
+    impulse of each side or channel). */
+bool isImpulseRow (DeviceModel model, int row)
+{
+    if (isPelloFamily (model))
+        return row >= 8 && row <= 12;
+    if (model == DeviceModel::HR310)
+        return row == 1 || row == 3 || row == 40 || row == 42;
+    return row == 7 || row == 9 || row == 48 || row == 50;
+}
 
 bool isCommand (const HidReport& report, DeviceCommand code)
 {
@@ -122,18 +135,20 @@ protected:
         dialog.buttonClicked (&dialog.mButtonSave);
     }
 
-    /** The slot has the name and every preset value of the device's edit buffer. */
-    bool slotHoldsTheEditBuffer()
+    /** The slot has the name and every preset value of the device's edit buffer (but those
+        of the rows skip leaves out). */
+    bool slotHoldsTheEditBuffer (const std::function<bool (int)>& skip = {})
     {
         const auto rows = SimulatedDeviceReports::presetRows (deviceModel());
-        return waitUntil ([this, &rows]
+        return waitUntil ([this, &rows, &skip]
                           {
                               const auto state = mDevice->getState();
                               if (state.mPresets[Slot].mName != "STAGE ONE")
                                   return false;
                               for (int row : rows)
-                                  if (SimulatedDeviceReports::valueOfRow (deviceModel(), state.mPresets[Slot].mValues, row)
-                                      != SimulatedDeviceReports::valueOfRow (deviceModel(), state.mParameters, row))
+                                  if ((! skip || ! skip (row))
+                                      && SimulatedDeviceReports::valueOfRow (deviceModel(), state.mPresets[Slot].mValues, row)
+                                             != SimulatedDeviceReports::valueOfRow (deviceModel(), state.mParameters, row))
                                       return false;
                               return true; },
                           SlowLinkWaitMs);
@@ -144,10 +159,14 @@ protected:
         const auto state = mDevice->getState();
         EXPECT_EQ (state.mPresets[Slot].mName, "STAGE ONE");
         for (int row : SimulatedDeviceReports::presetRows (deviceModel()))
+        {
             if (! skip || ! skip (row))
+            {
                 EXPECT_EQ (SimulatedDeviceReports::valueOfRow (deviceModel(), state.mPresets[Slot].mValues, row),
                            SimulatedDeviceReports::valueOfRow (deviceModel(), values, row))
                     << "row " << row;
+            }
+        }
     }
 
     RecordingMessageService mMessages;
@@ -198,9 +217,20 @@ TEST_P (SavePresetEndToEnd, AKnobTurnedThenSavedReachesTheSlotWithTheNewName)
     EXPECT_TRUE (runPendingMessages()); // the closed dialog deletes itself
 }
 
-/** The Pello and Orlo editors load a preset file into the device's edit buffer. */
+/** Every editor loads a preset file into the device's edit buffer, and a save right after it
+    stores what the file set, whether the device stores its own edit buffer (Pello, Orlo) or
+    the program sends what its store holds (HR-310, KS-640). */
 class SavePresetFileEndToEnd : public SavePresetEndToEnd
 {
+protected:
+    std::unique_ptr<EditorPage> makePage()
+    {
+        if (deviceModel() == DeviceModel::HR310)
+            return std::make_unique<HRComponent> (makeContext());
+        if (deviceModel() == DeviceModel::KS640)
+            return std::make_unique<KS640Component> (makeContext());
+        return std::make_unique<PelloComponent> (makeContext());
+    }
 };
 
 TEST_P (SavePresetFileEndToEnd, APresetFileLoadedThenSavedReachesTheSlot)
@@ -208,23 +238,29 @@ TEST_P (SavePresetFileEndToEnd, APresetFileLoadedThenSavedReachesTheSlot)
     connectWithDistinctValues();
     auto& central = model();
 
-    // A file of the values the device has now; then the device's edit buffer moves on.
+    // A file of the values the device has now; then the device's edit buffer moves on, turned
+    // on the device, and the program has the new values.
     const auto file = central.mPresetFolder.getChildFile ("Stage file.prs");
     ASSERT_TRUE (central.saveCurrentPresetFile (file, [] (bool onDisk)
                                                 { EXPECT_TRUE (onDisk); }));
     const auto saved = mDevice->getState().mParameters;
     const auto rows = SimulatedDeviceReports::presetRows (deviceModel());
     const auto table = getModelProfile (deviceModel()).mParameters;
-    mDevice->withState ([&rows, &table] (SimulatedDeviceState& state)
-                        {
-                            for (int row : rows)
-                                SimulatedDeviceReports::setValueOfRow (state.mModel, state.mParameters, row, spreadValue (table, row, 3)); });
+    for (int row : rows)
+        mDevice->changeParameterOnDevice (row, spreadValue (table, row, 3));
+    ASSERT_TRUE (waitUntil ([this, &rows, &table]
+                            {
+                                // Split rows read back as -1 in device form.
+                                for (int row : rows)
+                                    if (const int stored = getDeviceParameter (row, deviceModel()); stored != -1 && stored != spreadValue (table, row, 3))
+                                        return false;
+                                return true; }));
 
     // The file chosen from the page's list of preset files.
     central.mPresetTargetIsDevice = false;
-    PelloComponent page (makeContext());
-    page.refreshPresetList();
-    auto& presets = *page.getPresetCombo();
+    auto page = makePage();
+    page->refreshPresetList();
+    auto& presets = *page->getPresetCombo();
     int index = 0;
     while (index < presets.getNumItems() && presets.getItemText (index) != "Stage file.prs")
         ++index;
@@ -239,10 +275,11 @@ TEST_P (SavePresetFileEndToEnd, APresetFileLoadedThenSavedReachesTheSlot)
 
     for (const auto& call : mMessages.getCalls())
         ADD_FAILURE() << call.mTitle << ": " << call.mText;
-    // The cabinet and user-bank rows are not sent as values: the file names its impulse.
-    EXPECT_TRUE (slotHoldsTheEditBuffer());
-    expectSlotHolds (saved, [] (int row)
-                     { return row >= PelloCabinetRow && row <= PelloCabinetRow + UserBankCount; });
+    // The impulse rows are not sent as values: the file names its impulses.
+    const auto impulse = [this] (int row)
+    { return isImpulseRow (deviceModel(), row); };
+    EXPECT_TRUE (slotHoldsTheEditBuffer (impulse));
+    expectSlotHolds (saved, impulse);
     EXPECT_TRUE (runPendingMessages());
 }
 
@@ -260,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P (EveryModelAndLink,
                                               ::testing::ValuesIn (Links)),
                           caseName);
 
-INSTANTIATE_TEST_SUITE_P (PelloFamilyAndEveryLink,
+INSTANTIATE_TEST_SUITE_P (EveryModelAndLink,
                           SavePresetFileEndToEnd,
-                          ::testing::Combine (::testing::Values (DeviceModel::Pello, DeviceModel::Orlo), ::testing::ValuesIn (Links)),
+                          ::testing::Combine (::testing::Values (DeviceModel::Pello, DeviceModel::Orlo, DeviceModel::HR310, DeviceModel::KS640),
+                                              ::testing::ValuesIn (Links)),
                           caseName);

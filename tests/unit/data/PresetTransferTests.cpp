@@ -3,9 +3,11 @@
 #include "data/ModelProfile.h"
 #include "data/ParameterImages.h"
 #include "data/PresetFill.h"
+#include "data/PresetTransferValues.h"
 #include "device/ParameterStores.h"
 #include "support/CentralModelFixture.h"
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 
 namespace
@@ -335,4 +337,59 @@ TEST (PresetTransfer, EditBufferImagesNameTheCabinetSlotsOfBothSides)
     const auto images = buildKS640EditBufferImages (ks.view(), lists.mImpulseSlots);
     EXPECT_EQ (nameAt (images.mChannelA, 0), ImageName {});
     EXPECT_EQ (nameAt (images.mChannelB, 0), name ("Cab2"));
+}
+
+TEST (PresetTransfer, WhatABlockSetsOnTheDeviceLeavesTheImpulseRowsOut)
+{
+    // Ids and rows as the model tables give them; device form: the HR-310's and KS-640's power-
+    // amp switch inverted, the HR-310's equaliser sent as mode + 1 while it is on.
+    constexpr int AmpSwitch = 10, Distance = 274, EqSwitch = 282, EqMode = 283;
+    struct Case
+    {
+        DeviceModel mModel;
+        std::map<int, int> mExpected; // row -> device value
+        std::vector<int> mImpulseRows;
+    };
+    const Case cases[] = {
+        { DeviceModel::Pello, { { 0, 1 }, { 14, 100 } }, { 8, 9, 10, 11, 12 } },
+        { DeviceModel::HR310, { { 34, 0 }, { 5, 100 }, { 44, 38 }, { 13, 2 } }, { 1, 3, 40, 42 } },
+        { DeviceModel::KS640, { { 1, 0 }, { 42, 0 }, { 11, 100 }, { 52, 38 } }, { 7, 9, 48, 50 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((int) c.mModel);
+        PresetBlock block;
+        block.reset (c.mModel, 2, 3);
+        block.setByte (3 + PresetId::InstanceCount, 2);
+        for (int instance = 0; instance < 2; ++instance)
+        {
+            block.setByte (3 + AmpSwitch + 1322 * instance, 1);
+            block.setByte (3 + Distance + 1322 * instance, instance == 0 ? 100 : 38);
+            block.setByte (3 + EqSwitch + 1322 * instance, 1);
+            block.setByte (3 + EqMode + 1322 * instance, 1);
+        }
+
+        const auto transfer = getPresetTransferValues (block, c.mModel);
+        const auto fromBlock = transfer.valuesFromBlock();
+        std::map<int, int> set;
+        for (const auto& value : fromBlock)
+            set[value.mRow] = value.mValue;
+
+        for (const auto& [row, value] : c.mExpected)
+        {
+            ASSERT_EQ (set.count (row), 1u) << "row " << row;
+            EXPECT_EQ (set[row], value) << "row " << row;
+        }
+        for (int row : c.mImpulseRows)
+        {
+            EXPECT_EQ (set.count (row), 0u) << "row " << row;
+            // The transfer itself sends them, as 0.
+            EXPECT_TRUE (std::any_of (transfer.mValues.begin(), transfer.mValues.end(), [row] (const PresetSentValue& value)
+                                      { return value.mRow == row && value.mValue == 0; }))
+                << "row " << row;
+        }
+        // Everything else the transfer sends is the block's.
+        EXPECT_EQ (fromBlock.size() + c.mImpulseRows.size(), transfer.mValues.size());
+    }
 }

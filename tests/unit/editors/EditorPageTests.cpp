@@ -47,11 +47,7 @@ public:
 
     void setButtonImages (CorvaneToggleButton&) override { ++mImagesSet; }
 
-    bool presetFileChosen (const juce::File& file) override
-    {
-        mLoaded.push_back (file.getFileName());
-        return mLoadSucceeds;
-    }
+    void sendLoadedPreset (const PresetBlock&, const juce::String& name, DeviceWriter&) override { mLoaded.push_back (name); }
 
     void tick()
     {
@@ -66,7 +62,6 @@ public:
     juce::ComboBox* mCabinets = nullptr;
     std::map<int, float> mFractions;
     std::vector<juce::String> mLoaded;
-    bool mLoadSucceeds = true;
     int mImagesSet = 0;
 };
 
@@ -244,6 +239,7 @@ TEST_F (EditorPageTest, FileListCountsIdsAcrossTheExtensionsAndKeepsTheChosenFil
     const auto folder = presets.getFolder();
     for (auto* name : { "b.pks", "a.preset", "z.prs", "A.PRS", "notes.txt", "c.PKS" })
         folder.getChildFile (name).replaceWithText ("x");
+    folder.getChildFile ("z.prs").replaceWithText ("<PRS/>");
     folder.getChildFile ("sub").createDirectory();
     folder.getChildFile ("sub/inner.prs").replaceWithText ("x");
     model().mPresetFolder = folder;
@@ -260,21 +256,24 @@ TEST_F (EditorPageTest, FileListCountsIdsAcrossTheExtensionsAndKeepsTheChosenFil
         EXPECT_EQ (combo.getItemId (i), i + 1);
     }
 
-    combo.setSelectedId (4, juce::sendNotificationSync);
-    EXPECT_EQ (page->mLoaded, std::vector<juce::String> { "b.pks" });
-    EXPECT_EQ (page->getChosenPresetFile(), "b.pks");
+    combo.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (page->mLoaded, std::vector<juce::String> { "z.prs" });
+    EXPECT_EQ (page->getChosenPresetFile(), "z.prs");
 
     // A refill shows the chosen file again without loading it again.
     model().mNamesChanged = true;
     page->tick();
     pump();
-    EXPECT_EQ (combo.getText(), "b.pks");
+    EXPECT_EQ (combo.getText(), "z.prs");
     EXPECT_EQ (page->mLoaded.size(), 1u);
 
-    // A file that fails to load is not remembered.
-    page->mLoadSucceeds = false;
+    // A file that cannot be read is not remembered, and the list shows the loaded one again.
     combo.setSelectedId (1, juce::sendNotificationSync);
-    EXPECT_EQ (page->getChosenPresetFile(), "b.pks");
+    EXPECT_EQ (page->getChosenPresetFile(), "z.prs");
+    EXPECT_EQ (combo.getText(), "z.prs");
+    EXPECT_EQ (page->mLoaded.size(), 1u);
+    ASSERT_EQ (mMessages.getCalls().size(), 1u);
+    EXPECT_EQ (mMessages.getCalls()[0].mText, "Cannot read file: " + folder.getChildFile ("A.PRS").getFullPathName());
 }
 
 TEST_F (EditorPageTest, PresetTriggersFollowThePagesRule)

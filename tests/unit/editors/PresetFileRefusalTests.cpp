@@ -1,6 +1,6 @@
 // The editor pages refuse a preset file chosen in their preset list that holds a number their
 // device cannot take or a block cannot hold: every format on each model, the file's own
-// number in the message, and nothing queued for the device.
+// number in the message, nothing queued for the device and no file shown as chosen.
 #include "device/ParameterStores.h"
 #include "editors/HRComponent.h"
 #include "editors/KS640Component.h"
@@ -70,6 +70,7 @@ TEST_F (PresetFileRefusalTest, EveryEditorRefusesAFileWithANumberItsDeviceCannot
 
             EXPECT_TRUE (mWriter.queuedNothing());
             EXPECT_EQ (page->getChosenPresetFile(), "");
+            EXPECT_EQ (combo.getText(), ""); // nothing was loaded before
             ASSERT_EQ (mMessages.getCalls().size(), 1u);
             EXPECT_EQ (mMessages.getCalls()[0].mTitle, "Preset");
             EXPECT_EQ (mMessages.getCalls()[0].mText, "Cannot load file: " + file.getFullPathName() + "\n" + preset.mProblem);
