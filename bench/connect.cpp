@@ -1,9 +1,11 @@
-// Time from start to an open device and its first report, with a simulated device that
-// answers at once, driven by the central model's own timers. The reference, measured in the same
-// run, is the timers' schedule itself: the same supervisor steps called by this thread at the
-// moments the timers fall due (the threads' start on the first supervisor tick, the first search
-// on the first enumeration tick, the reconnect right after it).
+// Time from start to an open device and its first report, with a simulated device of each
+// model that answers at once, driven by the central model's own timers. The reference, measured
+// in the same run, is the timers' schedule itself: the same supervisor ticks called by this
+// thread at the moments the timers fall due (the threads' start on the first supervisor tick, the
+// first search on the first enumeration tick, the reconnect right after it). Both run the message
+// loop, where the supervisor's steps (the search pass's end, the handshake, the opening) move on.
 
+#include "data/ModelProfile.h"
 #include "device/CentralModel.h"
 #include "device/Clock.h"
 #include "device/ConnectionSupervisor.h"
@@ -63,8 +65,8 @@ public:
         return reader != nullptr && reader->mFirstReportTime != 0;
     }
 
-    /** Waits (running the message loop when asked) until open, then until the first report. */
-    static Figures measure (double startMs, bool runMessageLoop)
+    /** Runs the message loop until open, then until the first report. */
+    static Figures measure (double startMs)
     {
         Figures figures;
         bool open = false;
@@ -87,10 +89,7 @@ public:
                 break;
             }
 
-            if (runMessageLoop)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-            else
-                juce::Thread::sleep (1);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         }
 
         return figures;
@@ -127,65 +126,74 @@ void report (benchmark::State& state, const std::vector<Figures>& runs, double r
 }
 
 // First-report time of the steps called on schedule, by model: the reference of the timed runs.
-std::map<int, double> gScheduleFirstReportMs;
+std::map<DeviceModel, double> gScheduleFirstReportMs;
 
-void sleepUntil (double momentMs)
+/** Runs the message loop until the moment, so that the supervisor's steps move on meanwhile. */
+void runMessagesUntilMoment (double momentMs)
 {
-    const auto left = momentMs - (double) Clock::nowMs();
-    if (left > 0.0)
-        juce::Thread::sleep ((int) left);
+    for (auto left = momentMs - (double) Clock::nowMs(); left > 0.0; left = momentMs - (double) Clock::nowMs())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (1, (int) left));
 }
 
-/** The supervisor's steps at the moments its timers fall due: start the threads, search and
-    select, reconnect. */
-void BM_ConnectOnSchedule (benchmark::State& state)
+/** The supervisor's ticks at the moments its timers fall due: start the threads, search and
+    select, reconnect (the tick that falls due during the search comes at its end). */
+void connectOnSchedule (benchmark::State& state, DeviceModel deviceModel)
 {
     std::vector<Figures> runs;
 
     for (auto _ : state)
     {
-        Session session (static_cast<DeviceModel> (state.range (0)), false);
+        Session session (deviceModel, false);
         auto* model = CentralModel::getInstance();
         const auto start = (double) Clock::nowMs();
 
-        sleepUntil (start + ConnectionSupervisor::SupervisorIntervalMs);
+        runMessagesUntilMoment (start + ConnectionSupervisor::SupervisorIntervalMs);
         model->timerCallback (ConnectionSupervisor::SupervisorTimerId);
-        sleepUntil (start + ConnectionSupervisor::EnumerationIntervalMs);
+        runMessagesUntilMoment (start + ConnectionSupervisor::EnumerationIntervalMs);
         model->timerCallback (ConnectionSupervisor::EnumerationTimerId);
         model->timerCallback (ConnectionSupervisor::SupervisorTimerId);
-        runs.push_back (Session::measure (start, false));
+        runs.push_back (Session::measure (start));
         state.SetIterationTime (runs.back().mFirstReportMs / 1000.0);
     }
 
     report (state, runs, 0.0);
-    gScheduleFirstReportMs[(int) state.range (0)] = averageFirstReportMs (runs);
+    gScheduleFirstReportMs[deviceModel] = averageFirstReportMs (runs);
 }
 
 /** From the central model's construction, with its timers on the message loop. */
-void BM_ConnectFromStart (benchmark::State& state)
+void connectFromStart (benchmark::State& state, DeviceModel deviceModel)
 {
     std::vector<Figures> runs;
 
     for (auto _ : state)
     {
-        Session session (static_cast<DeviceModel> (state.range (0)), true);
+        Session session (deviceModel, true);
         const auto start = (double) Clock::nowMs();
         CentralModel::getInstance();
-        runs.push_back (Session::measure (start, true));
+        runs.push_back (Session::measure (start));
         state.SetIterationTime (runs.back().mFirstReportMs / 1000.0);
     }
 
-    report (state, runs, gScheduleFirstReportMs[(int) state.range (0)]);
+    report (state, runs, gScheduleFirstReportMs[deviceModel]);
 }
 
-constexpr int Pello = (int) DeviceModel::Pello;
-constexpr int HR310 = (int) DeviceModel::HR310;
-} // namespace
+constexpr DeviceModel EveryModel[] { DeviceModel::Pello, DeviceModel::Orlo, DeviceModel::HR310, DeviceModel::KS640 };
 
-BENCHMARK (BM_ConnectOnSchedule)->Arg (Pello)->Arg (HR310)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
-BENCHMARK (BM_ConnectFromStart)->Arg (Pello)->Arg (HR310)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
+/** The benchmark for each model, named after it: "BM_ConnectOnSchedule/HR-310". */
+void registerForEveryModel (const std::string& name, void (*measure) (benchmark::State&, DeviceModel))
+{
+    for (auto deviceModel : EveryModel)
+        benchmark::RegisterBenchmark ((name + "/" + getModelProfile (deviceModel).mDisplayName).c_str(), measure, deviceModel)
+            ->UseManualTime()
+            ->Unit (benchmark::kMillisecond)
+            ->Iterations (5);
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
+    // The schedule first: each timed run is measured against its model's.
+    registerForEveryModel ("BM_ConnectOnSchedule", connectOnSchedule);
+    registerForEveryModel ("BM_ConnectFromStart", connectFromStart);
     return runBenchmarks (argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "MainComponent.h"
 #include "ShutDown.h"
 #include "TelvoWindow.h"
+#include "controls/EmbeddedImageLoading.h"
 #include <iostream>
 
 namespace
@@ -66,4 +67,6 @@ void CorvaneTelvoApplication::shutdown()
     mWindow = nullptr;
     mQuitSignals = nullptr;
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    // Freed before the toolkit counts its objects at exit.
+    releaseDecodedPictures();
 }

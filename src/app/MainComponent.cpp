@@ -5,6 +5,7 @@
 #include "PageFactory.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "controls/PageRequests.h"
+#include "controls/PictureDecoder.h"
 #include "device/CentralModel.h"
 #include "device/Clock.h"
 #include "device/DeviceEnumerator.h"
@@ -19,6 +20,8 @@ constexpr int InitialWidthMargin = 2;
 constexpr int InitialHeightMargin = 4;
 constexpr int DeviceInfoPauseMs = 5;
 constexpr int SerialFormConfirmationTimerId = 1;
+// A picture decodes in a few milliseconds: the decoder stops long before this.
+constexpr int PictureDecoderStopMs = 500;
 
 const juce::Colour BackgroundColour { 0xffc4c5ca };
 const juce::Colour StatusColour { 0xfff5f5f5 };
@@ -41,6 +44,7 @@ UpdateDialogComponent::Actions withQuit (UpdateDialogComponent::Actions actions,
 
 MainComponent::MainComponent (std::function<void()> quitProgram, UpdateDialogComponent::Actions promptActions)
     : mBackground (loadEmbeddedImage (getEmbeddedPicture ("main_background"))),
+      mPictureDecoder (std::make_unique<PictureDecoder>()),
       mMenus ({ quitProgram,
                 [this]
                 { mSerialFormRequested = true; },
@@ -101,6 +105,14 @@ void MainComponent::closeAllPages()
     mUpdateChecks.closeAll();
     mSerialForm = nullptr;
     closeShownPage();
+    finishPictureDecoding();
+}
+
+void MainComponent::finishPictureDecoding()
+{
+    if (mPictureDecoder != nullptr && ! mPictureDecoder->finish (PictureDecoderStopMs))
+        PictureDecoder::keepUntilExit (std::move (mPictureDecoder));
+    mPictureDecoder = nullptr;
 }
 
 void MainComponent::restoreKeyboardFocus()
@@ -188,6 +200,19 @@ void MainComponent::showPage (MainPage page)
 
 void MainComponent::buildShownPage()
 {
+    // A page built before its pictures are decoded would decode them here, keeping the message
+    // thread from its loop: the status text stays up until the decoder has them all, unless
+    // another page was chosen meanwhile.
+    if (mShownPage != MainPage::None && mPictureDecoder != nullptr && ! mPictureDecoder->isDone())
+    {
+        setSize (mBackground.getWidth(), mBackground.getHeight());
+        mPictureDecoder->whenDone ([component = juce::Component::SafePointer<MainComponent> (this), choice = mPageChoiceCount]
+                                   {
+                                       if (component != nullptr && component->mPageChoiceCount == choice)
+                                           component->buildShownPage(); });
+        return;
+    }
+
     if (mShownPage != MainPage::None)
         if (auto* model = CentralModel::getInstance())
             mPage = mPageFactory.createPage (mShownPage, PageContext::forProgram (*model));

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CentralModel;
+class PictureDecoder;
 
 /** The content of the main window: it shows one page at a time (an editor, a librarian, the
     set-up or the firmware page of the connected model) or, when there is none, its background
@@ -34,7 +35,7 @@ public:
     void showPage (MainPage page);
 
     /** Deletes the shown page, the serial form and the update prompt, ends a running download
-        and stops the timer: the first step of the shut-down. */
+        and the picture decoding, and stops the timer: the first step of the shut-down. */
     void closeAllPages();
 
     /** Gives the keyboard focus to the shown page, or to this component when there is none. */
@@ -65,12 +66,16 @@ private:
     /** Shows the menu bar's menu at this index again, built afresh. */
     void showMenuAgain (int menuIndex);
     void closeShownPage();
-    /** Builds the page chosen last, or shows the background when there is none. */
+    /** Builds the page chosen last once the pictures are decoded, or shows the background
+        when there is none. */
     void buildShownPage();
+    void finishPictureDecoding();
     void takeSizeOf (const juce::Component& component);
 
     const PageFactory mPageFactory = PageFactory::withProgramPages();
     juce::Image mBackground;
+    // Started once the background is decoded: every other picture, before a page needs it.
+    std::unique_ptr<PictureDecoder> mPictureDecoder;
     juce::Label mStatusLabel;
     juce::String mTitle; // the title last given to the window
     bool mStatusShown = false; // "Waiting for connection..." was put up under the standing page

@@ -13,8 +13,8 @@ constexpr int WriterFlushMs = 200;
 constexpr int ThreadJoinMs = 500;
 
 /** The one way the program stops its work, whatever asked it to quit: deletes the shown page,
-    lets the writer send what is pending, cancels downloads and the product-list fetch (through
-    the main component), ends the toolkit's animations (their windows must go while the display
+    lets the writer send what is pending, cancels downloads and the product-list fetch and ends
+    the picture decoding (through the main component), ends the toolkit's animations (their windows must go while the display
     is open), sets gQuitRequested, joins every device thread, enumeration pass and recording
     conversion left by a page with a bounded wait and destroys the central model, which saves
     Telvo.cfg and lets its file flusher finish for a bounded time. Nothing modal opens: what

@@ -1,9 +1,10 @@
 // The message thread never waits on the device, another thread or the disk: a timer on it keeps
 // firing through the program's slowest doings, with the real main component, supervisor,
 // reader and writer on simulated devices whose start handshake and opening take 1.5 s each,
-// and a disk whose folder flush takes 2 s.
+// and a disk whose folder flush takes 2 s. The pages' pictures are decoded as in the program, on
+// a thread of their own; how long a page takes to build is measured by bench_message_thread_gaps.
 #include "app/MainComponent.h"
-#include "app/PageFactory.h"
+#include "controls/EmbeddedImageLoading.h"
 #include "controls/PageRequests.h"
 #include "data/AtomicFile.h"
 #include "data/FirmwareFiles.h"
@@ -31,9 +32,6 @@ constexpr int HandleOpenMs = 700;
 constexpr int FolderFlushMs = 2000;
 // Deadlines for a hung program, far beyond what a loaded machine needs: nothing is timed.
 constexpr int StepDeadlineMs = 120000;
-// Longer than the whole test: the pages' pictures, once decoded, stay.
-constexpr int PictureKeepMs = 600000;
-constexpr int DefaultPictureKeepMs = 5000;
 
 /** The program's reader and writer, whose start handshake takes handshakeMs after each
     replacement. */
@@ -84,7 +82,6 @@ protected:
 
     void TearDown() override
     {
-        juce::ImageCache::setCacheTimeout (DefaultPictureKeepMs);
         mWindow = nullptr;
         mComponent = nullptr;
         EXPECT_TRUE (finishFreshPasses());
@@ -92,24 +89,6 @@ protected:
         AtomicFile::setSyncForTests (nullptr);
         ConnectionSupervisor::resetForTests();
         PageRequests::get().clear();
-    }
-
-    /** A page built for the first time decodes its pictures on the message thread: work, not
-        a wait, and measured apart. The pages this test shows are built once before, and their
-        pictures kept, so that the gaps are the program's waits. */
-    void decodePictures()
-    {
-        juce::ImageCache::setCacheTimeout (PictureKeepMs);
-        const auto pages = PageFactory::withProgramPages();
-        for (auto [page, deviceModel] : { std::pair { MainPage::FirmwareUpdate, DeviceModel::Pello },
-                                          { MainPage::PelloEditor, DeviceModel::Pello },
-                                          { MainPage::PelloPresets, DeviceModel::Pello },
-                                          { MainPage::HR310Editor, DeviceModel::HR310 } })
-        {
-            model().mDeviceModel = deviceModel;
-            pages.createPage (page, PageContext::forProgram (model()));
-        }
-        model().mDeviceModel = DeviceModel::None;
     }
 
     void startProgram()
@@ -154,7 +133,8 @@ TEST_F (MessageThreadGapTest, TheMessageThreadKeepsRunningThroughTheSlowestDoing
     pello->withState ([] (SimulatedDeviceState& state)
                       { state.mMode = DeviceMode::Update; });
     auto hr = plug (DeviceModel::HR310, 1);
-    decodePictures();
+    // No picture decoded yet, as when the program starts.
+    releaseDecodedPictures();
     startProgram();
 
     juce::MemoryBlock firmware (19 + 60 * 20);

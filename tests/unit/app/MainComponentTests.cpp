@@ -1,5 +1,6 @@
 #include "app/MainComponent.h"
 #include "app/ShutDown.h"
+#include "controls/EmbeddedImageLoading.h"
 #include "controls/PageRequests.h"
 #include "device/DeviceEnumerator.h"
 #include "device/DeviceLink.h"
@@ -15,6 +16,7 @@
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "updates/CorvaneUpdateComponent.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -74,17 +76,28 @@ protected:
         CentralModelFixture::TearDown();
     }
 
+    /** A main component whose pictures are decoded: each page comes with the tick that
+        chooses it. */
     MainComponent& component()
     {
         if (mComponent == nullptr)
         {
-            mComponent = std::make_unique<MainComponent> ([this]
-                                                          { ++mQuitCalls; });
-            mWindow = std::make_unique<juce::DocumentWindow> ("Telvo", juce::Colours::lightgrey, juce::DocumentWindow::allButtons, false);
-            mWindow->setContentNonOwned (mComponent.get(), true);
-            // The update checks have tests of their own; these ticks stay off the network.
-            model().mUpdateAlert = false;
+            for (const auto& picture : getEveryEmbeddedPicture())
+                loadEmbeddedImage (picture);
+            makeComponent();
         }
+        return *mComponent;
+    }
+
+    MainComponent& makeComponent()
+    {
+        mWindow = nullptr;
+        mComponent = std::make_unique<MainComponent> ([this]
+                                                      { ++mQuitCalls; });
+        mWindow = std::make_unique<juce::DocumentWindow> ("Telvo", juce::Colours::lightgrey, juce::DocumentWindow::allButtons, false);
+        mWindow->setContentNonOwned (mComponent.get(), true);
+        // The update checks have tests of their own; these ticks stay off the network.
+        model().mUpdateAlert = false;
         return *mComponent;
     }
 
@@ -237,6 +250,48 @@ TEST_F (MainComponentTest, StatusFollowsTheConnection)
     EXPECT_EQ (main.getShownPage(), MainPage::HR310Editor);
     ASSERT_NE (main.getShownPageComponent(), nullptr);
     EXPECT_EQ (main.getWidth(), main.getShownPageComponent()->getWidth());
+}
+
+TEST_F (MainComponentTest, BuildsAPageOnlyOnceEveryPictureIsDecoded)
+{
+    const auto pictures = getEveryEmbeddedPicture();
+    const auto allDecoded = [&pictures]
+    { return std::all_of (pictures.begin(), pictures.end(), isEmbeddedImageDecoded); };
+    const DeviceEntry hr { DeviceModel::HR310, "01001001", "Studio" };
+
+    // Chosen while the pictures are being decoded, then left before they are: never built.
+    releaseDecodedPictures();
+    auto& main = makeComponent();
+    connect (hr, DeviceMode::Normal, 2, 0);
+    main.timerCallback();
+    EXPECT_EQ (main.getShownPage(), MainPage::HR310Editor);
+    model().setDevices ({});
+    main.timerCallback();
+    EXPECT_EQ (main.getStatusText(), "No device connected");
+    ASSERT_TRUE (runMessagesUntil (allDecoded));
+    EXPECT_TRUE (runPendingMessages());
+    EXPECT_EQ (main.getShownPage(), MainPage::None);
+    EXPECT_EQ (main.getShownPageComponent(), nullptr);
+
+    // Chosen while they are being decoded: the background and the status text stand meanwhile,
+    // and the page comes once they are all decoded.
+    releaseDecodedPictures();
+    auto& fresh = makeComponent();
+    connect (hr, DeviceMode::Normal, 2, 0);
+    fresh.timerCallback();
+    EXPECT_EQ (fresh.getShownPage(), MainPage::HR310Editor);
+    bool decodedWhenBuilt = false;
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   {
+                                       if (fresh.getShownPageComponent() == nullptr)
+                                       {
+                                           EXPECT_EQ (fresh.getWidth(), 492);
+                                           return false;
+                                       }
+                                       decodedWhenBuilt = allDecoded();
+                                       return true; }));
+    EXPECT_TRUE (decodedWhenBuilt);
+    EXPECT_EQ (fresh.getWidth(), fresh.getShownPageComponent()->getWidth());
 }
 
 TEST_F (MainComponentTest, ShowsOneBuiltPageAtATime)

@@ -24,10 +24,12 @@ TEST (Pictures, EveryListedPictureDecodesAtItsListedSize)
     ASSERT_FALSE (pictures->isEmpty());
 
     std::set<juce::String> names;
+    std::set<const char*> listed;
     for (const auto& entry : *pictures)
     {
         const auto name = entry["name"].toString();
         EXPECT_TRUE (names.insert (name).second) << name << " is listed twice";
+        listed.insert (getEmbeddedPicture (name.toRawUTF8()).mData);
 
         const int frames = entry.hasProperty ("frames") ? (int) entry["frames"] : 1;
         const bool horizontal = entry["strip"].toString() == "horizontal";
@@ -36,6 +38,40 @@ TEST (Pictures, EveryListedPictureDecodesAtItsListedSize)
         EXPECT_GE (frames, 1) << name;
         expectPictureSize (getEmbeddedPicture (name.toRawUTF8()), width, height, name);
     }
+
+    // The picture decoder goes through this list: every listed picture, and nothing else.
+    std::set<const char*> every;
+    for (const auto& picture : getEveryEmbeddedPicture())
+    {
+        EXPECT_GT (picture.mSize, 0);
+        every.insert (picture.mData);
+    }
+    EXPECT_EQ (every, listed);
+}
+
+TEST (Pictures, ADecodedPictureIsKeptUntilReleased)
+{
+    const auto picture = getEmbeddedPicture ("scrollbar_up");
+    releaseDecodedPictures();
+    EXPECT_FALSE (isEmbeddedImageDecoded (picture));
+
+    const auto first = loadEmbeddedImage (picture);
+    EXPECT_TRUE (isEmbeddedImageDecoded (picture));
+    EXPECT_EQ (loadEmbeddedImage (picture).getPixelData(), first.getPixelData());
+
+    // Released: the image in use stays whole, and the next load decodes anew.
+    releaseDecodedPictures();
+    EXPECT_FALSE (isEmbeddedImageDecoded (picture));
+    EXPECT_EQ (first.getWidth(), 30);
+    const auto again = loadEmbeddedImage (picture);
+    EXPECT_NE (again.getPixelData(), first.getPixelData());
+    EXPECT_EQ (again.getPixelAt (15, 15), first.getPixelAt (15, 15));
+
+    // Data that is no picture gives none, and nothing is kept for it.
+    const char notAPicture[] = "not a picture at all";
+    const EmbeddedImage broken { notAPicture, (int) sizeof (notAPicture) };
+    EXPECT_FALSE (loadEmbeddedImage (broken).isValid());
+    EXPECT_FALSE (isEmbeddedImageDecoded (broken));
 }
 
 TEST (Pictures, ModelTablePicturesHaveTheirSizes)
