@@ -72,7 +72,7 @@ protected:
         ConnectionSupervisor::setDeviceThreadsForTests (std::make_shared<SlowHandshakeThreads>());
 
         // Files sync at once; a folder takes its 2 s.
-        AtomicFile::setSyncForTests ([this] (const juce::File& path)
+        AtomicFile::setSyncForTests ([this] (const juce::File& path, const juce::File&)
                                      {
                                          if (! path.isDirectory())
                                              return true;
