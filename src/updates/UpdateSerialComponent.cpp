@@ -166,7 +166,7 @@ UpdateSerialComponent::~UpdateSerialComponent()
 {
     // An entry written for a serial that has not gone out yet never will: taken back.
     if (mLogWrite.has_value() && mLogWrite->mKind == LogWrite::Kind::Sent)
-        mContext.getModel().getFileFlusher().write (*mLogWrite->mBefore->toFileWrite(), nullptr);
+        mContext.getModel().getFileFlusher().write (*mLogWrite->mOtherwise->toFileWrite(), nullptr);
 
     stopTimer (ShowSendTimer);
     stopTimer (ConfirmationTimer);
@@ -368,8 +368,9 @@ void UpdateSerialComponent::buttonClicked (juce::Button* button)
         if (serial.length() != SerialTextLength || ! mButtonSend.isEnabled() || isTimerRunning (ConfirmationTimer))
             return;
 
+        // A link that has reported is told apart from any later one by that report's time.
         const auto link = LinkIdentity::current (mContext);
-        if (! link.isOpen() || mContext.getModel().getSerial() != BlankSerial)
+        if (! link.isOpen() || link.mFirstReport == 0 || mContext.getModel().getSerial() != BlankSerial)
         {
             mLblInfo.setText (french (u8"Appareil déconnecté"), juce::dontSendNotification);
             return;
@@ -410,12 +411,12 @@ bool UpdateSerialComponent::writeSerialLog (SerialLog::Status status)
     return true;
 }
 
-void UpdateSerialComponent::queueLogWrite (LogWrite::Kind kind, SerialLog written, std::optional<SerialLog> before)
+void UpdateSerialComponent::queueLogWrite (LogWrite::Kind kind, SerialLog written, std::optional<SerialLog> otherwise)
 {
     const int ticket = ++mLastTicket;
     const auto file = *written.toFileWrite();
     mLogs.update (written);
-    mLogWrite = LogWrite { kind, ticket, Clock::nowMs(), std::move (written), std::move (before) };
+    mLogWrite = LogWrite { kind, ticket, Clock::nowMs(), std::move (written), std::move (otherwise) };
 
     mContext.getModel().getFileFlusher().write (file, [form = juce::Component::SafePointer<UpdateSerialComponent> (this), ticket] (AtomicFile::Outcome outcome)
                                                 {
@@ -452,9 +453,10 @@ void UpdateSerialComponent::logWritten (int ticket, AtomicFile::Outcome outcome)
         case LogWrite::Kind::Sent:
             // Not written, the old log stands; in place but not confirmed, it is put back.
             if (notWritten)
-                mLogs.update (*done.mBefore);
+                mLogs.update (*done.mOtherwise);
             notSent (notWritten ? french (u8"Journal non écrit : numéro non envoyé") : french (u8"Journal non confirmé : numéro non envoyé"),
-                     notWritten ? std::nullopt : done.mBefore);
+                     done,
+                     ! notWritten);
             break;
 
         case LogWrite::Kind::Confirmed:
@@ -468,7 +470,7 @@ void UpdateSerialComponent::logWritten (int ticket, AtomicFile::Outcome outcome)
             if (notWritten)
             {
                 // The disk keeps the entry: the serial stays taken.
-                mLogs.update (done.mWritten);
+                mLogs.update (*done.mOtherwise);
                 mFailureToTell = french (u8"Le journal indique le numéro ") + mSentSerial
                                  + french (u8" comme envoyé, mais il ne l'a pas été, et il n'a pas pu être remis en état :\n")
                                  + file.getFullPathName();
@@ -490,7 +492,7 @@ void UpdateSerialComponent::logWriteTimedOut()
     {
         case LogWrite::Kind::Sent:
             // Its late answer is no longer awaited; what it writes is put back after it.
-            notSent (french (u8"Disque trop lent : numéro non envoyé"), done.mBefore);
+            notSent (french (u8"Disque trop lent : numéro non envoyé"), done, true);
             break;
 
         case LogWrite::Kind::Confirmed:
@@ -515,14 +517,15 @@ void UpdateSerialComponent::sendSerial (const LogWrite& done)
     const auto link = LinkIdentity::current (mContext);
 
     // The very link Send was pressed on: a link made anew (another device chosen, or this one
-    // reopened) had its first report at another time, even at the same addresses.
+    // reopened) has its first report at another time, even at the same addresses.
     const bool sameDevice = link.isSameLink (mSendLink) && link.mFirstReport == mSendLink.mFirstReport
                             && central.mDeviceModel.load() == mSendModel && central.getSerial() == BlankSerial;
     if (! sameDevice)
     {
         const bool gone = ! link.isOpen() || central.getSerial().isEmpty();
         notSent (gone ? french (u8"Appareil déconnecté : numéro non envoyé") : french (u8"Appareil changé : numéro non envoyé"),
-                 done.mBefore);
+                 done,
+                 true);
         return;
     }
 
@@ -532,11 +535,11 @@ void UpdateSerialComponent::sendSerial (const LogWrite& done)
     mFollowingRestart = true;
 }
 
-void UpdateSerialComponent::notSent (const juce::String& info, const std::optional<SerialLog>& before)
+void UpdateSerialComponent::notSent (const juce::String& info, const LogWrite& sent, bool putBack)
 {
     // Put back after the entry's own write, which the flusher finishes first; Send waits for it.
-    if (before.has_value())
-        queueLogWrite (LogWrite::Kind::PutBack, *before, std::nullopt);
+    if (putBack)
+        queueLogWrite (LogWrite::Kind::PutBack, *sent.mOtherwise, sent.mWritten);
 
     mFollowingRestart = false;
     stopFollowing();
@@ -594,11 +597,11 @@ void UpdateSerialComponent::timerCallback (int timerId)
 bool UpdateSerialComponent::isBlankDeviceOpen() const
 {
     // The writer opens the device after the reader and clears its queue as it does: a serial
-    // sent before would be lost.
+    // sent before would be lost. The device's first report tells its link from a later one.
     auto* reader = mContext.getReader();
     auto* writer = mContext.getWriter();
     return mContext.getModel().getSerial() == BlankSerial && reader != nullptr && reader->mDeviceOpen
-           && writer != nullptr && writer->mDeviceOpen;
+           && reader->mFirstReportTime != 0 && writer != nullptr && writer->mDeviceOpen;
 }
 
 void UpdateSerialComponent::followRestart()

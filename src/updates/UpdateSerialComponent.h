@@ -90,7 +90,8 @@ private:
     void showSerial (const juce::String& serial);
     /** Enables Send and writes the information text for the editor's serial. */
     void validate();
-    /** A log write under way: what it records, and the log as it was before. */
+
+    /** A log write under way: what it writes, and what the log holds should it not be done. */
     struct LogWrite
     {
         enum class Kind
@@ -104,19 +105,22 @@ private:
         int mTicket = 0;
         juce::int64 mStartedMs = 0;
         SerialLog mWritten;
-        std::optional<SerialLog> mBefore; // for Sent: what puts the log back
+        // Sent: the log as it was, which puts it back; PutBack: the log with the entry, which
+        // stays when it cannot be put back
+        std::optional<SerialLog> mOtherwise;
     };
 
     /** Queues the log on the flusher; its answer comes to logWritten under the ticket. */
-    void queueLogWrite (LogWrite::Kind kind, SerialLog written, std::optional<SerialLog> before);
+    void queueLogWrite (LogWrite::Kind kind, SerialLog written, std::optional<SerialLog> otherwise);
     void logWritten (int ticket, AtomicFile::Outcome outcome);
     /** A log write the disk did not answer within LogWriteLimitMs. */
     void logWriteTimedOut();
     /** The step after the Sent entry is on the disk: the serial goes out only to the device it
         was made for. */
     void sendSerial (const LogWrite& done);
-    /** Nothing was sent: the form says why, and the entry written for it is taken back. */
-    void notSent (const juce::String& info, const std::optional<SerialLog>& before);
+    /** Nothing was sent: the form says why, and the entry written for it is put back when it
+        may be in place. */
+    void notSent (const juce::String& info, const LogWrite& sent, bool putBack);
     /** The log is as it was before Send again (or could not be put back): Send may go again. */
     void putBackDone();
     /** Keeps to tell that the log was not updated, and why. */

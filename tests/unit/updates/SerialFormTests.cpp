@@ -43,6 +43,7 @@ protected:
         model().mDeviceModel = DeviceModel::Pello;
         model().mDeviceMode = DeviceMode::Normal;
         mReader.mDeviceOpen = true;
+        mReader.mFirstReportTime = mNowMs;
         mWriter.mDeviceOpen = true;
         // Telvo.cfg's first save is done: the disk a test holds holds only the form's logs.
         ASSERT_TRUE (filesWritten (model()));
@@ -136,8 +137,9 @@ TEST_F (SerialFormTest, AutomaticModeOffersTodaysNextSerialForTheConnectedModel)
     EXPECT_EQ (f.getYearBox().getItemId (0), 1);
     EXPECT_EQ (f.getYearBox().getItemText (f.getYearBox().getNumItems() - 1), "2012");
 
-    // Send shows only while a blank device is open, by the writer too: as it opens, the writer
-    // clears a serial queued before.
+    // Send shows only while a blank device is open, by the writer too (as it opens, the writer
+    // clears a serial queued before), and has reported (the time of its first report tells its
+    // link from a later one).
     f.timerCallback (UpdateSerialComponent::ShowSendTimer);
     EXPECT_TRUE (f.isSendShown());
     mWriter.mDeviceOpen = false;
@@ -145,6 +147,10 @@ TEST_F (SerialFormTest, AutomaticModeOffersTodaysNextSerialForTheConnectedModel)
     EXPECT_FALSE (f.isSendShown());
     mWriter.mDeviceOpen = true;
     mReader.mDeviceOpen = false;
+    f.timerCallback (UpdateSerialComponent::ShowSendTimer);
+    EXPECT_FALSE (f.isSendShown());
+    mReader.mDeviceOpen = true;
+    mReader.mFirstReportTime = 0;
     f.timerCallback (UpdateSerialComponent::ShowSendTimer);
     EXPECT_FALSE (f.isSendShown());
 }
