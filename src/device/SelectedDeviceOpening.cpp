@@ -9,15 +9,15 @@ OpenedDevice openSelectedDevice()
     if (main == nullptr)
         return opened;
 
-    // Blank devices share their serial: the selected model's is taken, or one of its family
-    // (a Pello may name itself an Orlo once open), never one that speaks another protocol.
+    // Blank devices share their serial: the selected model's is taken first, then one of its
+    // family (a Pello may name itself an Orlo once open), then any other.
     const auto model = main->mDeviceModel.load();
     const auto rank = [model] (const HidDeviceInfo& device)
     {
         const auto named = DeviceEnumerator::modelFromProduct (device.mProduct);
         if (named == model)
             return 2;
-        return model == DeviceModel::None || named == DeviceModel::None || isHRFamily (named) == isHRFamily (model) ? 1 : 0;
+        return named != DeviceModel::None && isHRFamily (named) == isHRFamily (model) ? 1 : 0;
     };
 
     HidDeviceInfo info;

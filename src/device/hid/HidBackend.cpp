@@ -35,9 +35,7 @@ std::unique_ptr<HidHandle> HidBackend::openBySerial (const juce::String& serial,
         if (info.mVendorId != CorvaneVendorId || info.mProductId != CorvaneProductId || info.mSerial != serial)
             continue;
 
-        const int order = rank != nullptr ? rank (info) : 1;
-        if (order > 0)
-            candidates.emplace_back (order, info);
+        candidates.emplace_back (rank != nullptr ? rank (info) : 0, info);
     }
 
     // Highest rank first; among equals, in the order enumerated.

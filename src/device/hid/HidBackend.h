@@ -53,7 +53,7 @@ public:
     /** Null when the device cannot be opened. */
     virtual std::unique_ptr<HidHandle> open (const juce::String& path) = 0;
 
-    /** How well a present device fits: 0 passes it over, a higher rank is tried first. */
+    /** How well a present device fits: a higher rank is tried first. */
     using Rank = std::function<int (const HidDeviceInfo&)>;
 
     /** Opens the Corvane device (our vendor and product ids) whose serial is serial, telling
