@@ -56,7 +56,7 @@ void referenceFileCopy (benchmark::State& state)
     for (auto _ : state)
     {
         juce::FileInputStream (cabinetFile()).read (source.getData(), CabinetFile::CompleteSize);
-        AtomicFile::write (target, source.getData(), ImageSize);
+        AtomicFile::write (target, juce::MemoryBlock (source.getData(), ImageSize));
         juce::FileInputStream (target).read (image.getData(), ImageSize);
         AtomicFile::write (target, image);
         benchmark::DoNotOptimize (image.getData());

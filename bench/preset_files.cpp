@@ -1,5 +1,6 @@
 // Reading and writing a full ".prs" file (100 instances), against the toolkit's own parse of the
 // same file and its own writing of the same document as the references.
+#include "data/AtomicFile.h"
 #include "data/PresetBlock.h"
 #include "data/XmlReader.h"
 #include "support/BenchMain.h"
@@ -23,7 +24,7 @@ const juce::File& fullPresetFile()
         }
 
         auto target = juce::File::createTempFile (".prs");
-        block.saveFile (target);
+        AtomicFile::writeSynced (FileWrite::ofText (target, block.toFileText()));
         return target;
     }();
 
@@ -66,8 +67,9 @@ void savePresetFile (benchmark::State& state)
     block->loadFile (fullPresetFile());
     const auto target = fullPresetFile().getSiblingFile ("telvo-bench-save.prs");
 
+    // Synced as the flusher writes it; the toolkit's own write syncs the file too.
     for (auto _ : state)
-        benchmark::DoNotOptimize (block->saveFile (target));
+        benchmark::DoNotOptimize (AtomicFile::writeSynced (FileWrite::ofText (target, block->toFileText())));
 
     target.deleteFile();
 }

@@ -57,7 +57,7 @@ public:
         block.reset (DeviceModel::Pello, 2, 1);
         block.setNormalisedValue (PresetId::InstanceCount, 1.0f);
         for (int i = 0; i < FactoryFiles; ++i)
-            block.saveFile (factory.getChildFile ("Factory " + juce::String (i) + ".prs"));
+            AtomicFile::writeSynced (FileWrite::ofText (factory.getChildFile ("Factory " + juce::String (i) + ".prs"), block.toFileText()));
     }
 
     /** The whole run; its seconds are 0 on failure. */

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The race check: a ThreadSanitizer build in build-tsan/, the unit tests once and the
-# real-time tests three times, then one line counting the distinct data races whose frames
-# lie in our own code (exit 1 when there is one, or when a test failed).
+# real-time tests three times, then one line counting the distinct findings (data races, uses
+# after free) whose frames lie in our own code (exit 1 when there is one, or when a test
+# failed).
 # Not part of CI (a second full build): run it after changing a thread, a registry, the
 # supervisor or a page's timers. Extra arguments go to every ctest run.
 set -euo pipefail
@@ -44,7 +45,8 @@ for name in sorted(os.listdir(logs)):
     with open(os.path.join(logs, name), errors="replace") as log:
         text = log.read()
     for block in text.split("==================\n"):
-        if "WARNING: ThreadSanitizer: data race" not in block:
+        kind = re.search(r"WARNING: ThreadSanitizer: ([\w -]+?) \(", block)
+        if kind is None:
             continue
         # The first frame in our code of each of the two accesses names the race.
         places, stack = [], None
@@ -62,12 +64,12 @@ for name in sorted(os.listdir(logs)):
         found = sorted(place[0] for place in places if place)
         if found:
             reports += 1
-            key = " / ".join(found)
+            key = kind.group(1) + ": " + " / ".join(found)
             races[key] = races.get(key, 0) + 1
 
 for key, count in sorted(races.items()):
-    print(f"race ({count} reports): {key}")
-print(f"ThreadSanitizer: {len(races)} distinct data races in our code ({reports} reports)"
+    print(f"{key} ({count} reports)")
+print(f"ThreadSanitizer: {len(races)} distinct findings in our code ({reports} reports)"
       + ("; some tests failed" if failed else ""))
 sys.exit(1 if races or failed else 0)
 EOF

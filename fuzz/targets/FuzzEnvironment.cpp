@@ -88,6 +88,11 @@ bool FuzzEnvironment::writeFile (const juce::File& file, const void* data, size_
     return out.openedOk() && (size == 0 || out.write (data, size));
 }
 
+bool FuzzEnvironment::writeWhole (const FileWrite& file)
+{
+    return AtomicFile::write (file.mTarget, file.mData);
+}
+
 void FuzzEnvironment::check (bool condition, const char* property)
 {
     if (condition)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/AtomicFile.h"
 #include <juce_core/juce_core.h>
 
 /** What every harness runs in: a scratch folder of the process, outside which no folder can be
@@ -16,6 +17,10 @@ juce::File freshFolder (const juce::String& name);
 /** Creates or replaces file with exactly these bytes (an empty input gives an empty file);
     false when the folder cannot hold a file of that name. */
 bool writeFile (const juce::File& file, const void* data, size_t size);
+
+/** Writes a file as the program does (through a temporary file, without waiting for the
+    disk, which a harness has no need of); false when it could not be written. */
+bool writeWhole (const FileWrite& file);
 
 /** The input written as "input" with that extension into a fresh folder of that name. */
 juce::File inputFile (const juce::String& folderName, const juce::String& extension, const void* data, size_t size);

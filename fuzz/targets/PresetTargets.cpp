@@ -42,13 +42,13 @@ void loadAndRoundTrip (const uint8_t* data, size_t size, const char* extension)
         return;
 
     const auto saved = folder.getChildFile ("saved.prs");
-    FuzzEnvironment::check (block.saveFile (saved), "a loaded preset saves");
+    FuzzEnvironment::check (FuzzEnvironment::writeWhole (FileWrite::ofText (saved, block.toFileText())), "a loaded preset saves");
 
     PresetBlock reloaded;
     FuzzEnvironment::check ((bool) reloaded.loadFile (saved), "a saved preset loads");
 
     const auto again = folder.getChildFile ("again.prs");
-    FuzzEnvironment::check (reloaded.saveFile (again), "a reloaded preset saves");
+    FuzzEnvironment::check (FuzzEnvironment::writeWhole (FileWrite::ofText (again, reloaded.toFileText())), "a reloaded preset saves");
 
     juce::MemoryBlock first, second;
     FuzzEnvironment::check (saved.loadFileAsData (first) && again.loadFileAsData (second), "saved presets read back");

@@ -21,7 +21,7 @@ void FuzzTargets::serialLog (const uint8_t* data, size_t size)
     if (! log.isReadable())
     {
         juce::MemoryBlock kept;
-        FuzzEnvironment::check (! log.record (serial, SerialLog::Status::Sent, 1) && ! log.write()
+        FuzzEnvironment::check (! log.record (serial, SerialLog::Status::Sent, 1) && ! log.toFileWrite().has_value()
                                     && file.loadFileAsData (kept) && kept.getSize() == size
                                     && (size == 0 || std::memcmp (kept.getData(), data, size) == 0),
                                 "an unreadable log is left as it was");
@@ -31,9 +31,9 @@ void FuzzTargets::serialLog (const uint8_t* data, size_t size)
     // Recorded twice, the serial has one entry, with its last status; nothing else is lost.
     const int entries = log.getEntryCount();
     const bool known = log.getStatus (serial).has_value();
-    FuzzEnvironment::check (log.record (serial, SerialLog::Status::Sent, 1) && log.write(), "a readable log is recorded");
+    FuzzEnvironment::check (log.record (serial, SerialLog::Status::Sent, 1) && FuzzEnvironment::writeWhole (*log.toFileWrite()), "a readable log is recorded");
     auto again = SerialLog::read (file);
-    FuzzEnvironment::check (again.isReadable() && again.record (serial, SerialLog::Status::Confirmed, 1) && again.write(),
+    FuzzEnvironment::check (again.isReadable() && again.record (serial, SerialLog::Status::Confirmed, 1) && FuzzEnvironment::writeWhole (*again.toFileWrite()),
                             "the log as written reads back");
 
     const auto written = SerialLog::read (file);

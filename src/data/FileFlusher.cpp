@@ -1,5 +1,4 @@
 #include "FileFlusher.h"
-#include "AtomicFile.h"
 #include <juce_events/juce_events.h>
 #include <vector>
 
@@ -12,11 +11,23 @@ FileFlusher::~FileFlusher()
     jassert (! isThreadRunning());
 }
 
-void FileFlusher::flush (const juce::Array<juce::File>& files, Flushed flushed, AnswerOn answerOn)
+void FileFlusher::write (FileWrite file, Written written, AnswerOn answerOn)
+{
+    queue ({ true, std::move (file), std::move (written), answerOn });
+}
+
+void FileFlusher::afterQueued (std::function<void()> done)
+{
+    queue ({ false, {}, [done = std::move (done)] (AtomicFile::Outcome)
+             { done(); },
+             AnswerOn::MessageThread });
+}
+
+void FileFlusher::queue (Job job)
 {
     {
         std::lock_guard<std::mutex> lock (mLock);
-        mBatches.push_back ({ files, std::move (flushed), answerOn });
+        mJobs.push_back (std::move (job));
     }
 
     if (! isThreadRunning())
@@ -50,40 +61,45 @@ void FileFlusher::run()
 {
     for (;;)
     {
-        Batch batch;
-        bool taken = false;
+        std::deque<Job> batch;
         {
             std::lock_guard<std::mutex> lock (mLock);
-            if (! mBatches.empty())
-            {
-                batch = std::move (mBatches.front());
-                mBatches.pop_front();
-                taken = true;
-            }
-            else if (threadShouldExit())
-            {
+            batch.swap (mJobs);
+            if (batch.empty() && threadShouldExit())
                 return;
-            }
         }
 
-        if (taken)
-            answer (batch, AtomicFile::flushWritten (batch.mFiles));
-        else
+        if (batch.empty())
+        {
             wait (-1);
+            continue;
+        }
+
+        std::vector<FileWrite> files;
+        for (auto& job : batch)
+            if (job.mWrites)
+                files.push_back (std::move (job.mFile));
+
+        const auto outcomes = AtomicFile::writeSynced (files);
+        auto outcome = outcomes.begin();
+        for (auto& job : batch)
+            answer (job, job.mWrites ? *outcome++ : AtomicFile::Outcome::Written);
     }
 }
 
-void FileFlusher::answer (Batch& batch, const juce::Array<juce::File>& failed)
+void FileFlusher::answer (Job& job, AtomicFile::Outcome outcome)
 {
-    if (batch.mAnswerOn == AnswerOn::MessageThread)
+    if (job.mWritten == nullptr)
+        return;
+
+    if (job.mAnswerOn == AnswerOn::MessageThread)
     {
-        if (batch.mFlushed != nullptr)
-            juce::MessageManager::callAsync ([flushed = std::move (batch.mFlushed), failed]
-                                             { flushed (failed); });
+        juce::MessageManager::callAsync ([written = std::move (job.mWritten), outcome]
+                                         { written (outcome); });
         return;
     }
 
     std::lock_guard<std::mutex> lock (mAnswerLock);
-    if (! mAbandoned && batch.mFlushed != nullptr)
-        batch.mFlushed (failed);
+    if (! mAbandoned)
+        job.mWritten (outcome);
 }

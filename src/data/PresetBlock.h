@@ -149,9 +149,8 @@ public:
     PresetLoadResult loadFile (const juce::File& file);
     /** The same, and stated receives the numbers the file states, as it states them. */
     PresetLoadResult loadFile (const juce::File& file, PresetFileValues& stated);
-    /** Writes the block as a ".prs" file, replacing the file only when the write succeeds; the
-        caller has it flushed (FileFlusher). */
-    bool saveFile (const juce::File& file) const;
+    /** The block as a ".prs" file holds it; the file is written whole (FileFlusher). */
+    juce::String toFileText() const;
 
     /** The block position of id in instance for a layout (1 to 3: two bytes lower), or -1 when
         the instance or id is out of range. */

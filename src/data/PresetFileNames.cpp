@@ -29,3 +29,12 @@ juce::StringArray PresetFileNames::listedExtensions()
 {
     return { Extension, ".preset", ".pks" };
 }
+
+juce::String PresetFileNames::describeWrite (AtomicFile::Outcome outcome, const juce::File& file)
+{
+    if (outcome == AtomicFile::Outcome::NotConfirmed)
+        return "The disk did not confirm the file: it may be lost if the computer stops before the disk has it: "
+               + file.getFullPathName();
+
+    return "Cannot write file: " + file.getFullPathName();
+}

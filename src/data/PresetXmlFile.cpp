@@ -1,5 +1,4 @@
 // The ".prs" preset file: the block as XML, one element per key with its byte in "value".
-#include "AtomicFile.h"
 #include "PresetBlock.h"
 #include "PresetFileReading.h"
 #include "PresetKeys.h"
@@ -23,7 +22,7 @@ juce::uint8 lowByte (juce::int64 value)
 }
 } // namespace
 
-bool PresetBlock::saveFile (const juce::File& file) const
+juce::String PresetBlock::toFileText() const
 {
     juce::XmlElement root (RootTag);
 
@@ -51,7 +50,7 @@ bool PresetBlock::saveFile (const juce::File& file) const
         }
     }
 
-    return AtomicFile::writeText (file, root.toString());
+    return root.toString();
 }
 
 PresetLoadResult PresetBlock::loadFile (const juce::File& file)

@@ -1,5 +1,4 @@
 #include "SerialLog.h"
-#include "AtomicFile.h"
 #include "FolderListing.h"
 #include "XmlReader.h"
 
@@ -84,6 +83,20 @@ SerialLog SerialLog::read (const juce::File& file)
     return log;
 }
 
+SerialLog::SerialLog (const SerialLog& other)
+    : mFile (other.mFile),
+      mError (other.mError),
+      mDocument (other.mDocument != nullptr ? std::make_unique<juce::XmlElement> (*other.mDocument) : nullptr)
+{
+}
+
+SerialLog& SerialLog::operator= (const SerialLog& other)
+{
+    if (this != &other)
+        *this = SerialLog (other);
+    return *this;
+}
+
 juce::XmlElement* SerialLog::getSerials() const
 {
     return mDocument != nullptr ? XmlReader::getFirstChild (*mDocument, SerialsTag) : nullptr;
@@ -124,25 +137,22 @@ int SerialLog::getNextIndex() const
     return (int) juce::jmin (highest, (juce::int64) MaxDailyIndex) + 1;
 }
 
-bool SerialLog::holds (const juce::String& serial) const
+juce::StringArray SerialLog::getRecordedSerials() const
 {
+    juce::StringArray serials;
     for (const auto* entry : getAllEntries())
-        if (entry->getStringAttribute (ValueAttribute).trim().equalsIgnoreCase (serial))
-            return true;
-
-    return false;
+        serials.addIfNotAlreadyThere (entry->getStringAttribute (ValueAttribute).trim().toUpperCase());
+    return serials;
 }
 
-juce::File SerialLog::findLogHolding (const juce::File& logFolder, const juce::String& serial)
+juce::Array<juce::File> SerialLog::listLogs (const juce::File& logFolder)
 {
+    juce::Array<juce::File> logs;
     for (auto model : { DeviceModel::HR310, DeviceModel::KS640, DeviceModel::Pello, DeviceModel::Orlo })
-    {
         for (const auto& file : listFilesWithExtension (getModelFolder (logFolder, model), ".xml"))
-            if (file.getFileName().startsWith (FilePrefix) && read (file).holds (serial))
-                return file;
-    }
-
-    return {};
+            if (file.getFileName().startsWith (FilePrefix))
+                logs.add (file);
+    return logs;
 }
 
 std::optional<SerialLog::Status> SerialLog::getStatus (const juce::String& serial) const
@@ -197,10 +207,10 @@ juce::String SerialLog::toText() const
     return mDocument != nullptr ? mDocument->toString() : juce::String();
 }
 
-bool SerialLog::write() const
+std::optional<FileWrite> SerialLog::toFileWrite() const
 {
-    if (! isReadable() || ! mFile.getParentDirectory().createDirectory().wasOk())
-        return false;
+    if (! isReadable())
+        return std::nullopt;
 
-    return AtomicFile::writeText (mFile, toText());
+    return FileWrite::ofText (mFile, toText(), true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "DeviceModel.h"
 #include <juce_core/juce_core.h>
 #include <memory>
@@ -68,13 +69,11 @@ public:
         log. */
     int getNextIndex() const;
 
-    /** Whether an entry anywhere in the log holds this serial, whatever the case of its digits. */
-    bool holds (const juce::String& serial) const;
+    /** Every serial an entry anywhere in the log holds, trimmed and in upper case. */
+    juce::StringArray getRecordedSerials() const;
 
-    /** The log, of any model and day under logFolder, that holds the serial (a serial is one
-        number across the models, and a log may be filed under the wrong day); an empty File
-        when none does. Logs that cannot be read are passed over. */
-    static juce::File findLogHolding (const juce::File& logFolder, const juce::String& serial);
+    /** The logs of every model under logFolder ("seriallog_" files), readable or not. */
+    static juce::Array<juce::File> listLogs (const juce::File& logFolder);
 
     /** The status recorded for this serial, if it is recorded. */
     std::optional<Status> getStatus (const juce::String& serial) const;
@@ -84,13 +83,18 @@ public:
         for an unreadable log. */
     bool record (const juce::String& serial, Status status, int index);
 
-    /** Writes the log back through a temporary file, creating its folders; false when it could
-        not be written (the old file then stays) or the log was unreadable. The caller has it
-        flushed (FileFlusher) before it counts on it. */
-    bool write() const;
+    /** The log as it is written back, its folders made on the way (FileFlusher); nothing for
+        an unreadable log, which is never rewritten. */
+    std::optional<FileWrite> toFileWrite() const;
 
     /** The document as it would be written. */
     juce::String toText() const;
+
+    /** A copy is a log of its own: recording into it leaves the original as it was. */
+    SerialLog (const SerialLog& other);
+    SerialLog& operator= (const SerialLog& other);
+    SerialLog (SerialLog&&) = default;
+    SerialLog& operator= (SerialLog&&) = default;
 
 private:
     SerialLog() = default;
@@ -101,5 +105,5 @@ private:
 
     juce::File mFile;
     juce::String mError;
-    std::shared_ptr<juce::XmlElement> mDocument;
+    std::unique_ptr<juce::XmlElement> mDocument;
 };

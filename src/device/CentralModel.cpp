@@ -16,7 +16,7 @@ FolderChooser gFolderChooser;
 
 constexpr int SupervisorTimerId = ConnectionSupervisor::SupervisorTimerId;
 constexpr int EnumerationTimerId = ConnectionSupervisor::EnumerationTimerId;
-// The longest the end of the program waits for the files it still has to put on the disk.
+// The longest the end of the program waits for the files it still has to write.
 constexpr int FlushFinishMs = 500;
 constexpr juce::int64 FirstEnumerationDelayMs = 5000;
 constexpr int MaxFactoryImpulseNameLength = 10;
@@ -144,8 +144,8 @@ void CentralModel::finish()
     if (! mFileFlusher->finish (FlushFinishMs))
     {
         FileFlusher::keepUntilExit (std::move (mFileFlusher));
-        if (mConfigFlushesPending > 0)
-            addConfigNotice ("Telvo.cfg was written in \"" + mConfigFolder.getFullPathName()
+        if (mConfigWritesPending > 0)
+            addConfigNotice ("Telvo.cfg was being written in \"" + mConfigFolder.getFullPathName()
                              + "\", but the disk had not confirmed it when Telvo ended: the last settings may not be kept.");
     }
 

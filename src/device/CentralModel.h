@@ -73,9 +73,9 @@ public:
     void timerCallback (int timerId) override;
     const ConnectionSupervisor& getSupervisor() const { return mSupervisor; }
 
-    /** Puts written files on the disk off the message thread (Telvo.cfg, preset files, the
-        files of a librarian run, serial logs); what it has been given is flushed before the
-        object goes, for at most the shut-down's bound. */
+    /** Writes the files kept for the user off the message thread (Telvo.cfg, preset files,
+        the files of a librarian run, serial logs); what it has been given is written before
+        the object goes, for at most the shut-down's bound. */
     FileFlusher& getFileFlusher() { return *mFileFlusher; }
 
     void resetDeviceState();
@@ -89,8 +89,9 @@ public:
 
     // Configuration file and folders
     void loadConfig();
-    /** Writes Telvo.cfg, then has the flusher put it on the disk; false when it could not be
-        written. A flush the disk does not confirm is told as a failed write (takeConfigNotice). */
+    /** Has the flusher write Telvo.cfg; false when the file is kept as it is (unreadable and
+        not set aside). A write that fails or that the disk does not confirm is told
+        (takeConfigNotice). Until the write is done, the settings are read from what it writes. */
     bool saveConfig();
     /** Lets the user pick the folder through the injected chooser, then saves. */
     void chooseFolder (FolderChoice which);
@@ -148,12 +149,9 @@ public:
     void sendPelloImpulseName (const PresetBlock& block, DeviceWriter& writer) const;
     /** Resets a block for the selected device: its product, layout and firmware version. */
     void resetPresetBlock (PresetBlock& block) const;
-    /** Fills mPresetBlock and writes it as a preset file, then has the flusher put it on the
-        disk; false when the file was not written. flushed is called on the message thread with
-        whether the disk confirmed the file (never, should the program end first). */
-    bool saveCurrentPresetFile (const juce::File& file, std::function<void (bool onDisk)> flushed);
-    /** Fills mPresetBlock and writes it as a preset file, which the caller has flushed. */
-    bool saveReceivedPresetFile (const juce::File& file);
+    /** Fills mPresetBlock and has the flusher write it as a preset file; written is told on
+        the message thread how it went (never, should the program end first). */
+    void saveCurrentPresetFile (const juce::File& file, FileFlusher::Written written);
     /** Copies of the display lists that name a preset's impulses. */
     DeviceMemoryLists getDeviceMemoryLists() const;
 
@@ -265,10 +263,14 @@ private:
     /** The document a save writes: the file's own with the settings put in; null when the file
         is kept as it is. */
     std::unique_ptr<juce::XmlElement> makeConfig();
-    /** Writes and renames at once; the flush follows on the flusher's thread. */
-    bool writeConfig (const juce::XmlElement& xml);
-    /** Any thread: the failed write is told once. */
-    void tellConfigNotWritten (const juce::String& folder);
+    /** Queues the document on the flusher; it is what the settings are read from until the
+        write is done. */
+    void writeConfig (const juce::XmlElement& xml);
+    /** Telvo.cfg as written last: the file, or the document a write under way puts there;
+        null with the reason in error when the file cannot be read. */
+    std::unique_ptr<juce::XmlElement> readWrittenConfig (juce::String& error) const;
+    /** Any thread: a failed or unconfirmed write is told once. */
+    void tellConfigNotWritten (const juce::String& folder, AtomicFile::Outcome outcome);
     void addConfigNotice (const juce::String& text);
 
     ConnectionSupervisor mSupervisor { *this };
@@ -276,7 +278,8 @@ private:
     juce::File mBaseFolder;
     bool mConfigFileKept = false; // unreadable and could not be moved: never overwritten
     std::atomic<bool> mConfigWriteFailureTold { false };
-    std::atomic<int> mConfigFlushesPending { 0 }; // saves the disk has not answered yet
+    std::atomic<int> mConfigWritesPending { 0 }; // saves the disk has not answered yet
+    std::unique_ptr<juce::XmlElement> mQueuedConfig; // the last document saved (message thread)
     bool mFinished = false;
 
     mutable std::mutex mLock;

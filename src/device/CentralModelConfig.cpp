@@ -1,6 +1,5 @@
 // Telvo.cfg and the folders of the central model.
 #include "CentralModel.h"
-#include "data/AtomicFile.h"
 #include "data/FolderSetting.h"
 #include "data/XmlReader.h"
 
@@ -37,12 +36,6 @@ std::unique_ptr<juce::XmlElement> readConfig (const juce::File& file, juce::Stri
     }
 
     return std::move (document.mRoot);
-}
-
-std::unique_ptr<juce::XmlElement> readConfig (const juce::File& file)
-{
-    juce::String error;
-    return readConfig (file, error);
 }
 
 juce::XmlElement* getOrAddChild (juce::XmlElement& root, const juce::String& name)
@@ -124,14 +117,23 @@ void CentralModel::loadConfig()
         mWebSite = site->getStringAttribute (AddressAttribute).trim();
 }
 
+std::unique_ptr<juce::XmlElement> CentralModel::readWrittenConfig (juce::String& error) const
+{
+    // A write still under way is the file as it will be: the disk's copy is older.
+    if (mConfigWritesPending > 0 && mQueuedConfig != nullptr)
+        return std::make_unique<juce::XmlElement> (*mQueuedConfig);
+
+    return readConfig (getConfigFile(), error);
+}
+
 std::unique_ptr<juce::XmlElement> CentralModel::readConfigOrSetAside()
 {
     const auto file = getConfigFile();
-    if (! file.existsAsFile())
+    if (mConfigWritesPending == 0 && ! file.existsAsFile())
         return nullptr;
 
     juce::String error;
-    if (auto xml = readConfig (file, error))
+    if (auto xml = readWrittenConfig (error))
         return xml;
 
     // The user's folders and flags are in there: keep the file for them before any save.
@@ -157,7 +159,11 @@ std::unique_ptr<juce::XmlElement> CentralModel::readConfigOrSetAside()
 bool CentralModel::saveConfig()
 {
     auto xml = makeConfig();
-    return xml != nullptr && writeConfig (*xml);
+    if (xml == nullptr)
+        return false;
+
+    writeConfig (*xml);
+    return true;
 }
 
 std::unique_ptr<juce::XmlElement> CentralModel::makeConfig()
@@ -196,34 +202,35 @@ std::unique_ptr<juce::XmlElement> CentralModel::makeConfig()
     return xml;
 }
 
-bool CentralModel::writeConfig (const juce::XmlElement& xml)
+void CentralModel::writeConfig (const juce::XmlElement& xml)
 {
-    const auto file = getConfigFile();
     const auto folder = mConfigFolder.getFullPathName();
-    if (! AtomicFile::writeText (file, xml.toString()))
-    {
-        tellConfigNotWritten (folder);
-        return false;
-    }
+    mQueuedConfig = std::make_unique<juce::XmlElement> (xml);
 
     // Answered on the flush thread, so that the save at the end of the program is told as
     // well; the object outlives every answer (finish).
-    ++mConfigFlushesPending;
-    mFileFlusher->flush (
-        { file },
-        [this, folder] (const juce::Array<juce::File>& failed)
+    ++mConfigWritesPending;
+    mFileFlusher->write (
+        FileWrite::ofText (getConfigFile(), xml.toString()),
+        [this, folder] (AtomicFile::Outcome outcome)
         {
-            if (! failed.isEmpty())
-                tellConfigNotWritten (folder);
-            --mConfigFlushesPending;
+            if (outcome != AtomicFile::Outcome::Written)
+                tellConfigNotWritten (folder, outcome);
+            --mConfigWritesPending;
         },
         FileFlusher::AnswerOn::FlushThread);
-    return true;
 }
 
-void CentralModel::tellConfigNotWritten (const juce::String& folder)
+void CentralModel::tellConfigNotWritten (const juce::String& folder, AtomicFile::Outcome outcome)
 {
-    if (! mConfigWriteFailureTold.exchange (true))
+    if (mConfigWriteFailureTold.exchange (true))
+        return;
+
+    if (outcome == AtomicFile::Outcome::NotConfirmed)
+        addConfigNotice ("Telvo.cfg was written in \"" + folder
+                         + "\", but the disk did not confirm it: the settings may be lost if the computer stops "
+                           "before the disk has them. Check the disk and the folder.");
+    else
         addConfigNotice ("Telvo.cfg could not be written in \"" + folder
                          + "\". Check that the folder exists, can be written and has free space: until then, "
                            "settings changed in Telvo are not kept.");
@@ -279,7 +286,8 @@ int CentralModel::getConfigFlag (const juce::String& key) const
     if (! isUsableElementName (key))
         return 0;
 
-    auto xml = readConfig (getConfigFile());
+    juce::String error;
+    auto xml = readWrittenConfig (error);
     if (xml == nullptr)
         return 0;
 

@@ -69,19 +69,8 @@ void CentralModel::resetPresetBlock (PresetBlock& block) const
                  model != DeviceModel::None ? version.getFirmwareMinor() : DeviceVersion::NotReported);
 }
 
-bool CentralModel::saveCurrentPresetFile (const juce::File& file, std::function<void (bool onDisk)> flushed)
+void CentralModel::saveCurrentPresetFile (const juce::File& file, FileFlusher::Written written)
 {
     fillPresetFromCurrentParameters (mPresetBlock);
-    if (! mPresetBlock.saveFile (file))
-        return false;
-
-    mFileFlusher->flush ({ file }, [flushed = std::move (flushed)] (const juce::Array<juce::File>& failed)
-                         { flushed (failed.isEmpty()); });
-    return true;
-}
-
-bool CentralModel::saveReceivedPresetFile (const juce::File& file)
-{
-    fillPresetFromReceivedParameters (mPresetBlock);
-    return mPresetBlock.saveFile (file);
+    mFileFlusher->write (FileWrite::ofText (file, mPresetBlock.toFileText()), std::move (written));
 }

@@ -3,6 +3,7 @@
 #include "controls/MessageService.h"
 #include "data/ModelProfile.h"
 #include "data/ParameterImages.h"
+#include "data/PresetFileNames.h"
 #include "device/CentralModel.h"
 #include "device/DeviceWriter.h"
 #include "device/ParameterStores.h"
@@ -258,17 +259,12 @@ void SavePreset::saveToFile (const juce::String& name)
     // The name holds only letters, digits and spaces, so the file stays in the preset folder.
     auto& model = mContext.getModel();
     const auto file = model.mPresetFolder.getChildFile (name + ".prs");
-    const auto notWritten = "Cannot write file: " + file.getFullPathName();
 
     // The disk's answer comes once the dialog has gone: the message service tells it.
-    const auto flushed = [messages = juce::WeakReference<MessageService> (&mContext.getMessages()), notWritten] (bool onDisk)
-    {
-        if (! onDisk && messages != nullptr)
-            messages->showMessage ("Preset", notWritten);
-    };
-
-    if (! model.saveCurrentPresetFile (file, flushed))
-        mContext.getMessages().showMessage ("Preset", notWritten);
+    model.saveCurrentPresetFile (file, [messages = juce::WeakReference<MessageService> (&mContext.getMessages()), file] (AtomicFile::Outcome outcome)
+                                 {
+                                     if (outcome != AtomicFile::Outcome::Written && messages != nullptr)
+                                         messages->showMessage ("Preset", PresetFileNames::describeWrite (outcome, file)); });
 }
 
 void SavePreset::close()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LibrarianSteps.h"
-#include "LinkIdentity.h"
 #include "TransferOperation.h"
+#include "controls/LinkIdentity.h"
 
 /** The step queue of a librarian page and the run that sends it. A step the device answers
     ends when its answer is seen and the next one goes out in the same turn; a step the page

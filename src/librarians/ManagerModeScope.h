@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LinkIdentity.h"
+#include "controls/LinkIdentity.h"
 #include "controls/PageContext.h"
 #include <juce_core/juce_core.h>
 

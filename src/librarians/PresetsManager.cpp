@@ -85,17 +85,9 @@ bool PresetsManager::saveReceivedPreset()
     auto& model = mContext.getModel();
     auto* reader = mContext.getReader();
 
-    juce::File file;
-    if (mBackupRun)
-    {
-        if (! mBackupFolder.isDirectory())
-            mBackupFolder.createDirectory();
-        file = presetFileOf (mCurrentSlot, mBackupFolder, juce::String (mCurrentSlot) + " ");
-    }
-    else
-    {
-        file = presetFileOf (mCurrentSlot, model.mPresetFolder);
-    }
+    // The backup folder is made with the first file written into it.
+    const auto file = mBackupRun ? presetFileOf (mCurrentSlot, mBackupFolder, juce::String (mCurrentSlot) + " ")
+                                 : presetFileOf (mCurrentSlot, model.mPresetFolder);
 
     if (file == juce::File() || reader == nullptr)
     {
@@ -106,12 +98,7 @@ bool PresetsManager::saveReceivedPreset()
     const auto values = reader->getBlockValues();
     model.resetPresetBlock (mPresetBlock);
     PelloPresetImage::fillFromDevice (mPresetBlock, values.data(), reader->getImpulseName());
-    if (! mPresetBlock.saveFile (file))
-    {
-        noteUnsaved (mCurrentSlot, file);
-        return false;
-    }
-    noteWritten (file);
+    writePresetFile (file, mBackupRun);
     return true;
 }
 

@@ -54,12 +54,14 @@ bool PresetsManagerHR::saveReceivedPreset()
     auto& model = mContext.getModel();
     const auto file = presetFileOf (mCurrentSlot, model.mPresetFolder);
 
-    if (file == juce::File() || ! model.saveReceivedPresetFile (file))
+    if (file == juce::File())
     {
         noteUnsaved (mCurrentSlot, file);
         return false;
     }
-    noteWritten (file);
+
+    model.fillPresetFromReceivedParameters (mPresetBlock);
+    writePresetFile (file);
     return true;
 }
 

@@ -15,11 +15,6 @@ const juce::String replaceTitle = "Erase impulse";
 
 // The file list: ".prs" files first, then the two import formats.
 
-ReportEntry notFlushedEntry (const juce::File& file)
-{
-    return { file.getFileName(), "Cannot write file: " + file.getFullPathName() };
-}
-
 juce::Array<int> slotsOf (const juce::Array<LibraryItem>& rows)
 {
     juce::Array<int> slots;
@@ -269,63 +264,64 @@ bool PresetsPage::readPresetFile (const juce::File& file)
     return false;
 }
 
+void PresetsPage::writePresetFile (const juce::File& file, bool makeFolder)
+{
+    if (mRunWrites == nullptr)
+        mRunWrites = std::make_shared<RunWrites>();
+
+    mContext.getModel().getFileFlusher().write (FileWrite::ofText (file, mPresetBlock.toFileText(), makeFolder),
+                                                [writes = mRunWrites, file] (AtomicFile::Outcome outcome)
+                                                {
+                                                    if (outcome != AtomicFile::Outcome::Written)
+                                                        writes->mProblems.add ({ file.getFileName(), PresetFileNames::describeWrite (outcome, file) });
+                                                });
+}
+
 bool PresetsPage::closeRun()
 {
-    // Every step is done, so the run has written all its files.
-    if (! mWritten.isEmpty())
-        flushWritten (true);
+    // Every step is done, so the run has queued all its files: it ends once they are written.
+    if (mRunWrites != nullptr && ! mWritesAwaited)
+    {
+        mWritesAwaited = true;
+        mContext.getModel().getFileFlusher().afterQueued ([page = juce::Component::SafePointer<PresetsPage> (this), writes = mRunWrites]
+                                                          {
+                                                              if (page != nullptr && page->mRunWrites == writes)
+                                                              {
+                                                                  page->mWritesDone = true;
+                                                                  page->mFrame.runEngineNow();
+                                                              } });
+    }
 
     if (! mClosedOnDevice)
         mClosedOnDevice = closeOnDevice();
 
-    if (! mClosedOnDevice || mAwaitedBatch != 0)
+    if (! mClosedOnDevice || (mRunWrites != nullptr && ! mWritesDone))
         return false;
 
-    mClosedOnDevice = false;
+    if (const auto writes = std::exchange (mRunWrites, nullptr))
+    {
+        mProblems.addArray (writes->mProblems);
+        mFrame.refreshFileList();
+    }
+    mClosedOnDevice = mWritesAwaited = mWritesDone = false;
     return true;
 }
 
 void PresetsPage::runEnded()
 {
-    mClosedOnDevice = false;
-    mAwaitedBatch = 0;
-    if (! mWritten.isEmpty())
-        flushWritten (false);
-}
+    mClosedOnDevice = mWritesAwaited = mWritesDone = false;
+    const auto writes = std::exchange (mRunWrites, nullptr);
+    if (writes == nullptr)
+        return;
 
-void PresetsPage::flushWritten (bool runWaits)
-{
-    const int batch = ++mFlushBatches;
-    if (runWaits)
-        mAwaitedBatch = batch;
-
-    auto flushed = [page = juce::Component::SafePointer<PresetsPage> (this), messages = juce::WeakReference<MessageService> (&mContext.getMessages()), batch] (const juce::Array<juce::File>& failed)
-    {
-        if (page != nullptr && page->mAwaitedBatch == batch)
-        {
-            page->mAwaitedBatch = 0;
-            page->noteNotFlushed (failed);
-            page->mFrame.runEngineNow();
-            return;
-        }
-
-        // The run has ended without it: what the disk did not confirm is told now.
-        if (messages == nullptr || failed.isEmpty())
-            return;
-
-        juce::Array<ReportEntry> entries;
-        for (const auto& file : failed)
-            entries.add (notFlushedEntry (file));
-        messages->postReport ("Warning", "The disk did not confirm these preset files: they may not be saved.", entries);
-    };
-
-    mContext.getModel().getFileFlusher().flush (std::exchange (mWritten, {}), std::move (flushed));
-}
-
-void PresetsPage::noteNotFlushed (const juce::Array<juce::File>& failed)
-{
-    for (const auto& file : failed)
-        mProblems.add (notFlushedEntry (file));
+    // A run that ended early still writes what it queued: the list shows those files once they
+    // are written, and what the disk did not take is told on its own.
+    mContext.getModel().getFileFlusher().afterQueued ([page = juce::Component::SafePointer<PresetsPage> (this), messages = juce::WeakReference<MessageService> (&mContext.getMessages()), writes]
+                                                      {
+                                                          if (page != nullptr)
+                                                              page->mFrame.refreshFileList();
+                                                          if (messages != nullptr && ! writes->mProblems.isEmpty())
+                                                              messages->postReport ("Warning", "The disk did not take these preset files of the run that stopped:", writes->mProblems); });
 }
 
 ReportEntry PresetsPage::describeStep (const TransferOperation& step, bool sent) const

@@ -2,6 +2,7 @@
 
 #include "LibrarianFrame.h"
 #include "data/PresetBlock.h"
+#include <memory>
 
 /** What the two preset pages share: the device's 100 preset slots on the right, the preset
     files of the preset folder on the left, the gestures and their steps, the questions, the
@@ -47,10 +48,11 @@ public:
     Outcome sendStep (TransferOperation& step) override;
     bool isStepAnswered (DeviceReader& reader) override;
     float getStepProgress() override { return 0.0f; }
-    /** Ends the run once the device has closed it and the files it wrote are on the disk: they
-        go to the disk, off the message thread, while the device answers. */
+    /** Ends the run once the device has closed it and the files it queued are written (off
+        the message thread, while the device answers); the file list then shows them. */
     bool closeRun() final;
-    /** The files of a run that ends early still go to the disk; a failure is told on its own. */
+    /** The files of a run that ends early are still written, and then listed; what the disk
+        did not take is told on its own. */
     void runEnded() override;
     bool isClosingOnDevice() const override { return ! mClosedOnDevice; }
     int getDefaultDuration (int) const override { return 0; }
@@ -77,8 +79,10 @@ protected:
     juce::File presetFileOf (int slot, const juce::File& folder, const juce::String& prefix = {}) const;
     /** Notes a preset that could not be written, for the report at the end of the run. */
     void noteUnsaved (int slot, const juce::File& file);
-    /** A preset file was written during the run (put on the disk as the run ends). */
-    void noteWritten (const juce::File& file) { mWritten.addIfNotAlreadyThere (file); }
+    /** Has mPresetBlock written to the file (and its folder made, when asked), off the message
+        thread; the run ends once its files are written, and reports those the disk did not
+        take. */
+    void writePresetFile (const juce::File& file, bool makeFolder = false);
     /** Reads a load step's file into mPresetBlock and checks it against the connected model's
         table; a file that cannot be read, or holds a value the device cannot take, is noted
         for the report and false returned: nothing of it may be sent. */
@@ -92,18 +96,18 @@ protected:
     int mCurrentSlot = 0;
 
 private:
-    /** Hands the files written so far to the flusher; the run waits for them when it ends
-        normally. */
-    void flushWritten (bool runWaits);
-    /** A flushed batch's files the disk did not confirm, noted for the report. */
-    void noteNotFlushed (const juce::Array<juce::File>& failed);
+    /** The writes of one run: what the disk did not take (message thread). */
+    struct RunWrites
+    {
+        juce::Array<ReportEntry> mProblems;
+    };
 
     juce::Array<ReportEntry> mProblems;
-    juce::Array<juce::File> mWritten;
+    std::shared_ptr<RunWrites> mRunWrites; // null until the run writes a file
     bool mNamesArrived = false;
     bool mClosedOnDevice = false;
-    int mFlushBatches = 0; // batches handed to the flusher
-    int mAwaitedBatch = 0; // the batch the closing run waits for; 0: none
+    bool mWritesAwaited = false; // the closing run waits for its writes
+    bool mWritesDone = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsPage)
 };

@@ -2,6 +2,7 @@
 #include "DownloadTargets.h"
 #include "HttpStream.h"
 #include "ProductList.h"
+#include "data/AtomicFile.h"
 #include "device/CentralModel.h"
 
 namespace
@@ -14,6 +15,8 @@ constexpr juce::int64 MaxDownloadBytes = 256 * 1024 * 1024;
 constexpr int StopTimeoutMs = 2000;
 // 1.0 means "every file is in place": a copy in progress never shows it.
 constexpr float MaxProgressWhileCopying = 0.999f;
+// Every write reports its own failure, and nothing is left to flush when the body is complete.
+constexpr size_t NoBuffer = 0;
 
 juce::int64 sizeToCheck (juce::int64 listedSize)
 {
@@ -26,7 +29,7 @@ class FileReceiver : public HttpStream::Receiver
 {
 public:
     FileReceiver (const juce::File& file, juce::int64 expectedSize, int index, int count, std::atomic<float>& progress)
-        : mOut (file), mExpectedSize (expectedSize), mIndex (index), mCount (count), mProgress (progress)
+        : mOut (file, NoBuffer), mExpectedSize (expectedSize), mIndex (index), mCount (count), mProgress (progress)
     {
     }
 
@@ -53,10 +56,9 @@ public:
         return true;
     }
 
-    /** The whole declared body is in the file. */
-    bool finish()
+    /** The whole declared body is in the file (it is put on the disk as it is put in place). */
+    bool finish() const
     {
-        mOut.flush();
         return mLength >= 0 && mReceived == mLength && ! mOut.getStatus().failed();
     }
 
@@ -361,7 +363,9 @@ bool DownloadUpdate::downloadItem (const UpdateItem& item, int index, int count)
             return false;
     }
 
-    return temporary.overwriteTargetFileWithTemporary();
+    // Whole and checked: in place even when the disk does not confirm it, since it is used at
+    // once and can be fetched again.
+    return AtomicFile::replaceSynced (temporary) != AtomicFile::Outcome::NotWritten;
 }
 
 void DownloadUpdate::clearItems()

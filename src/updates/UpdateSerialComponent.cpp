@@ -74,7 +74,8 @@ void setUpCombo (juce::ComboBox& box, const juce::String& nothingSelected)
 } // namespace
 
 UpdateSerialComponent::UpdateSerialComponent (const PageContext& context)
-    : mContext (context)
+    : mContext (context),
+      mLogs (SerialLogIndex::read (SerialLog::getFolder (context.getModel().getBaseFolder())))
 {
     mButtonSend.setName ("Send Button");
     mButtonSend.setButtonText (french (u8"Ecrire le numéro"));
@@ -163,6 +164,10 @@ UpdateSerialComponent::UpdateSerialComponent (const PageContext& context)
 
 UpdateSerialComponent::~UpdateSerialComponent()
 {
+    // An entry written for a serial that has not gone out yet never will: taken back.
+    if (mLogWrite.has_value() && mLogWrite->mKind == LogWrite::Kind::Sent)
+        mContext.getModel().getFileFlusher().write (*mLogWrite->mOtherwise->toFileWrite(), nullptr);
+
     stopTimer (ShowSendTimer);
     stopTimer (ConfirmationTimer);
     mTxtSerial.setLookAndFeel (nullptr);
@@ -228,14 +233,15 @@ void UpdateSerialComponent::readNextIndex()
     if (! isDateChosen())
         return;
 
-    const auto log = SerialLog::read (getChosenLogFile());
-    mNextIndex = log.getNextIndex();
-    mLogError = log.isReadable() ? juce::String() : log.getFile().getFullPathName() + "\n" + log.getError();
+    const auto file = getChosenLogFile();
+    const auto error = mLogs.getError (file);
+    mNextIndex = mLogs.getNextIndex (file);
+    mLogError = error.isEmpty() ? juce::String() : file.getFullPathName() + "\n" + error;
 
     // Told once per file, from timer 0: a box must not open inside a combo's handler.
-    if (! log.isReadable() && ! mToldLogFiles.contains (log.getFile().getFullPathName()))
+    if (error.isNotEmpty() && ! mToldLogFiles.contains (file.getFullPathName()))
     {
-        mToldLogFiles.add (log.getFile().getFullPathName());
+        mToldLogFiles.add (file.getFullPathName());
         mFailureToTell = french (u8"Le journal des numéros de ce jour ne peut pas être lu ; aucun numéro ne sera "
                                  u8"écrit pour ce jour tant qu'il n'est pas réparé ou déplacé :\n")
                          + mLogError;
@@ -299,8 +305,7 @@ void UpdateSerialComponent::validate()
     const bool free = complete && index >= mNextIndex && blank && mLogError.isEmpty();
     // A log edited by hand or merged from another machine may hold the serial on another day or
     // model. Only the serial this form sent to a device that came back blank may go again.
-    const bool issued = free && text != mSentSerial
-                        && SerialLog::findLogHolding (SerialLog::getFolder (mContext.getModel().getBaseFolder()), text) != juce::File();
+    const bool issued = free && text != mSentSerial && mLogs.holds (text);
     const bool valid = free && ! issued;
 
     juce::String info;
@@ -363,85 +368,202 @@ void UpdateSerialComponent::buttonClicked (juce::Button* button)
         if (serial.length() != SerialTextLength || ! mButtonSend.isEnabled() || isTimerRunning (ConfirmationTimer))
             return;
 
-        if (getWriterForSerial() == nullptr)
+        // A link that has reported is told apart from any later one by that report's time.
+        const auto link = LinkIdentity::current (mContext);
+        if (! link.isOpen() || link.mFirstReport == 0 || mContext.getModel().getSerial() != BlankSerial)
         {
             mLblInfo.setText (french (u8"Appareil déconnecté"), juce::dontSendNotification);
             return;
         }
 
         // Nothing is sent that is not on record on the disk: the serial goes out once the
-        // disk has confirmed the log. Timer 1 runs from here, so the form stays meanwhile.
-        if (! writeSerialLog (SerialLog::Status::Sent, [this, serial]
-                              { sendSerial (serial); }))
+        // disk has the log, and only to the device it is pressed for now. Timer 1 runs from
+        // here, so the form stays meanwhile.
+        if (! writeSerialLog (SerialLog::Status::Sent))
             return;
 
         mSentSerial = serial;
+        mSendLink = link;
+        mSendModel = mContext.getModel().mDeviceModel.load();
         mLblInfo.setText (french (u8"Attente de redémarrage..."), juce::dontSendNotification);
         mButtonSend.setEnabled (false);
         startTimer (ConfirmationTimer, TickMs);
     }
 }
 
-DeviceWriter* UpdateSerialComponent::getWriterForSerial() const
-{
-    return mContext.getModel().getSerial() == BlankSerial ? mContext.getWriter() : nullptr;
-}
-
-void UpdateSerialComponent::sendSerial (const juce::String& serial)
-{
-    auto* writer = getWriterForSerial();
-    if (writer == nullptr)
-    {
-        stopTimer (ConfirmationTimer);
-        validate();
-        mLblInfo.setText (french (u8"Appareil déconnecté"), juce::dontSendNotification);
-        return;
-    }
-
-    writer->queueSerialNumber (serial);
-    mSentAtMs = Clock::nowMs();
-    mSerialSelected = false;
-}
-
-bool UpdateSerialComponent::writeSerialLog (SerialLog::Status status, std::function<void()> onDisk)
+bool UpdateSerialComponent::writeSerialLog (SerialLog::Status status)
 {
     auto log = SerialLog::read (getChosenLogFile());
-    if (! log.record (mTxtSerial.getText(), status, mCBIndex.getSelectedId()) || ! log.write())
+    const auto before = log;
+    if (! log.record (mTxtSerial.getText(), status, mCBIndex.getSelectedId()))
     {
-        noteLogNotWritten (status, log.isReadable() ? french (u8"il ne peut pas être écrit") : log.getError(), log.getFile());
+        mLblInfo.setText (status == SerialLog::Status::Sent ? french (u8"Journal non écrit : numéro non envoyé")
+                                                            : french (u8"Numéro écrit, journal non mis à jour"),
+                          juce::dontSendNotification);
+        noteLogNotWritten (log.getError(), log.getFile());
         return false;
     }
 
-    mLogFlushPending = true;
-    const auto file = log.getFile();
-    auto flushed = [form = juce::Component::SafePointer<UpdateSerialComponent> (this), status, file, onDisk = std::move (onDisk)] (const juce::Array<juce::File>& failed)
-    {
-        if (form == nullptr)
-            return;
-
-        form->mLogFlushPending = false;
-        if (failed.isEmpty())
-        {
-            onDisk();
-            return;
-        }
-
-        // Renamed but not confirmed: told as a log that could not be written, and as
-        // nothing here waits for a box to close, told at once.
-        form->stopTimer (ConfirmationTimer);
-        form->validate();
-        form->noteLogNotWritten (status, french (u8"il ne peut pas être écrit"), file);
-        form->tellPendingFailure();
-    };
-    mContext.getModel().getFileFlusher().flush ({ file }, std::move (flushed));
+    if (status == SerialLog::Status::Sent)
+        queueLogWrite (LogWrite::Kind::Sent, std::move (log), before);
+    else
+        queueLogWrite (LogWrite::Kind::Confirmed, std::move (log), std::nullopt);
     return true;
 }
 
-void UpdateSerialComponent::noteLogNotWritten (SerialLog::Status status, const juce::String& reason, const juce::File& file)
+void UpdateSerialComponent::queueLogWrite (LogWrite::Kind kind, SerialLog written, std::optional<SerialLog> otherwise)
 {
-    mLblInfo.setText (status == SerialLog::Status::Sent ? french (u8"Journal non écrit : numéro non envoyé")
-                                                        : french (u8"Numéro écrit, journal non mis à jour"),
-                      juce::dontSendNotification);
+    const int ticket = ++mLastTicket;
+    const auto file = *written.toFileWrite();
+    mLogs.update (written);
+    mLogWrite = LogWrite { kind, ticket, Clock::nowMs(), std::move (written), std::move (otherwise) };
+
+    mContext.getModel().getFileFlusher().write (file, [form = juce::Component::SafePointer<UpdateSerialComponent> (this), ticket] (AtomicFile::Outcome outcome)
+                                                {
+                                                    if (form != nullptr)
+                                                        form->logWritten (ticket, outcome); });
+}
+
+void UpdateSerialComponent::logWritten (int ticket, AtomicFile::Outcome outcome)
+{
+    // A write given up on has been answered already (and put back if need be).
+    if (! mLogWrite.has_value() || mLogWrite->mTicket != ticket)
+        return;
+
+    auto done = std::move (*mLogWrite);
+    mLogWrite.reset();
+    if (outcome == AtomicFile::Outcome::Written)
+    {
+        if (done.mKind == LogWrite::Kind::Sent)
+            sendSerial (done);
+        else if (done.mKind == LogWrite::Kind::PutBack)
+            putBackDone();
+        else
+            stopFollowing();
+        return;
+    }
+
+    const bool notWritten = outcome == AtomicFile::Outcome::NotWritten;
+    const auto file = done.mWritten.getFile();
+    if (done.mKind != LogWrite::Kind::PutBack)
+        noteLogNotWritten (notWritten ? french (u8"il ne peut pas être écrit") : french (u8"le disque ne l'a pas confirmé"), file);
+
+    switch (done.mKind)
+    {
+        case LogWrite::Kind::Sent:
+            // Not written, the old log stands; in place but not confirmed, it is put back.
+            if (notWritten)
+                mLogs.update (*done.mOtherwise);
+            notSent (notWritten ? french (u8"Journal non écrit : numéro non envoyé") : french (u8"Journal non confirmé : numéro non envoyé"),
+                     done,
+                     ! notWritten);
+            break;
+
+        case LogWrite::Kind::Confirmed:
+            mLblInfo.setText (notWritten ? french (u8"Numéro écrit, journal non mis à jour") : french (u8"Numéro écrit, journal non confirmé"),
+                              juce::dontSendNotification);
+            stopFollowing();
+            break;
+
+        case LogWrite::Kind::PutBack:
+            // Put back but not confirmed: the log in place is right, nothing more to tell.
+            if (notWritten)
+            {
+                // The disk keeps the entry: the serial stays taken.
+                mLogs.update (*done.mOtherwise);
+                mFailureToTell = french (u8"Le journal indique le numéro ") + mSentSerial
+                                 + french (u8" comme envoyé, mais il ne l'a pas été, et il n'a pas pu être remis en état :\n")
+                                 + file.getFullPathName();
+            }
+            putBackDone();
+            break;
+    }
+
+    tellPendingFailure();
+}
+
+void UpdateSerialComponent::logWriteTimedOut()
+{
+    auto done = std::move (*mLogWrite);
+    mLogWrite.reset();
+    noteLogNotWritten (french (u8"le disque n'a pas répondu à temps"), done.mWritten.getFile());
+
+    switch (done.mKind)
+    {
+        case LogWrite::Kind::Sent:
+            // Its late answer is no longer awaited; what it writes is put back after it.
+            notSent (french (u8"Disque trop lent : numéro non envoyé"), done, true);
+            break;
+
+        case LogWrite::Kind::Confirmed:
+            mLblInfo.setText (french (u8"Numéro écrit, journal non confirmé"), juce::dontSendNotification);
+            stopFollowing();
+            break;
+
+        case LogWrite::Kind::PutBack:
+            mFailureToTell = french (u8"Le journal indique peut-être le numéro ") + mSentSerial
+                             + french (u8" comme envoyé, mais il ne l'a pas été : le disque n'a pas répondu à temps :\n")
+                             + done.mWritten.getFile().getFullPathName();
+            putBackDone();
+            break;
+    }
+
+    tellPendingFailure();
+}
+
+void UpdateSerialComponent::sendSerial (const LogWrite& done)
+{
+    auto& central = mContext.getModel();
+    const auto link = LinkIdentity::current (mContext);
+
+    // The very link Send was pressed on: a link made anew (another device chosen, or this one
+    // reopened) has its first report at another time, even at the same addresses.
+    const bool sameDevice = link.isSameLink (mSendLink) && link.mFirstReport == mSendLink.mFirstReport
+                            && central.mDeviceModel.load() == mSendModel && central.getSerial() == BlankSerial;
+    if (! sameDevice)
+    {
+        const bool gone = ! link.isOpen() || central.getSerial().isEmpty();
+        notSent (gone ? french (u8"Appareil déconnecté : numéro non envoyé") : french (u8"Appareil changé : numéro non envoyé"),
+                 done,
+                 true);
+        return;
+    }
+
+    link.mWriter->queueSerialNumber (mSentSerial);
+    mSentAtMs = Clock::nowMs();
+    mSerialSelected = false;
+    mFollowingRestart = true;
+}
+
+void UpdateSerialComponent::notSent (const juce::String& info, const LogWrite& sent, bool putBack)
+{
+    // Put back after the entry's own write, which the flusher finishes first; Send waits for it.
+    if (putBack)
+        queueLogWrite (LogWrite::Kind::PutBack, *sent.mOtherwise, sent.mWritten);
+
+    mFollowingRestart = false;
+    stopFollowing();
+    validate();
+    mLblInfo.setText (info, juce::dontSendNotification);
+}
+
+void UpdateSerialComponent::putBackDone()
+{
+    // Send may go again; the form still says why the serial was not sent.
+    const auto info = mLblInfo.getText();
+    stopFollowing();
+    validate();
+    mLblInfo.setText (info, juce::dontSendNotification);
+}
+
+void UpdateSerialComponent::stopFollowing()
+{
+    if (! mLogWrite.has_value() && ! mFollowingRestart)
+        stopTimer (ConfirmationTimer);
+}
+
+void UpdateSerialComponent::noteLogNotWritten (const juce::String& reason, const juce::File& file)
+{
     mFailureToTell = french (u8"Le journal des numéros n'a pas été mis à jour (") + reason + ") :\n"
                      + file.getFullPathName();
 }
@@ -451,9 +573,20 @@ void UpdateSerialComponent::timerCallback (int timerId)
 {
     if (timerId == ConfirmationTimer)
     {
-        // The disk's answer about the log moves the form on.
-        if (! mLogFlushPending)
+        // The disk's answer about the log moves the form on, within its limit.
+        if (mLogWrite.has_value())
+        {
+            if (Clock::nowMs() - mLogWrite->mStartedMs > LogWriteLimitMs)
+                logWriteTimedOut();
+        }
+        else if (mFollowingRestart)
+        {
             followRestart();
+        }
+        else
+        {
+            stopFollowing();
+        }
         return;
     }
 
@@ -464,11 +597,11 @@ void UpdateSerialComponent::timerCallback (int timerId)
 bool UpdateSerialComponent::isBlankDeviceOpen() const
 {
     // The writer opens the device after the reader and clears its queue as it does: a serial
-    // sent before would be lost.
+    // sent before would be lost. The device's first report tells its link from a later one.
     auto* reader = mContext.getReader();
     auto* writer = mContext.getWriter();
     return mContext.getModel().getSerial() == BlankSerial && reader != nullptr && reader->mDeviceOpen
-           && writer != nullptr && writer->mDeviceOpen;
+           && reader->mFirstReportTime != 0 && writer != nullptr && writer->mDeviceOpen;
 }
 
 void UpdateSerialComponent::followRestart()
@@ -493,7 +626,8 @@ void UpdateSerialComponent::followRestart()
     {
         // The device came back without the serial (unplugged before it took it): it may be
         // sent again, and its log entry stays "sent".
-        stopTimer (ConfirmationTimer);
+        mFollowingRestart = false;
+        stopFollowing();
         validate();
         if (mButtonSend.isEnabled())
             mLblInfo.setText (french (u8"Numéro non écrit : renvoyer"), juce::dontSendNotification);
@@ -503,7 +637,8 @@ void UpdateSerialComponent::followRestart()
     if (selected != mSentSerial)
     {
         // Another device was chosen meanwhile: nothing confirms the serial any more.
-        stopTimer (ConfirmationTimer);
+        mFollowingRestart = false;
+        stopFollowing();
         return;
     }
 
@@ -520,15 +655,13 @@ void UpdateSerialComponent::followRestart()
 void UpdateSerialComponent::confirm()
 {
     // The device holds the serial now; timer 1 runs on until the log says so on the disk.
-    if (writeSerialLog (SerialLog::Status::Confirmed, [this]
-                        { stopTimer (ConfirmationTimer); }))
+    mFollowingRestart = false;
+    mLblInfo.setText (french (u8"Numéro écrit"), juce::dontSendNotification);
+    if (! writeSerialLog (SerialLog::Status::Confirmed))
     {
-        mLblInfo.setText (french (u8"Numéro écrit"), juce::dontSendNotification);
-        return;
+        stopFollowing();
+        tellPendingFailure();
     }
-
-    stopTimer (ConfirmationTimer);
-    tellPendingFailure();
 }
 
 void UpdateSerialComponent::tellPendingFailure()

@@ -15,10 +15,10 @@ constexpr int HeldFirings = 3;
 
 struct DiskSyncs::State
 {
-    bool sync (const juce::File& path)
+    bool sync (const juce::File& path, const juce::File& target)
     {
         std::unique_lock<std::mutex> lock (mLock);
-        mSynced.add (path);
+        mSynced.add (target);
         mOnMessageThread = mOnMessageThread || juce::MessageManager::existsAndIsCurrentThread();
 
         if (path.isDirectory())
@@ -28,7 +28,7 @@ struct DiskSyncs::State
                                   { return mOpened; });
             --mHolding;
         }
-        return ! mFailing.contains (path);
+        return ! mFailing.contains (target);
     }
 
     mutable std::mutex mLock;
@@ -41,8 +41,8 @@ struct DiskSyncs::State
 
 DiskSyncs::DiskSyncs() : mState (std::make_shared<State>())
 {
-    AtomicFile::setSyncForTests ([state = mState] (const juce::File& path)
-                                 { return state->sync (path); });
+    AtomicFile::setSyncForTests ([state = mState] (const juce::File& path, const juce::File& target)
+                                 { return state->sync (path, target); });
 }
 
 DiskSyncs::~DiskSyncs()

@@ -4,10 +4,10 @@
 #include <memory>
 
 /** Stands in for the disk's sync of each file and folder while it lives: records what was
-    synced and whether on the message thread, fails the paths it is told to fail, and holds
-    every folder sync until the test opens the gate. A held sync gives up after a deadline no
-    loaded machine reaches, so that a sync made on the message thread fails its test instead of
-    hanging it. */
+    synced (a file by the target its temporary file stands for) and whether on the message
+    thread, fails the files and folders it is told to fail, and holds every folder sync until
+    the test opens the gate. A held sync gives up after a deadline no loaded machine reaches, so
+    that a sync made on the message thread fails its test instead of hanging it. */
 class DiskSyncs
 {
 public:
@@ -15,6 +15,7 @@ public:
     /** Opens the gate; a sync still under way keeps what it needs. */
     ~DiskSyncs();
 
+    /** A target file's sync, or a folder's, fails from now on. */
     void fail (const juce::File& path);
 
     /** Lets the folder syncs go, the held ones and every later one. */

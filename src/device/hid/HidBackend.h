@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <juce_core/juce_core.h>
 #include <memory>
 #include <vector>
@@ -52,9 +53,13 @@ public:
     /** Null when the device cannot be opened. */
     virtual std::unique_ptr<HidHandle> open (const juce::String& path) = 0;
 
+    /** How well a present device fits: a higher rank is tried first. */
+    using Rank = std::function<int (const HidDeviceInfo&)>;
+
     /** Opens the Corvane device (our vendor and product ids) whose serial is serial, telling
-        which one it was through opened; null when none is present or it cannot be opened. */
-    std::unique_ptr<HidHandle> openBySerial (const juce::String& serial, HidDeviceInfo& opened);
+        which one it was through opened; null when none is present or it cannot be opened.
+        Devices that share the serial (blank ones) are told apart by rank, when given. */
+    std::unique_ptr<HidHandle> openBySerial (const juce::String& serial, HidDeviceInfo& opened, const Rank& rank = {});
 
     /** The backend the program uses: the system's unless another was installed. */
     static std::shared_ptr<HidBackend> get();

@@ -70,7 +70,7 @@ protected:
         ConnectionSupervisor::setDeviceThreadsForTests (std::make_shared<SlowHandshakeThreads>());
 
         // Files sync at once; a folder takes its 2 s.
-        AtomicFile::setSyncForTests ([this] (const juce::File& path)
+        AtomicFile::setSyncForTests ([this] (const juce::File& path, const juce::File&)
                                      {
                                          if (! path.isDirectory())
                                              return true;
@@ -169,11 +169,13 @@ TEST_F (MessageThreadGapTest, TheMessageThreadKeepsRunningThroughTheSlowestDoing
     runThrough ("end of a 100-preset run", [&]
                 { return ! files.mDropPending && frame.getRun().isIdle() && frame.areControlsEnabled(); });
     {
-        // Once for the whole run (Telvo.cfg's folder is flushed on its own).
+        // The files that come while the folder's sync holds share the next one: a few syncs
+        // for the whole run, not one per file (Telvo.cfg's folder is synced on its own).
         std::lock_guard<std::mutex> lock (mFlushLock);
-        EXPECT_EQ (std::count (mFlushedFolders.begin(), mFlushedFolders.end(), model().mPresetFolder), 1);
+        const auto folderSyncs = std::count (mFlushedFolders.begin(), mFlushedFolders.end(), model().mPresetFolder);
+        EXPECT_GE (folderSyncs, 1);
+        EXPECT_LT (folderSyncs, model().mPresetFolder.getNumberOfChildFiles (juce::File::findFiles, "*.prs"));
     }
-    EXPECT_GT (model().mPresetFolder.getNumberOfChildFiles (juce::File::findFiles, "*.prs"), 0);
     PageRequests::get().clear();
 
     // Page Down: the HR-310.

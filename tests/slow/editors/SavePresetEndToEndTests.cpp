@@ -241,8 +241,11 @@ TEST_P (SavePresetFileEndToEnd, APresetFileLoadedThenSavedReachesTheSlot)
     // A file of the values the device has now; then the device's edit buffer moves on, turned
     // on the device, and the program has the new values.
     const auto file = central.mPresetFolder.getChildFile ("Stage file.prs");
-    ASSERT_TRUE (central.saveCurrentPresetFile (file, [] (bool onDisk)
-                                                { EXPECT_TRUE (onDisk); }));
+    bool written = false;
+    central.saveCurrentPresetFile (file, [&written] (AtomicFile::Outcome outcome)
+                                   { written = outcome == AtomicFile::Outcome::Written; });
+    ASSERT_TRUE (runMessagesUntil ([&written]
+                                   { return written; }));
     const auto saved = mDevice->getState().mParameters;
     const auto rows = SimulatedDeviceReports::presetRows (deviceModel());
     const auto table = getModelProfile (deviceModel()).mParameters;

@@ -11,6 +11,7 @@
 #include "librarians/PresetsManager.h"
 #include "librarians/PresetsManagerHR.h"
 #include "support/DiskSyncs.h"
+#include "support/FileWrites.h"
 #include "support/LiveConnectionFixture.h"
 #include "support/RecordingMessageService.h"
 #include <thread>
@@ -81,7 +82,7 @@ void writePelloFile (const juce::File& file, const std::array<int, 25>& values, 
     for (int row = 0; row < 25; ++row)
         block.setValue (0, PelloPresetIdMap[(size_t) row], (float) values[(size_t) row]);
     block.setInstanceName (0, values[SimulationModeRow], impulse);
-    ASSERT_TRUE (block.saveFile (file));
+    ASSERT_TRUE (writePresetFile (block, file));
 }
 } // namespace
 
@@ -537,29 +538,30 @@ TEST_F (PresetsManagerEndToEnd, PelloSavesEndOnceTheDiskHasThemAndWhatItRefusesI
     const auto fine = presetFolder().getChildFile ("Fine.prs"), lost = presetFolder().getChildFile ("Lost.prs");
     syncs.fail (lost);
 
-    // Both files are written and the device side of the run is closed (the names are asked
-    // for); the run then waits for the disk, whose folder sync holds.
+    // The device side of the run is closed (the names are asked for); the run then waits for
+    // the disk, whose folder sync holds.
     drop (frame().getDeviceList(), { 3, 4 }, frame().getFileList(), 0, true);
     ASSERT_TRUE (runUntil ([&]
-                           { return syncs.getSynced().contains (presetFolder())
-                                    && ! codesOf (mDevice->getHostLog(), { (int) DeviceCommand::RequestPresetNames }).empty(); },
+                           { return syncs.isHolding() && ! codesOf (mDevice->getHostLog(), { (int) DeviceCommand::RequestPresetNames }).empty(); },
                            RunMs));
-    EXPECT_TRUE (fine.existsAsFile() && lost.existsAsFile());
     EXPECT_FALSE (frame().getRun().isIdle());
     EXPECT_FALSE (frame().areControlsEnabled());
     EXPECT_TRUE (mMessages.getCalls().empty());
 
-    // Synced one by one, then their folder, off the message thread; the file the disk did not
-    // confirm is reported, and only that one.
+    // Each synced before it is renamed, then the folder, off the message thread; the file the
+    // disk did not confirm is reported, and only that one.
     syncs.open();
     runToTheEnd();
-    EXPECT_EQ (syncs.getSynced(), (juce::Array<juce::File> { fine, lost, presetFolder() }));
+    EXPECT_TRUE (fine.existsAsFile() && lost.existsAsFile());
+    const auto synced = syncs.getSynced();
+    EXPECT_TRUE (synced.contains (fine) && synced.contains (lost) && synced.contains (presetFolder()));
+    EXPECT_EQ (synced.getLast(), presetFolder());
     EXPECT_FALSE (syncs.wasOnMessageThread());
     ASSERT_EQ (mMessages.getCalls().size(), 1u);
-    EXPECT_EQ (mMessages.getCalls()[0].mEntries, (juce::Array<ReportEntry> { ReportEntry { "Lost.prs", "Cannot write file: " + lost.getFullPathName() } }));
+    EXPECT_EQ (mMessages.getCalls()[0].mEntries, (juce::Array<ReportEntry> { ReportEntry { "Lost.prs", PresetFileNames::describeWrite (AtomicFile::Outcome::NotConfirmed, lost) } }));
 }
 
-TEST_F (PresetsManagerEndToEnd, APageLeftDuringASaveRunStillPutsItsFilesOnTheDiskAndTellsAFailure)
+TEST_F (PresetsManagerEndToEnd, APageLeftDuringASaveRunStillWritesItsFilesAndTellsAFailure)
 {
     open (DeviceModel::Pello);
     mDevice->setLatencyMs (5);
@@ -584,7 +586,40 @@ TEST_F (PresetsManagerEndToEnd, APageLeftDuringASaveRunStillPutsItsFilesOnTheDis
     EXPECT_TRUE (syncs.getSynced().contains (presetFolder()));
     const auto& told = mMessages.getCalls()[1];
     EXPECT_EQ (told.mTitle, "Warning");
-    EXPECT_EQ (told.mEntries, (juce::Array<ReportEntry> { ReportEntry { first.getFileName(), "Cannot write file: " + first.getFullPathName() } }));
+    EXPECT_EQ (told.mEntries, (juce::Array<ReportEntry> { ReportEntry { first.getFileName(), PresetFileNames::describeWrite (AtomicFile::Outcome::NotConfirmed, first) } }));
+}
+
+TEST_F (PresetsManagerEndToEnd, AvailableFilesShowWhatARunWroteOnceItHasEnded)
+{
+    open (DeviceModel::Pello);
+    mDevice->setLatencyMs (5);
+    const auto listed = [this]
+    {
+        juce::Array<juce::File> files;
+        for (const auto& row : frame().getFileList().mItems)
+            files.add (row.mFile);
+        return files;
+    };
+    ASSERT_TRUE (listed().isEmpty());
+
+    // The device goes away half-way: no names come to rebuild the lists, and the run stops.
+    drop (frame().getDeviceList(), allSlots(), frame().getFileList(), 0, true);
+    ASSERT_TRUE (runUntil ([&]
+                           { return frame().getRun().getCurrentStep() > 10; },
+                           RunMs));
+    mDevice->unplug();
+    ASSERT_TRUE (runUntil ([&]
+                           { return frame().getRun().isIdle() && frame().areControlsEnabled(); },
+                           RunMs));
+
+    // Once the files it wrote are on the disk, the list shows them, without reopening the page.
+    ASSERT_TRUE (filesWritten (model()));
+    auto onDisk = presetFolder().findChildFiles (juce::File::findFiles, false, "*.prs");
+    auto shown = listed();
+    onDisk.sort();
+    shown.sort();
+    EXPECT_GT (onDisk.size(), 0);
+    EXPECT_EQ (shown, onDisk);
 }
 
 TEST_F (PresetsManagerEndToEnd, PelloMovesAndCopiesReorderTheDeviceAsTheListShowedThem)

@@ -1,7 +1,11 @@
+#include "app/DeviceSelection.h"
 #include "app/MainComponent.h"
 #include "data/SerialLog.h"
 #include "device/Clock.h"
 #include "device/DeviceReaderThread.h"
+#include "device/DeviceWriterThread.h"
+#include "support/DiskSyncs.h"
+#include "support/FileWrites.h"
 #include "support/LiveConnectionFixture.h"
 #include "support/RecordingMessageService.h"
 #include "updates/UpdateSerialComponent.h"
@@ -25,7 +29,7 @@ protected:
 
         auto log = SerialLog::read (logFile());
         ASSERT_TRUE (log.record ("030F3301", SerialLog::Status::Confirmed, 1));
-        ASSERT_TRUE (log.write());
+        ASSERT_TRUE (writeLog (log));
 
         mDevice = plug (DeviceModel::Pello);
         mDevice->withState ([] (SimulatedDeviceState& state)
@@ -75,6 +79,35 @@ protected:
         if (form != nullptr)
             EXPECT_FALSE (form->isWaitingForRestart());
         return confirmed;
+    }
+
+    /** Chooses the blank device of this model, as the Device menu does, and waits for its
+        link. */
+    bool switchToBlank (DeviceModel deviceModel)
+    {
+        for (const auto& entry : model().getDevices())
+            if (entry.mModel == deviceModel)
+                selectDevice (model(), entry);
+
+        return runUntil ([this, deviceModel]
+                         {
+            auto* reader = DeviceReaderThread::getInstance (false);
+            auto* writer = DeviceWriterThread::getInstance (false);
+            return model().mDeviceModel == deviceModel && reader != nullptr && writer != nullptr && reader->mDeviceOpen
+                   && writer->mDeviceOpen && reader->mFirstReportTime != 0 && reader->getSerial() == BlankSerial; },
+                         ConnectMs);
+    }
+
+    /** The form over the blank Pello, ready to send, and the serial it offers. */
+    std::unique_ptr<UpdateSerialComponent> openForm()
+    {
+        model();
+        EXPECT_TRUE (switchToBlank (DeviceModel::Pello));
+        auto form = std::make_unique<UpdateSerialComponent> (PageContext::forProgram (model()));
+        EXPECT_TRUE (sendShown (*form));
+        EXPECT_EQ (form->getSerialText(), mNewSerial);
+        mDevice->clearHostLog();
+        return form;
     }
 
     const juce::String mNewSerial = "030F3302";
@@ -150,12 +183,16 @@ TEST_F (SerialFormEndToEnd, UnpluggedBeforeItTookTheSerialTheFormSendsItAgain)
     UpdateSerialComponent form { PageContext::forProgram (model()) };
     ASSERT_TRUE (sendShown (form));
 
-    // Gone as Send is pressed: the serial never reaches it.
+    // Gone as Send is pressed: the serial never reaches it. Either the link was seen to close
+    // before the log's entry was on the disk (nothing is sent, the form says so and takes the
+    // entry back), or after (it went to a writer whose device was no longer there).
+    const auto notSent = juce::String::fromUTF8 (u8"Appareil déconnecté : numéro non envoyé");
     mDevice->unplug();
     form.getSendButton().triggerClick();
     ASSERT_TRUE (runUntil ([&]
-                           { return form.isWaitingForRestart(); },
+                           { return form.isWaitingForRestart() || (form.getInfoText() == notSent && ! form.isLogWritePending()); },
                            ConnectMs));
+    const bool wentOut = form.isWaitingForRestart();
     runUntil ([]
               { return false; },
               1000);
@@ -168,7 +205,7 @@ TEST_F (SerialFormEndToEnd, UnpluggedBeforeItTookTheSerialTheFormSendsItAgain)
                            ComeBackMs));
     ASSERT_TRUE (sendShown (form));
     EXPECT_EQ (form.getSerialText(), mNewSerial);
-    EXPECT_EQ (loggedStatus (mNewSerial), SerialLog::Status::Sent);
+    EXPECT_EQ (loggedStatus (mNewSerial), wentOut ? std::optional (SerialLog::Status::Sent) : std::nullopt);
 
     form.getSendButton().triggerClick();
     ASSERT_TRUE (confirms (&form, mNewSerial));
@@ -200,4 +237,72 @@ TEST_F (SerialFormEndToEnd, UnpluggedWhileItRestartsItIsConfirmedWhenItComesBack
     mDevice->replug();
     ASSERT_TRUE (confirms (&form, mNewSerial));
     EXPECT_EQ (form.getInfoText(), juce::String::fromUTF8 (u8"Numéro écrit"));
+}
+
+TEST_F (SerialFormEndToEnd, ASwitchToAnotherBlankDeviceWhileTheDiskHoldsTheLogSendsNothing)
+{
+    auto ks640 = plug (DeviceModel::KS640);
+    ks640->withState ([] (SimulatedDeviceState& state)
+                      { state.mSerial = BlankSerial; });
+    auto form = openForm();
+
+    {
+        DiskSyncs syncs;
+        form->getSendButton().triggerClick();
+        ASSERT_TRUE (runUntil ([&syncs]
+                               { return syncs.isHolding(); },
+                               ConnectMs));
+        ks640->clearHostLog();
+        ASSERT_TRUE (switchToBlank (DeviceModel::KS640));
+    }
+
+    // The log's entry is on the disk now, but the serial was made for the Pello: it goes to
+    // neither device, the form says so, and the entry is taken back.
+    ASSERT_TRUE (runUntil ([&form]
+                           { return ! form->isLogWritePending(); },
+                           ConnectMs));
+    EXPECT_EQ (form->getInfoText(), juce::String::fromUTF8 (u8"Appareil changé : numéro non envoyé"));
+    EXPECT_FALSE (hasSerialCommand (ks640->getHostLog(), mNewSerial));
+    EXPECT_FALSE (hasSerialCommand (mDevice->getHostLog(), mNewSerial));
+    EXPECT_EQ (ks640->getState().mSerial, BlankSerial);
+    EXPECT_EQ (mDevice->getState().mSerial, BlankSerial);
+    EXPECT_FALSE (loggedStatus (mNewSerial).has_value());
+    EXPECT_FALSE (form->isWaitingForRestart());
+}
+
+TEST_F (SerialFormEndToEnd, ALogWriteTheDiskNeverAnswersEndsWithinItsLimitAndOneItRefusesKeepsNoEntry)
+{
+    auto form = openForm();
+
+    // The disk holds the log past the form's limit: nothing is sent, and the form says so.
+    {
+        DiskSyncs syncs;
+        const auto pressed = juce::Time::getMillisecondCounter();
+        form->getSendButton().triggerClick();
+        ASSERT_TRUE (runUntil ([&form]
+                               { return form->getInfoText() == juce::String::fromUTF8 (u8"Disque trop lent : numéro non envoyé"); },
+                               UpdateSerialComponent::LogWriteLimitMs + ComeBackMs));
+        EXPECT_GE (juce::Time::getMillisecondCounter() - pressed, (juce::uint32) UpdateSerialComponent::LogWriteLimitMs);
+        EXPECT_FALSE (hasSerialCommand (mDevice->getHostLog(), mNewSerial));
+    }
+    ASSERT_TRUE (runUntil ([&form]
+                           { return ! form->isLogWritePending(); },
+                           ConnectMs));
+    EXPECT_FALSE (loggedStatus (mNewSerial).has_value());
+
+    // The disk refuses to confirm the log: the same.
+    {
+        DiskSyncs syncs;
+        syncs.open();
+        syncs.fail (logFile());
+        ASSERT_TRUE (sendShown (*form));
+        form->getSendButton().triggerClick();
+        ASSERT_TRUE (runUntil ([&form]
+                               { return form->getInfoText() == juce::String::fromUTF8 (u8"Journal non confirmé : numéro non envoyé")
+                                        && ! form->isLogWritePending() && form->isSendEnabled(); },
+                               ConnectMs));
+    }
+    EXPECT_FALSE (hasSerialCommand (mDevice->getHostLog(), mNewSerial));
+    EXPECT_FALSE (loggedStatus (mNewSerial).has_value());
+    EXPECT_EQ (mDevice->getState().mSerial, BlankSerial);
 }

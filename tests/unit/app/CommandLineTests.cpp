@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "device/hid/SimulatedHidBackend.h"
 #include "support/CentralModelFixture.h"
+#include "support/FileWrites.h"
 #include <gtest/gtest.h>
 
 TEST (MainComponentCommandLine, ReadsModelsAndBaseFolder)
@@ -68,5 +69,6 @@ TEST_F (MainComponentCommandLineApply, InstallsOneSimulatedDevicePerModelAndTheB
 
     // The central model built afterwards keeps its configuration in the chosen folder.
     EXPECT_EQ (CentralModel::getInstance()->getConfigFile(), options.mBaseFolder.getChildFile ("Telvo.cfg"));
+    ASSERT_TRUE (filesWritten (*CentralModel::getInstance()));
     EXPECT_TRUE (options.mBaseFolder.getChildFile ("Telvo.cfg").existsAsFile());
 }

@@ -518,7 +518,10 @@ TEST_F (MainComponentTest, TelvoCfgTroubleIsToldOnceAtStartAndOnTheErrorOutputAt
     { EXPECT_TRUE (config.deleteFile() && config.getChildFile ("keep").create().wasOk()); };
 
     blockConfig();
-    component().timerCallback();
+    ASSERT_TRUE (runMessagesUntil ([&]
+                                   {
+        component().timerCallback();
+        return ! messages.getCalls().empty(); }));
     component().timerCallback();
     std::ostringstream quitOutput;
     shutDownTelvo (&component(), quitOutput);
@@ -544,7 +547,7 @@ TEST_F (MainComponentTest, TelvoCfgTroubleIsToldOnceAtStartAndOnTheErrorOutputAt
     EXPECT_NE (quitOutput.str().find ("Telvo.cfg could not be written"), std::string::npos) << quitOutput.str();
 }
 
-TEST_F (MainComponentTest, ATelvoCfgFlushTheDiskRefusesIsToldByATickOrAtQuitOnTheErrorOutput)
+TEST_F (MainComponentTest, ATelvoCfgTheDiskDoesNotConfirmIsToldByATickOrAtQuitOnTheErrorOutput)
 {
     RecordingMessageService messages;
     DiskSyncs syncs;
@@ -558,7 +561,7 @@ TEST_F (MainComponentTest, ATelvoCfgFlushTheDiskRefusesIsToldByATickOrAtQuitOnTh
         return ! messages.getCalls().empty(); }));
     ASSERT_EQ (messages.getCalls().size(), 1u);
     EXPECT_EQ (messages.getCalls()[0].mTitle, "Telvo.cfg");
-    EXPECT_TRUE (messages.getCalls()[0].mText.contains ("could not be written"));
+    EXPECT_TRUE (messages.getCalls()[0].mText.contains ("the disk did not confirm it"));
 
     // The next session's only save is the last one: told on the error output, nothing modal.
     mComponent = nullptr;
@@ -569,7 +572,7 @@ TEST_F (MainComponentTest, ATelvoCfgFlushTheDiskRefusesIsToldByATickOrAtQuitOnTh
     std::ostringstream quitOutput;
     shutDownTelvo (&component(), quitOutput);
     EXPECT_TRUE (messages.getCalls().empty());
-    EXPECT_NE (quitOutput.str().find ("Telvo.cfg could not be written"), std::string::npos) << quitOutput.str();
+    EXPECT_NE (quitOutput.str().find ("the disk did not confirm it"), std::string::npos) << quitOutput.str();
     EXPECT_FALSE (syncs.wasOnMessageThread());
 }
 

@@ -319,7 +319,7 @@ TEST_F (PresetImport, ImportThenSaveThenReloadGivesTheSameBytes)
         ASSERT_TRUE (imported.loadFile (writeFile (juce::String ("source") + format->mExtension, importFile (*format))));
 
         const auto saved = fileNamed ("imported.prs");
-        ASSERT_TRUE (imported.saveFile (saved));
+        ASSERT_TRUE (writePresetFile (imported, saved));
 
         PresetBlock reloaded;
         ASSERT_TRUE (reloaded.loadFile (saved));

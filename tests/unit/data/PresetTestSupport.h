@@ -2,6 +2,7 @@
 
 #include "data/PresetBlock.h"
 #include "support/CentralModelFixture.h"
+#include "support/FileWrites.h"
 #include <vector>
 
 // Positions and fixtures computed here from the file layouts themselves, independently of the

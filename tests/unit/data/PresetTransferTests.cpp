@@ -6,6 +6,7 @@
 #include "data/PresetTransferValues.h"
 #include "device/ParameterStores.h"
 #include "support/CentralModelFixture.h"
+#include "support/FileWrites.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -245,7 +246,7 @@ TEST (PresetTransfer, FillWithoutAModelSavesNoInstances)
     const auto block = filled (store);
     EXPECT_EQ (block.getByte (1), 0xFF); // product
     EXPECT_EQ (block.getByte (6), 0xFF); // instance count
-    ASSERT_TRUE (block.saveFile (file));
+    ASSERT_TRUE (writePresetFile (block, file));
     EXPECT_FALSE (file.loadFileAsString().contains ("<INSTANCE "));
 }
 

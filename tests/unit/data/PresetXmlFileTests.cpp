@@ -20,7 +20,7 @@ protected:
     std::unique_ptr<juce::XmlElement> saveAndParse (const PresetBlock& block)
     {
         const auto file = fileNamed ("saved.prs");
-        EXPECT_TRUE (block.saveFile (file));
+        EXPECT_TRUE (writePresetFile (block, file));
         return juce::parseXML (file);
     }
 
@@ -42,7 +42,7 @@ TEST_F (PresetXmlFile, ResetBlockWithOneInstanceSavesEveryKeyInOrder)
     block.setNormalisedValue (3, 1.0f);
 
     const auto file = fileNamed ("one.prs");
-    ASSERT_TRUE (block.saveFile (file));
+    ASSERT_TRUE (writePresetFile (block, file));
     EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 
     auto root = juce::parseXML (file);
@@ -132,7 +132,7 @@ TEST_F (PresetXmlFile, SaveThenLoadRestoresHeaderInstancesAndNames)
     saved.setInstanceName (1, 0, juce::String::repeatedString ("n", 256));
 
     const auto file = fileNamed ("round.prs");
-    ASSERT_TRUE (saved.saveFile (file));
+    ASSERT_TRUE (writePresetFile (saved, file));
 
     PresetBlock loaded;
     fill (loaded, 0x33);
@@ -269,18 +269,4 @@ TEST_F (PresetXmlFile, UnreadableDocumentsAreRefused)
         SCOPED_TRACE (text.substring (0, 60));
         expectRefused (writeText ("bad.prs", text));
     }
-}
-
-TEST_F (PresetXmlFile, SaveReportsItsOutcomeAndReplacesOnlyOnSuccess)
-{
-    PresetBlock block;
-    block.setNormalisedValue (3, 1.0f);
-
-    const auto file = writeText ("old.prs", "old content");
-    ASSERT_TRUE (block.saveFile (file));
-    EXPECT_TRUE (juce::parseXML (file) != nullptr);
-
-    EXPECT_FALSE (block.saveFile (fileNamed ("no such folder/new.prs")));
-    EXPECT_FALSE (block.saveFile (file.getChildFile ("inside a file.prs")));
-    EXPECT_TRUE (juce::parseXML (file) != nullptr);
 }

@@ -1,5 +1,7 @@
 #include "data/SerialLog.h"
+#include "data/SerialLogIndex.h"
 #include "support/CentralModelFixture.h"
+#include "support/FileWrites.h"
 #include <unistd.h>
 
 TEST (SerialNumber, FormatsAndParsesTheFiveFields)
@@ -70,7 +72,7 @@ TEST_F (SerialLogTest, KeepsEverySerialOfTheDayAndOffersTheNextIndex)
         auto day = SerialLog::read (logFile());
         const auto serial = formatSerial ({ 3, 15, 3, 2011, index });
         ASSERT_TRUE (day.record (serial, SerialLog::Status::Sent, index));
-        ASSERT_TRUE (day.write()); // the model's folder is made on the way
+        ASSERT_TRUE (writeLog (day)); // the model's folder is made on the way
     }
 
     auto day = SerialLog::read (logFile());
@@ -79,7 +81,7 @@ TEST_F (SerialLogTest, KeepsEverySerialOfTheDayAndOffersTheNextIndex)
 
     // The confirmation changes the status of the entry and adds none.
     ASSERT_TRUE (day.record ("030F3303", SerialLog::Status::Confirmed, 3));
-    ASSERT_TRUE (day.write());
+    ASSERT_TRUE (writeLog (day));
 
     const auto text = logFile().loadFileAsString();
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text;
@@ -114,7 +116,7 @@ TEST_F (SerialLogTest, AddsItsEntriesToALogWrittenElsewhere)
     auto log = SerialLog::read (logFile());
     EXPECT_EQ (log.getNextIndex(), 1);
     ASSERT_TRUE (log.record ("030F3301", SerialLog::Status::Sent, 1));
-    ASSERT_TRUE (log.write());
+    ASSERT_TRUE (writeLog (log));
 
     const auto xml = juce::parseXML (logFile());
     ASSERT_NE (xml, nullptr);
@@ -141,7 +143,7 @@ TEST_F (SerialLogTest, AnUnreadableLogIsNeverRewritten)
         EXPECT_TRUE (log.getError().isNotEmpty()) << content;
         EXPECT_EQ (log.getNextIndex(), 1) << content;
         EXPECT_FALSE (log.record ("030F3302", SerialLog::Status::Sent, 2));
-        EXPECT_FALSE (log.write());
+        EXPECT_FALSE (log.toFileWrite().has_value());
         EXPECT_EQ (logFile().loadFileAsString(), content);
     }
 }
@@ -197,14 +199,14 @@ TEST_F (SerialLogTest, AFailedWriteLeavesTheOldLog)
 {
     auto log = SerialLog::read (logFile());
     ASSERT_TRUE (log.record ("030F3301", SerialLog::Status::Sent, 1));
-    ASSERT_TRUE (log.write());
+    ASSERT_TRUE (writeLog (log));
     const auto before = logFile().loadFileAsString();
 
     // The folder cannot be written any more.
     ASSERT_TRUE (logFile().getParentDirectory().setReadOnly (true));
     auto again = SerialLog::read (logFile());
     ASSERT_TRUE (again.record ("030F3302", SerialLog::Status::Sent, 2));
-    const bool written = again.write();
+    const bool written = writeLog (again);
     logFile().getParentDirectory().setReadOnly (false);
 
     if (geteuid() != 0) // root writes anyway
@@ -217,7 +219,7 @@ TEST_F (SerialLogTest, AFailedWriteLeavesTheOldLog)
     }
 }
 
-TEST_F (SerialLogTest, FindsTheLogThatHoldsASerialWhereverItIsFiled)
+TEST_F (SerialLogTest, TheIndexHoldsEverySerialWhereverItIsFiledAndFollowsWhatIsWritten)
 {
     const auto folder = mFolder.getFolder();
     const auto write = [] (const juce::File& file, const juce::String& entries)
@@ -239,21 +241,41 @@ TEST_F (SerialLogTest, FindsTheLogThatHoldsASerialWhereverItIsFiled)
     struct Case
     {
         const char* serial;
-        juce::File log;
+        bool held;
     };
 
     const Case cases[] = {
-        { "030F3301", pello15 },
-        { "03103304", pello15 },
-        { "030f3307", hr },
-        { "01021201", hr },
-        { "03103305", {} }, // only in the unreadable log
-        { "03103309", {} }, // not a serial log
-        { "030F3302", {} },
+        { "030F3301", true },
+        { "03103304", true },
+        { "030f3307", true },
+        { " 01021201 ", true },
+        { "03103305", false }, // only in the unreadable log
+        { "03103309", false }, // not a serial log
+        { "030F3302", false },
     };
 
+    auto index = SerialLogIndex::read (folder);
     for (const auto& c : cases)
-        EXPECT_EQ (SerialLog::findLogHolding (folder, c.serial), c.log) << c.serial;
+        EXPECT_EQ (index.holds (c.serial), c.held) << c.serial;
 
-    EXPECT_EQ (SerialLog::findLogHolding (folder.getChildFile ("missing"), "030F3301"), juce::File());
+    // Each day's next index, or why its log cannot be read; a day without a log starts at 1.
+    const auto unreadable = pello15.getSiblingFile ("seriallog_1033_2011_3_16.xml");
+    EXPECT_EQ (index.getNextIndex (pello15), 5);
+    EXPECT_EQ (index.getNextIndex (hr), 8); // 030F3307 holds index 7
+    EXPECT_TRUE (index.getError (hr).isEmpty());
+    EXPECT_TRUE (index.getError (unreadable).isNotEmpty());
+    EXPECT_EQ (index.getNextIndex (SerialLog::getFile (folder, DeviceModel::Orlo, 1, 1, 2012)), 1);
+
+    // Read once: the files may change, the index follows only the logs it is given.
+    ASSERT_TRUE (pello15.deleteFile());
+    EXPECT_TRUE (index.holds ("030F3301"));
+    auto day = SerialLog::read (hr);
+    ASSERT_TRUE (day.record ("030F3308", SerialLog::Status::Sent, 3));
+    index.update (day);
+    EXPECT_TRUE (index.holds ("030F3308"));
+    EXPECT_EQ (index.getNextIndex (hr), 9);
+    index.update (SerialLog::read (hr));
+    EXPECT_FALSE (index.holds ("030F3308"));
+
+    EXPECT_FALSE (SerialLogIndex::read (folder.getChildFile ("missing")).holds ("030F3301"));
 }

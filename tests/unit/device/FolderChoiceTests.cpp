@@ -1,4 +1,5 @@
 #include "support/CentralModelFixture.h"
+#include "support/FileWrites.h"
 
 namespace
 {
@@ -22,8 +23,10 @@ protected:
         CentralModelFixture::TearDown();
     }
 
-    juce::String savedPath (const char* tag) const
+    /** The path Telvo.cfg holds for tag, once the saves made so far are written. */
+    juce::String savedPath (const char* tag)
     {
+        EXPECT_TRUE (filesWritten (model()));
         auto xml = juce::parseXML (baseFolder().getChildFile ("Telvo.cfg"));
         auto* element = xml != nullptr ? xml->getChildByName (tag) : nullptr;
         return element != nullptr ? element->getStringAttribute ("Path") : juce::String();

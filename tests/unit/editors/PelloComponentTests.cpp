@@ -9,6 +9,7 @@
 #include "editors/PelloComponent.h"
 #include "editors/PelloLayout.h"
 #include "support/CentralModelFixture.h"
+#include "support/FileWrites.h"
 #include "support/IdleWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
@@ -242,7 +243,7 @@ TEST_F (PelloComponentTest, PresetFileGoesToTheEditBufferInOrder)
         block.setInstanceName (0, mode, name);
         expected[SimuMode] = mode;
         const auto file = model().mPresetFolder.getChildFile ("Chosen.prs");
-        ASSERT_TRUE (block.saveFile (file));
+        ASSERT_TRUE (writePresetFile (block, file));
 
         model().mPresetTargetIsDevice = false;
         auto page = makePage();

@@ -7,6 +7,7 @@
 #include "editors/SavePreset.h"
 #include "support/CentralModelFixture.h"
 #include "support/DiskSyncs.h"
+#include "support/FileWrites.h"
 #include "support/IdleWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
@@ -226,6 +227,8 @@ TEST_F (SavePresetTest, ComputerTargetWritesTheNameAsTypedIntoThePresetFolder)
     dialog->mTxtPreset.setText ("My Tone");
     dialog->buttonClicked (&dialog->mButtonSave);
     const auto file = model().mPresetFolder.getChildFile ("My Tone.prs");
+    dialog = nullptr; // closed by the click: the message loop would delete it
+    ASSERT_TRUE (filesWritten (model()));
     EXPECT_TRUE (file.existsAsFile());
     EXPECT_TRUE (file.loadFileAsString().contains ("<PRS"));
     EXPECT_TRUE (mWriter.sentNothing());
@@ -237,14 +240,17 @@ TEST_F (SavePresetTest, ComputerTargetWritesTheNameAsTypedIntoThePresetFolder)
     failing->buttonClicked (&failing->mButtonSaveTarget);
     failing->mTxtPreset.setText ("Lost");
     failing->buttonClicked (&failing->mButtonSave);
+    failing = nullptr;
+    ASSERT_TRUE (filesWritten (model()));
     ASSERT_EQ (mMessages.getCalls().size(), 1u);
     EXPECT_TRUE (mMessages.getCalls()[0].mText.startsWith ("Cannot write file: "));
 }
 
-TEST_F (SavePresetTest, AFileIsSavedWithoutWaitingForTheDiskWhoseRefusalIsToldOnceTheDialogHasGone)
+TEST_F (SavePresetTest, AFileIsSavedWithoutWaitingForTheDiskWhoseAnswerIsToldOnceTheDialogHasGone)
 {
     model().mPresetFolder.createDirectory();
     model().mDeviceModel = DeviceModel::Pello;
+    ASSERT_TRUE (filesWritten (model())); // Telvo.cfg's first save is not the one held
 
     for (const bool refused : { false, true })
     {
@@ -255,14 +261,15 @@ TEST_F (SavePresetTest, AFileIsSavedWithoutWaitingForTheDiskWhoseRefusalIsToldOn
         if (refused)
             syncs.fail (file);
 
-        // Saved from the dialog of a page: written at once, flushed while the program goes on.
+        // Saved from the dialog of a page: written off the message thread, which goes on while
+        // the folder's sync is held; the file is in place by then.
         auto page = std::make_unique<juce::Component>();
         juce::Component::SafePointer<SavePreset> dialog (SavePreset::openOn (*page, context(), context().bindLink()));
         dialog->buttonClicked (&dialog->mButtonSaveTarget);
         dialog->mTxtPreset.setText (file.getFileNameWithoutExtension());
         dialog->buttonClicked (&dialog->mButtonSave);
-        EXPECT_TRUE (file.loadFileAsString().contains ("<PRS"));
         EXPECT_TRUE (syncs.messagesFlowWhileHeld());
+        EXPECT_TRUE (file.loadFileAsString().contains ("<PRS"));
         EXPECT_EQ (dialog.getComponent(), nullptr);
         page.reset();
         EXPECT_TRUE (mMessages.getCalls().empty());
@@ -280,7 +287,8 @@ TEST_F (SavePresetTest, AFileIsSavedWithoutWaitingForTheDiskWhoseRefusalIsToldOn
         if (refused)
         {
             EXPECT_EQ (mMessages.getCalls()[0].mTitle, "Preset");
-            EXPECT_EQ (mMessages.getCalls()[0].mText, "Cannot write file: " + file.getFullPathName());
+            EXPECT_TRUE (mMessages.getCalls()[0].mText.startsWith ("The disk did not confirm the file")) << mMessages.getCalls()[0].mText;
+            EXPECT_TRUE (mMessages.getCalls()[0].mText.endsWith (file.getFullPathName()));
         }
         EXPECT_FALSE (syncs.wasOnMessageThread());
     }

@@ -4,6 +4,7 @@
 #include "device/DeviceWriterThread.h"
 #include "support/CentralModelFixture.h"
 #include "support/DiskSyncs.h"
+#include "support/FileWrites.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "updates/UpdateSerialComponent.h"
@@ -42,7 +43,10 @@ protected:
         model().mDeviceModel = DeviceModel::Pello;
         model().mDeviceMode = DeviceMode::Normal;
         mReader.mDeviceOpen = true;
+        mReader.mFirstReportTime = mNowMs;
         mWriter.mDeviceOpen = true;
+        // Telvo.cfg's first save is done: the disk a test holds holds only the form's logs.
+        ASSERT_TRUE (filesWritten (model()));
     }
 
     void TearDown() override
@@ -75,7 +79,7 @@ protected:
         auto log = SerialLog::read (logOf (day, month, year));
         for (int index : indexes)
             ASSERT_TRUE (log.record (formatSerial ({ 3, day, month, year, index }), SerialLog::Status::Sent, index));
-        ASSERT_TRUE (log.write());
+        ASSERT_TRUE (writeLog (log));
     }
 
     /** Types over the editor's text as the user would, then lets its change message arrive. */
@@ -85,6 +89,13 @@ protected:
         editor.selectAll();
         editor.insertTextAtCaret (text);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    /** Clicks Send as the user does, and lets the click arrive. */
+    void send (UpdateSerialComponent& f)
+    {
+        f.getSendButton().triggerClick();
+        EXPECT_TRUE (runPendingMessages());
     }
 
     void goManual()
@@ -126,8 +137,9 @@ TEST_F (SerialFormTest, AutomaticModeOffersTodaysNextSerialForTheConnectedModel)
     EXPECT_EQ (f.getYearBox().getItemId (0), 1);
     EXPECT_EQ (f.getYearBox().getItemText (f.getYearBox().getNumItems() - 1), "2012");
 
-    // Send shows only while a blank device is open, by the writer too: as it opens, the writer
-    // clears a serial queued before.
+    // Send shows only while a blank device is open, by the writer too (as it opens, the writer
+    // clears a serial queued before), and has reported (the time of its first report tells its
+    // link from a later one).
     f.timerCallback (UpdateSerialComponent::ShowSendTimer);
     EXPECT_TRUE (f.isSendShown());
     mWriter.mDeviceOpen = false;
@@ -135,6 +147,10 @@ TEST_F (SerialFormTest, AutomaticModeOffersTodaysNextSerialForTheConnectedModel)
     EXPECT_FALSE (f.isSendShown());
     mWriter.mDeviceOpen = true;
     mReader.mDeviceOpen = false;
+    f.timerCallback (UpdateSerialComponent::ShowSendTimer);
+    EXPECT_FALSE (f.isSendShown());
+    mReader.mDeviceOpen = true;
+    mReader.mFirstReportTime = 0;
     f.timerCallback (UpdateSerialComponent::ShowSendTimer);
     EXPECT_FALSE (f.isSendShown());
 }
@@ -263,7 +279,7 @@ TEST_F (SerialFormTest, SendRecordsTheSerialFirstThenWaitsForTheDevice)
     auto& f = form();
     ASSERT_TRUE (f.isSendEnabled());
 
-    f.getSendButton().triggerClick();
+    send (f);
     ASSERT_TRUE (runMessagesUntil ([&f]
                                    { return f.isWaitingForRestart(); }));
 
@@ -297,7 +313,7 @@ TEST_F (SerialFormTest, SendRecordsTheSerialFirstThenWaitsForTheDevice)
     EXPECT_EQ (f.getSerialText(), "030F3302");
     EXPECT_EQ (f.getInfoText(), french (u8"Numéro non écrit : renvoyer"));
 
-    f.getSendButton().triggerClick();
+    send (f);
     ASSERT_TRUE (runMessagesUntil ([&f]
                                    { return f.isWaitingForRestart(); }));
     EXPECT_EQ (SerialLog::read (logOf (15, 3, 2011)).getEntryCount(), 2);
@@ -320,10 +336,12 @@ TEST_F (SerialFormTest, ALogThatCannotBeWrittenSendsNothing)
     ASSERT_TRUE (folder.getParentDirectory().createDirectory().wasOk());
     ASSERT_TRUE (folder.replaceWithText ("in the way"));
 
-    f.getSendButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    send (f);
+    ASSERT_TRUE (runMessagesUntil ([&f]
+                                   { return ! f.isLogWritePending(); }));
     EXPECT_FALSE (mWriter.hasQueuedReports());
     EXPECT_FALSE (f.isWaitingForRestart());
+    EXPECT_FALSE (f.isTimerRunning (UpdateSerialComponent::ConfirmationTimer));
     EXPECT_EQ (f.getInfoText(), french (u8"Journal non écrit : numéro non envoyé"));
 
     f.timerCallback (UpdateSerialComponent::ShowSendTimer);
@@ -348,6 +366,10 @@ TEST_F (SerialFormTest, ASerialAlreadyInALogIsRefused)
     EXPECT_EQ (f.getNextIndex(), 6);
     EXPECT_EQ (f.getSerialText(), "030F3306");
     EXPECT_TRUE (f.isSendEnabled());
+
+    // The logs were read as the form opened: typing reads none (they could be anywhere by now).
+    const auto moved = baseFolder().getChildFile ("logs elsewhere");
+    ASSERT_TRUE (SerialLog::getFolder (baseFolder()).moveFileTo (moved));
 
     goManual();
     struct Case
@@ -395,13 +417,13 @@ TEST_F (SerialFormTest, TheSerialGoesOutOnlyOnceTheDiskHasItsLogEntry)
         const auto serial = f.getSerialText();
         DiskSyncs syncs;
 
-        // On record at once; the message thread goes on while the disk holds the log's flush,
-        // and nothing is sent meanwhile.
-        f.getSendButton().triggerClick();
+        // On record once renamed; the message thread goes on while the disk holds the log's
+        // folder, and nothing is sent meanwhile.
+        send (f);
         EXPECT_TRUE (syncs.messagesFlowWhileHeld());
         EXPECT_EQ (SerialLog::read (log).getStatus (serial), SerialLog::Status::Sent);
         f.timerCallback (UpdateSerialComponent::ConfirmationTimer);
-        EXPECT_TRUE (f.isLogFlushPending());
+        EXPECT_TRUE (f.isLogWritePending());
         EXPECT_FALSE (f.isWaitingForRestart());
         EXPECT_FALSE (f.isSendEnabled());
         EXPECT_EQ (mWriter.getQueuePosition(), queuedBefore);
@@ -414,8 +436,8 @@ TEST_F (SerialFormTest, TheSerialGoesOutOnlyOnceTheDiskHasItsLogEntry)
         EXPECT_GT (mWriter.getQueuePosition(), queuedBefore);
         EXPECT_EQ (f.getInfoText(), french (u8"Attente de redémarrage..."));
 
-        // The device came back under the serial: the confirmation is on record at once, and
-        // the form waits for the disk again before it lets the main component close it.
+        // The device came back under the serial: the confirmation is written, and the form
+        // waits for the disk again before it lets the main component close it.
         DiskSyncs confirmation;
         if (confirmationRefused)
             confirmation.fail (log);
@@ -426,15 +448,15 @@ TEST_F (SerialFormTest, TheSerialGoesOutOnlyOnceTheDiskHasItsLogEntry)
         mReader.mFirstReportTime = mNowMs;
         mNowMs += UpdateSerialComponent::SettledConnectionMs + 1;
         f.timerCallback (UpdateSerialComponent::ConfirmationTimer);
-        EXPECT_EQ (SerialLog::read (log).getStatus (serial), SerialLog::Status::Confirmed);
         EXPECT_TRUE (confirmation.messagesFlowWhileHeld());
+        EXPECT_EQ (SerialLog::read (log).getStatus (serial), SerialLog::Status::Confirmed);
         EXPECT_TRUE (f.isTimerRunning (UpdateSerialComponent::ConfirmationTimer));
 
         // A refusal is told at once: the main component closes the form on its next tick.
         confirmation.open();
         ASSERT_TRUE (runMessagesUntil ([&f]
                                        { return ! f.isTimerRunning (UpdateSerialComponent::ConfirmationTimer); }));
-        EXPECT_EQ (f.getInfoText(), confirmationRefused ? french (u8"Numéro écrit, journal non mis à jour") : french (u8"Numéro écrit"));
+        EXPECT_EQ (f.getInfoText(), confirmationRefused ? french (u8"Numéro écrit, journal non confirmé") : french (u8"Numéro écrit"));
         ASSERT_EQ (mMessages.getCalls().size(), confirmationRefused ? 1u : 0u);
         if (confirmationRefused)
             EXPECT_TRUE (mMessages.getCalls()[0].mText.contains (log.getFullPathName()));
@@ -442,41 +464,125 @@ TEST_F (SerialFormTest, TheSerialGoesOutOnlyOnceTheDiskHasItsLogEntry)
     }
 }
 
-TEST_F (SerialFormTest, ALogTheDiskDoesNotConfirmSendsNothing)
+TEST_F (SerialFormTest, ALogTheDiskDoesNotConfirmSendsNothingAndIsPutBack)
 {
     const auto log = logOf (15, 3, 2011);
-
-    // Refused: told as a log not written, and the same serial may be tried again.
+    logIndexes (15, 3, 2011, { 1 });
+    const auto before = log.loadFileAsString();
     auto& f = form();
-    {
-        DiskSyncs syncs;
-        syncs.open();
-        syncs.fail (log);
-        f.getSendButton().triggerClick();
-        ASSERT_TRUE (runMessagesUntil ([this]
-                                       { return ! mMessages.getCalls().empty(); }));
-    }
+    const auto serial = f.getSerialText();
+
+    DiskSyncs syncs;
+    syncs.open();
+    syncs.fail (log);
+    send (f);
+    ASSERT_TRUE (runMessagesUntil ([&f]
+                                   { return ! f.isLogWritePending(); }));
     EXPECT_FALSE (mWriter.hasQueuedReports());
     EXPECT_FALSE (f.isTimerRunning (UpdateSerialComponent::ConfirmationTimer));
-    EXPECT_EQ (f.getInfoText(), french (u8"Journal non écrit : numéro non envoyé"));
+    EXPECT_EQ (f.getInfoText(), french (u8"Journal non confirmé : numéro non envoyé"));
     ASSERT_EQ (mMessages.getCalls().size(), 1u);
     EXPECT_EQ (mMessages.getCalls()[0].mTitle, french (u8"Numéro de série"));
     EXPECT_TRUE (mMessages.getCalls()[0].mText.contains (log.getFullPathName()));
-    EXPECT_EQ (f.getSerialText(), "030F3301");
-    EXPECT_TRUE (f.isSendEnabled());
 
-    // Gone while the disk answered: nothing is sent either.
+    // The entry written for it is gone again: the log says nothing of a serial never sent.
+    EXPECT_EQ (log.loadFileAsString(), before);
+    EXPECT_FALSE (SerialLog::read (log).getStatus (serial).has_value());
+
+    // The same serial may be tried again.
+    EXPECT_EQ (f.getSerialText(), serial);
+    EXPECT_TRUE (f.isSendEnabled());
+}
+
+TEST_F (SerialFormTest, TheSerialGoesOnlyToTheDeviceSendWasPressedFor)
+{
+    const auto log = logOf (15, 3, 2011);
+
+    // What happens while the disk holds the log's entry.
+    struct Case
     {
+        const char* what;
+        std::function<void()> meanwhile;
+        const char* info; // empty: sent
+    };
+    const Case cases[] = {
+        { "nothing", [] {}, "" },
+        // Another blank device chosen: its link answered first at another time.
+        { "another blank KS-640", [this]
+          {
+              model().mDeviceModel = DeviceModel::KS640;
+              mReader.mFirstReportTime = mNowMs + 7; },
+          u8"Appareil changé : numéro non envoyé" },
+        { "another blank Pello", [this]
+          { mReader.mFirstReportTime = mNowMs + 9; },
+          u8"Appareil changé : numéro non envoyé" },
+        { "the link closed", [this]
+          { mWriter.mDeviceOpen = false; },
+          u8"Appareil déconnecté : numéro non envoyé" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        mForm = nullptr;
+        model().mDeviceModel = DeviceModel::Pello;
+        mReader.mFirstReportTime = mNowMs;
+        mWriter.mDeviceOpen = true;
+        auto& f = form();
+        const auto serial = f.getSerialText();
+        const auto queuedBefore = mWriter.getQueuePosition();
+
         DiskSyncs syncs;
-        f.getSendButton().triggerClick();
-        ASSERT_TRUE (runMessagesUntil ([&syncs]
-                                       { return syncs.isHolding(); }));
-        model().setSerial ({});
+        send (f);
+        EXPECT_TRUE (syncs.messagesFlowWhileHeld());
+        c.meanwhile();
+        syncs.open();
+        ASSERT_TRUE (runMessagesUntil ([&f]
+                                       { return ! f.isLogWritePending(); }));
+
+        const bool sent = juce::String (c.info).isEmpty();
+        EXPECT_EQ (mWriter.getQueuePosition() > queuedBefore, sent);
+        EXPECT_EQ (f.isWaitingForRestart(), sent);
+        EXPECT_EQ (SerialLog::read (log).getStatus (serial), sent ? std::optional (SerialLog::Status::Sent) : std::nullopt);
+        if (! sent)
+        {
+            EXPECT_EQ (f.getInfoText(), french (c.info));
+            EXPECT_FALSE (f.isTimerRunning (UpdateSerialComponent::ConfirmationTimer));
+        }
+        EXPECT_TRUE (mMessages.getCalls().empty());
     }
+}
+
+TEST_F (SerialFormTest, ALogWriteTheDiskNeverAnswersIsGivenUpWithinItsLimit)
+{
+    const auto log = logOf (15, 3, 2011);
+    auto& f = form();
+    const auto serial = f.getSerialText();
+    const auto queuedBefore = mWriter.getQueuePosition();
+
+    auto syncs = std::make_unique<DiskSyncs>();
+    send (f);
+    EXPECT_TRUE (syncs->messagesFlowWhileHeld());
+
+    // The form waits up to its limit, and not past it.
+    mNowMs += UpdateSerialComponent::LogWriteLimitMs;
+    f.timerCallback (UpdateSerialComponent::ConfirmationTimer);
+    EXPECT_TRUE (f.isLogWritePending());
+    EXPECT_TRUE (mMessages.getCalls().empty());
+    mNowMs += 1;
+    f.timerCallback (UpdateSerialComponent::ConfirmationTimer);
+    EXPECT_EQ (f.getInfoText(), french (u8"Disque trop lent : numéro non envoyé"));
+    ASSERT_EQ (mMessages.getCalls().size(), 1u);
+    EXPECT_TRUE (mMessages.getCalls()[0].mText.contains (log.getFullPathName()));
+    EXPECT_EQ (mWriter.getQueuePosition(), queuedBefore);
+
+    // The disk answers at last: nothing goes out, and the entry is put back after it.
+    syncs->open();
     ASSERT_TRUE (runMessagesUntil ([&f]
-                                   { return ! f.isLogFlushPending(); }));
-    EXPECT_FALSE (mWriter.hasQueuedReports());
-    EXPECT_FALSE (f.isTimerRunning (UpdateSerialComponent::ConfirmationTimer));
-    EXPECT_EQ (f.getInfoText(), french (u8"Appareil déconnecté"));
+                                   { return ! f.isTimerRunning (UpdateSerialComponent::ConfirmationTimer); }));
+    syncs = nullptr;
+    EXPECT_EQ (mWriter.getQueuePosition(), queuedBefore);
+    EXPECT_FALSE (SerialLog::read (log).getStatus (serial).has_value());
+    EXPECT_TRUE (f.isSendEnabled());
     EXPECT_EQ (mMessages.getCalls().size(), 1u);
 }

@@ -4,6 +4,7 @@
 #include "device/DeviceReaderThread.h"
 #include "device/DeviceWriterThread.h"
 #include "support/DownloadFixture.h"
+#include "support/FileWrites.h"
 #include "support/RecordingMessageService.h"
 #include "updates/UpdateDialogComponent.h"
 
@@ -174,6 +175,7 @@ TEST_F (UpdateDialogTest, DoNotInformToggleTurnsAlertsOffAndTheSaveKeepsIt)
     EXPECT_FALSE (model().mUpdateAlert);
 
     ASSERT_TRUE (model().saveConfig());
+    ASSERT_TRUE (filesWritten (model()));
     const auto saved = juce::parseXML (model().getConfigFile());
     ASSERT_NE (saved, nullptr);
     ASSERT_NE (saved->getChildByName ("UpdateAlert"), nullptr);

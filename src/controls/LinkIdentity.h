@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/PageContext.h"
+#include "PageContext.h"
 #include <juce_core/juce_core.h>
 
 class DeviceReader;
