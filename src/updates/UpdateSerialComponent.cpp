@@ -529,7 +529,10 @@ void UpdateSerialComponent::sendSerial (const LogWrite& done)
         return;
     }
 
+    const auto queued = link.mWriter->getQueuePosition();
     link.mWriter->queueSerialNumber (mSentSerial);
+    mSerialReceipt = link.mWriter->makeReceipt (queued);
+    mSentEntry = done;
     mSentAtMs = Clock::nowMs();
     mSerialSelected = false;
     mFollowingRestart = true;
@@ -611,6 +614,15 @@ void UpdateSerialComponent::followRestart()
 
     if (! mSerialSelected)
     {
+        // The device can take the serial only once it went out: a link that ended before its
+        // writer sent it never did, and the log is put back.
+        if (! mSerialReceipt.isSent())
+        {
+            if (! mSerialReceipt.mayHaveGoneOut() && mSentEntry.has_value())
+                notSent (french (u8"Appareil déconnecté : numéro non envoyé"), *std::exchange (mSentEntry, std::nullopt), true);
+            return;
+        }
+
         // The device takes the serial and drops off; from now on only a device under the new
         // serial is opened.
         if (now - mSentAtMs >= RestartPauseMs)

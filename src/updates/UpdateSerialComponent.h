@@ -4,6 +4,7 @@
 #include "controls/LinkIdentity.h"
 #include "controls/PageContext.h"
 #include "data/SerialLogIndex.h"
+#include "device/WriterReceipt.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>
 
@@ -157,6 +158,8 @@ private:
     juce::String mSentSerial; // put on record as sent: it may go again
     LinkIdentity mSendLink; // the link Send was pressed on
     DeviceModel mSendModel = DeviceModel::None; // and the model the serial was made for
+    WriterReceipt mSerialReceipt; // the serial queued for the device
+    std::optional<LogWrite> mSentEntry; // its log entry, put back when the serial never went out
     bool mFollowingRestart = false; // the serial went out: the device's restart is followed
     juce::int64 mSentAtMs = 0;
     bool mSerialSelected = false; // the new serial is the selection: the reader waits for it

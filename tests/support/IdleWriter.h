@@ -94,6 +94,17 @@ public:
     /** Empties the queue, as the writer does on each opening of the device. */
     using DeviceWriter::resetQueue;
 
+    /** Takes what was queued as written whole on this link, as a writer that sent it would. */
+    void sendAll()
+    {
+        std::lock_guard<std::mutex> lock (mQueueLock);
+        mWriterProgress->mWrittenUpTo = mQueue.getLastEntryPosition();
+        for (const auto& entry : mQueue.getEntries())
+            if (entry.mKind == QueuedEntry::Kind::Transfer)
+                mWriterProgress->setOutcome (entry.mPosition, TransferOutcome::Sent);
+        mQueue.clear();
+    }
+
     bool sentNothing() const
     {
         return ! has (QueuedEntry::Kind::PresetName) && ! has (QueuedEntry::Kind::BlockPart) && ! has (QueuedEntry::Kind::Command);

@@ -4,6 +4,7 @@
 #include "device/DeviceReaderThread.h"
 #include "device/DeviceWriterThread.h"
 #include "support/CentralModelFixture.h"
+#include "support/IdleWriter.h"
 #include <functional>
 #include <initializer_list>
 
@@ -25,21 +26,11 @@ public:
     static constexpr int DispatchTimeoutMs = 30000;
 
     /** A writer whose thread never runs; drain takes what was queued as if it had been sent
-        on a link that then went, sendAll as if it went out whole on this one. */
-    class Writer : public DeviceWriterThread
+        on a link that then went (sendAll: as if it went out whole on this one). */
+    class Writer : public IdleWriter
     {
     public:
         void drain() { resetQueue(); }
-
-        void sendAll()
-        {
-            std::lock_guard<std::mutex> lock (mQueueLock);
-            mWriterProgress->mWrittenUpTo = mQueue.getLastEntryPosition();
-            for (const auto& entry : mQueue.getEntries())
-                if (entry.mKind == QueuedEntry::Kind::Transfer)
-                    mWriterProgress->setOutcome (entry.mPosition, TransferOutcome::Sent);
-            mQueue.clear();
-        }
     };
 
     juce::int64 mNow = 100000;

@@ -1,10 +1,10 @@
 #include "device/Clock.h"
 #include "device/DeviceReaderThread.h"
 #include "device/DeviceRecords.h"
-#include "device/DeviceWriterThread.h"
 #include "support/CentralModelFixture.h"
 #include "support/DiskSyncs.h"
 #include "support/FileWrites.h"
+#include "support/IdleWriter.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
 #include "updates/UpdateSerialComponent.h"
@@ -106,7 +106,7 @@ protected:
     juce::int64 mNowMs = 100000;
     juce::Time mToday;
     RecordingMessageService mMessages;
-    DeviceWriterThread mWriter;
+    IdleWriter mWriter;
     StandInReader mReader;
     std::unique_ptr<UpdateSerialComponent> mForm;
 };
@@ -286,6 +286,7 @@ TEST_F (SerialFormTest, SendRecordsTheSerialFirstThenWaitsForTheDevice)
     EXPECT_TRUE (mWriter.hasQueuedReports());
     EXPECT_FALSE (f.isSendEnabled());
     EXPECT_EQ (f.getInfoText(), french (u8"Attente de redémarrage..."));
+    mWriter.sendAll();
     auto log = SerialLog::read (logOf (15, 3, 2011));
     EXPECT_EQ (log.getEntryCount(), 2);
     EXPECT_EQ (log.getStatus ("030F3302"), SerialLog::Status::Sent);
@@ -317,6 +318,7 @@ TEST_F (SerialFormTest, SendRecordsTheSerialFirstThenWaitsForTheDevice)
     ASSERT_TRUE (runMessagesUntil ([&f]
                                    { return f.isWaitingForRestart(); }));
     EXPECT_EQ (SerialLog::read (logOf (15, 3, 2011)).getEntryCount(), 2);
+    mWriter.sendAll();
 
     // Another device chosen meanwhile ends the wait, so the main component can close the form.
     mNowMs += UpdateSerialComponent::RestartPauseMs;
@@ -435,6 +437,7 @@ TEST_F (SerialFormTest, TheSerialGoesOutOnlyOnceTheDiskHasItsLogEntry)
         EXPECT_TRUE (syncs.getSynced().contains (log));
         EXPECT_GT (mWriter.getQueuePosition(), queuedBefore);
         EXPECT_EQ (f.getInfoText(), french (u8"Attente de redémarrage..."));
+        mWriter.sendAll();
 
         // The device came back under the serial: the confirmation is written, and the form
         // waits for the disk again before it lets the main component close it.
@@ -585,4 +588,29 @@ TEST_F (SerialFormTest, ALogWriteTheDiskNeverAnswersIsGivenUpWithinItsLimit)
     EXPECT_FALSE (SerialLog::read (log).getStatus (serial).has_value());
     EXPECT_TRUE (f.isSendEnabled());
     EXPECT_EQ (mMessages.getCalls().size(), 1u);
+}
+
+// The link ends before its writer wrote the serial out: the device never had it, and the log
+// says so again.
+TEST_F (SerialFormTest, ASerialItsLinkNeverSentIsTakenOutOfTheLogAgain)
+{
+    const auto log = logOf (15, 3, 2011);
+    logIndexes (15, 3, 2011, { 1 });
+    const auto before = log.loadFileAsString();
+    auto& f = form();
+    const auto serial = f.getSerialText();
+
+    send (f);
+    ASSERT_TRUE (runMessagesUntil ([&f]
+                                   { return f.isWaitingForRestart(); }));
+    mWriter.resetQueue();
+    mNowMs += UpdateSerialComponent::RestartPauseMs;
+    f.timerCallback (UpdateSerialComponent::ConfirmationTimer);
+    ASSERT_TRUE (runMessagesUntil ([&f]
+                                   { return ! f.isLogWritePending() && ! f.isWaitingForRestart(); }));
+
+    EXPECT_EQ (f.getInfoText(), french (u8"Appareil déconnecté : numéro non envoyé"));
+    EXPECT_EQ (model().getSerial(), BlankSerial);
+    EXPECT_EQ (log.loadFileAsString(), before);
+    EXPECT_FALSE (SerialLog::read (log).getStatus (serial).has_value());
 }
