@@ -77,7 +77,9 @@ protected:
                                          ComeBackMs);
         EXPECT_FALSE (early);
         if (form != nullptr)
+        {
             EXPECT_FALSE (form->isWaitingForRestart());
+        }
         return confirmed;
     }
 
@@ -183,29 +185,23 @@ TEST_F (SerialFormEndToEnd, UnpluggedBeforeItTookTheSerialTheFormSendsItAgain)
     UpdateSerialComponent form { PageContext::forProgram (model()) };
     ASSERT_TRUE (sendShown (form));
 
-    // Gone as Send is pressed: the serial never reaches it. Either the link was seen to close
-    // before the log's entry was on the disk (nothing is sent, the form says so and takes the
-    // entry back), or after (it went to a writer whose device was no longer there).
+    // Gone as Send is pressed: the serial never reaches it. Whether the link was seen to close
+    // before the log's entry was on the disk or only once the serial was queued to its writer,
+    // the form says so and takes the entry back.
     const auto notSent = juce::String::fromUTF8 (u8"Appareil déconnecté : numéro non envoyé");
     mDevice->unplug();
     form.getSendButton().triggerClick();
     ASSERT_TRUE (runUntil ([&]
-                           { return form.isWaitingForRestart() || (form.getInfoText() == notSent && ! form.isLogWritePending()); },
+                           { return ! form.isWaitingForRestart() && form.getInfoText() == notSent && ! form.isLogWritePending(); },
                            ConnectMs));
-    const bool wentOut = form.isWaitingForRestart();
-    runUntil ([]
-              { return false; },
-              1000);
     EXPECT_EQ (mDevice->getInfo().mSerial, BlankSerial);
+    EXPECT_EQ (loggedStatus (mNewSerial), std::nullopt);
     mDevice->replug();
 
-    // It comes back blank and is chosen again: the same serial may be sent, and is on record once.
-    ASSERT_TRUE (runUntil ([&]
-                           { return ! form.isWaitingForRestart(); },
-                           ComeBackMs));
+    // It comes back blank and is chosen again: the same serial is sent, and is on record once.
+    ASSERT_TRUE (connects (mDevice, ComeBackMs));
     ASSERT_TRUE (sendShown (form));
     EXPECT_EQ (form.getSerialText(), mNewSerial);
-    EXPECT_EQ (loggedStatus (mNewSerial), wentOut ? std::optional (SerialLog::Status::Sent) : std::nullopt);
 
     form.getSendButton().triggerClick();
     ASSERT_TRUE (confirms (&form, mNewSerial));
