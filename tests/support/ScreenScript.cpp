@@ -168,10 +168,15 @@ bool ScreenScript::isMenuShowing()
 
 void ScreenScript::clickOnScreen (juce::Component& target)
 {
+    clickOnScreen (target, target.getLocalBounds().getCentre());
+}
+
+void ScreenScript::clickOnScreen (juce::Component& target, juce::Point<int> localPoint)
+{
     auto* peer = target.getPeer();
     ASSERT_NE (peer, nullptr) << target.getName();
     const auto window = juce::String ((juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle());
-    const auto centre = target.getScreenBounds().getCentre();
+    const auto centre = target.localPointToGlobal (localPoint);
 
     // A hand on the mouse is never quite still: the pointer moves over the target until the
     // server has the target's window under it (a window just shown may not be on its screen
@@ -191,4 +196,9 @@ void ScreenScript::clickOnScreen (juce::Component& target)
     EXPECT_TRUE (runMessagesUntil ([&]
                                    { return counter.mPresses > 0 && counter.mReleases > 0; }))
         << "the click on " << target.getName() << " never reached the program";
+}
+
+void ScreenScript::pressKey (const juce::String& keyName)
+{
+    runXdotool ({ "key", keyName });
 }

@@ -47,6 +47,12 @@ public:
         X server has the component's window under the pointer: the server sends the click to
         it, unless another window lies on top. */
     static void clickOnScreen (juce::Component& target);
+    /** The same at a point of the component (a title of a menu bar). */
+    static void clickOnScreen (juce::Component& target, juce::Point<int> localPoint);
+
+    /** Presses and releases a key (an X key name: "Return", "Escape", "Down") through the X
+        server, which sends it to the window that has the keyboard. */
+    static void pressKey (const juce::String& keyName);
 
 private:
     void timerCallback() override;
