@@ -58,6 +58,8 @@ public:
     static constexpr int TimerIntervalMs = 100;
 
 private:
+    /** The timer's steps, never run again inside a modal loop that one of them opened. */
+    void tick();
     PageChoiceInput gatherConnectionState (CentralModel& model) const;
     void setWindowTitle (const juce::String& title);
     void showStatus (StatusText status);
@@ -68,6 +70,8 @@ private:
     /** Builds the page chosen last, or shows the background when there is none. */
     void buildShownPage();
     void takeSizeOf (const juce::Component& component);
+    /** Takes this size, or, while a menu of the bar is open, once it has closed. */
+    void takeSize (juce::Point<int> size);
 
     const PageFactory mPageFactory = PageFactory::withProgramPages();
     juce::Image mBackground;
@@ -84,6 +88,8 @@ private:
     std::unique_ptr<juce::Component> mSerialForm;
     bool mSerialFormRequested = false;
     bool mRepaintAfterResize = false; // the window grew: paint it whole on the next tick
+    juce::Point<int> mWantedSize; // the size of what shows, which an open menu may hold back
+    bool mInTick = false;
 
     MainMenus mMenus;
     UpdateChecks mUpdateChecks;
