@@ -94,18 +94,29 @@ TEST_F (LibrarianGalleryTest, PaintsARunsReportWithItsList)
         entries.add ({ juce::String (name) + ".prs", "Cannot write file: /home/guitarist/Presets/" + juce::String (name) + ".prs" });
     entries.add ({ "Random.pks", "Cannot load file: /home/guitarist/Presets/Random.pks\nRow 2 \"PwAmp Model\" (channel A) holds 76, outside 0 to 7." });
 
-    // As it opens, and scrolled to its last entry.
+    // As it opens, and scrolled to its last entry; then a stopped run's report, whose long
+    // heading takes several lines.
     CorvaneAlertWindow window ("Warning", "These 5 files were not saved or sent:", CorvaneAlertWindow::ButtonSet::Ok, entries);
     const auto top = window.createComponentSnapshot (window.getLocalBounds());
     window.getReportList()->scrollToEnsureRowIsOnscreen (entries.size() - 1);
     const auto end = window.createComponentSnapshot (window.getLocalBounds());
+    juce::Array<ReportEntry> steps;
+    steps.add ({ "Slot 13", "Sent, not confirmed: Crunch.prs" });
+    steps.add ({ "Slot 14", "Not written: Lead.prs" });
+    CorvaneAlertWindow stopped ("Warning",
+                                "The link to the device was lost and the run stopped: 12 of 40 steps were done, 1 was sent but not "
+                                "confirmed, and nothing more was sent. Not done or not confirmed:",
+                                CorvaneAlertWindow::ButtonSet::Ok,
+                                steps);
+    const auto stoppedRun = stopped.createComponentSnapshot (stopped.getLocalBounds());
 
-    juce::Image gallery (juce::Image::RGB, 2 * CorvaneAlertWindow::Width + 10, CorvaneAlertWindow::ReportHeight, true);
+    juce::Image gallery (juce::Image::RGB, 3 * CorvaneAlertWindow::Width + 20, CorvaneAlertWindow::ReportHeight, true);
     {
         juce::Graphics g (gallery);
         g.fillAll (juce::Colours::grey);
         g.drawImageAt (top, 0, 0);
         g.drawImageAt (end, CorvaneAlertWindow::Width + 10, 0);
+        g.drawImageAt (stoppedRun, 2 * (CorvaneAlertWindow::Width + 10), 0);
     }
     EXPECT_TRUE (writeScreenshot (gallery, "alert_report.png"));
 }
