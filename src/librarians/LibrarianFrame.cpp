@@ -366,8 +366,17 @@ void LibrarianFrame::runEngine()
             return;
     }
 
+    // The drag image fades out in a window of its own; without a window manager its pixels can
+    // stay on the lists once that window has gone.
+    if (mDragImageFading && ! juce::Desktop::getInstance().getAnimator().isAnimating())
+    {
+        mDragImageFading = false;
+        if (auto* window = getTopLevelComponent())
+            window->repaint();
+    }
+
     // Nothing to run and no drag: the timer stops until a gesture, a queued run or an answer.
-    const bool dragging = isDragAndDropActive() || mFileList.mDragOver || mDeviceList.mDragOver;
+    const bool dragging = isDragAndDropActive() || mFileList.mDragOver || mDeviceList.mDragOver || mDragImageFading;
     if (mRun.isIdle() && ! dragging && ! mFileList.mDropPending && ! mDeviceList.mDropPending)
     {
         setActionText ({});
@@ -649,6 +658,12 @@ void LibrarianFrame::eraseFiles (const juce::Array<LibraryItem>& rows)
 
     if (! failed.isEmpty())
         refuse ("Cannot delete file: " + failed.joinIntoString (", "));
+}
+
+void LibrarianFrame::dragOperationEnded (const SourceDetails&)
+{
+    mDragImageFading = true;
+    wakeEngine();
 }
 
 bool LibrarianFrame::isInterestedInDragSource (const SourceDetails&)

@@ -50,6 +50,10 @@ public:
     /** The same at a point of the component (a title of a menu bar). */
     static void clickOnScreen (juce::Component& target, juce::Point<int> localPoint);
 
+    /** Drags with the button held from one point of the component to another, in small steps
+        as a hand does, and lets go there; returns once the toolkit has had the release. */
+    static void dragOnScreen (juce::Component& target, juce::Point<int> fromLocal, juce::Point<int> toLocal);
+
     /** Presses and releases a key (an X key name: "Return", "Escape", "Down") through the X
         server, which sends it to the window that has the keyboard. */
     static void pressKey (const juce::String& keyName);
