@@ -2,8 +2,8 @@
 // as a user clicks: one asked for inside another's loop waits until that one is closed (a
 // question then answers its own caller), boxes waiting open in the order they were asked for,
 // the same message is not repeated, and an open pop-up menu is dismissed before an alert takes
-// the input, after which the window takes clicks again, and the window under a closed alert
-// paints afresh.
+// the input, after which the window takes clicks again; the window under a closed alert, and
+// under the menu whose item opened one, paints afresh.
 #include "controls/AlertQueue.h"
 #include "controls/CorvaneComboBox.h"
 #include "controls/MessageService.h"
@@ -391,4 +391,41 @@ TEST_F (AlertQueueTest, TheWindowUnderAClosedAlertPaintsAfresh)
     });
     ASSERT_TRUE (script.runUntilDone());
     EXPECT_TRUE (paintedAfresh);
+}
+
+TEST_F (AlertQueueTest, TheWindowUnderAMenuThatClosedAsTheAlertWasAskedForPaintsAfresh)
+{
+    // A menu item that asks for an alert (Help > About): without a window manager the closed
+    // menu's pixels can stay on the window under the alert.
+    MenuWindow window;
+    auto& recorder = RepaintRecorder::attachTo (window);
+    window.mMenuBar.showMenu (0);
+    ASSERT_TRUE (runMessagesUntil (ScreenScript::isMenuShowing));
+
+    juce::Rectangle<int> menuArea;
+    for (auto* shown : ScreenScript::getShowingMenus())
+        menuArea = window.getLocalArea (nullptr, shown->getScreenBounds()).getIntersection (window.getLocalBounds());
+    ASSERT_FALSE (menuArea.isEmpty());
+
+    Call alert;
+    juce::MessageManager::callAsync ([&alert]
+                                     {
+                                         juce::PopupMenu::dismissAllActiveMenus();
+                                         callLater (alert, showFirst); });
+    bool paintedAfresh = false;
+    ScreenScript script ({
+        { "the menu has closed and the alert shows", []
+          { return ! ScreenScript::isMenuShowing() && ScreenScript::findShowingAlert (firstText) != nullptr; },
+          [&]
+          {
+              for (const auto& area : recorder.takeAreas())
+                  paintedAfresh = paintedAfresh || area.contains (menuArea);
+              clickButton (firstText, "Ok");
+          } },
+        { "the alert has closed", [&]
+          { return alert.mReturned && nothingOpen(); },
+          {} },
+    });
+    ASSERT_TRUE (script.runUntilDone());
+    EXPECT_TRUE (paintedAfresh) << "the window under the menu did not paint afresh before the alert";
 }

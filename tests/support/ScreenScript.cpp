@@ -156,14 +156,20 @@ juce::Button* ScreenScript::findButton (juce::Component& alert, const juce::Stri
     return nullptr;
 }
 
-bool ScreenScript::isMenuShowing()
+std::vector<juce::Component*> ScreenScript::getShowingMenus()
 {
     // The toolkit names a pop-up menu's window "menu".
+    std::vector<juce::Component*> menus;
     auto& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumComponents(); ++i)
         if (auto* window = desktop.getComponent (i); window->getName() == "menu" && window->isShowing())
-            return true;
-    return false;
+            menus.push_back (window);
+    return menus;
+}
+
+bool ScreenScript::isMenuShowing()
+{
+    return ! getShowingMenus().empty();
 }
 
 void ScreenScript::clickOnScreen (juce::Component& target)

@@ -40,7 +40,9 @@ public:
     static juce::String getMessageOf (juce::Component& alert);
     /** The alert's button labelled name, or null. */
     static juce::Button* findButton (juce::Component& alert, const juce::String& name);
-    /** A pop-up menu (the menu bar's, a combo box's) shows on the desktop. */
+    /** The windows of the pop-up menus (the menu bar's, a combo box's) showing on the desktop. */
+    static std::vector<juce::Component*> getShowingMenus();
+    /** A pop-up menu shows on the desktop. */
     static bool isMenuShowing();
 
     /** Moves the pointer over the component's centre and clicks there as a user does, once the
