@@ -264,6 +264,48 @@ TEST_F (AlertQueueTest, BoxesAskedForBehindAnAlertOpenInTheOrderAsked)
     EXPECT_EQ (askedB.mAnswer, 0);
 }
 
+TEST_F (AlertQueueTest, ALibrarianQuestionClosesByItsButtonsOnly)
+{
+    // Escape, Return and Space typed while it has the keyboard leave it open.
+    struct KeyCounter : public juce::KeyListener
+    {
+        bool keyPressed (const juce::KeyPress&, juce::Component*) override
+        {
+            ++mKeys;
+            return false;
+        }
+        int mKeys = 0;
+    } keys;
+
+    Call asked;
+    callLater (asked, []
+               { return MessageService::get().showAlertWindow ("Erase impulse", secondText, Set::YesNo, nullptr); });
+
+    ScreenScript script ({
+        { "the question shows", []
+          { return ScreenScript::findShowingAlert (secondText) != nullptr; },
+          [&]
+          {
+              ScreenScript::findShowingAlert (secondText)->addKeyListener (&keys);
+              for (const auto* key : { "Escape", "Return", "space" })
+                  ScreenScript::pressKey (key);
+          } },
+        { "the keys have reached it", [&]
+          { return keys.mKeys == 3; },
+          [&]
+          {
+              EXPECT_FALSE (asked.mReturned);
+              EXPECT_NE (ScreenScript::findShowingAlert (secondText), nullptr);
+              clickButton (secondText, "No");
+          } },
+        { "its No has closed it", [&]
+          { return asked.mReturned && nothingOpen(); },
+          {} },
+    });
+    ASSERT_TRUE (script.runUntilDone());
+    EXPECT_EQ (asked.mAnswer, CorvaneAlertWindow::getResultOf (Set::YesNo, 1));
+}
+
 TEST_F (AlertQueueTest, TheSameMessageOpenOrWaitingIsNotRepeated)
 {
     Call first, repeats;
