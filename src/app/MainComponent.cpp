@@ -5,6 +5,7 @@
 #include "PageFactory.h"
 #include "QueuedWindowEvents.h"
 #include "controls/EmbeddedImageLoading.h"
+#include "controls/GuardedStep.h"
 #include "controls/PageRequests.h"
 #include "device/CentralModel.h"
 #include "device/Clock.h"
@@ -269,14 +270,9 @@ void MainComponent::timerCallback()
 
     // A box opened by a tick runs a modal loop, in which this timer keeps firing: its steps
     // wait for that tick to end.
-    if (mInTick)
-        return;
-
-    juce::Component::SafePointer<MainComponent> alive (this);
-    mInTick = true;
-    tick();
-    if (alive != nullptr)
-        mInTick = false;
+    if (! mInTick)
+        runGuardedStep (*this, mInTick, [this]
+                        { tick(); });
 }
 
 void MainComponent::tick()

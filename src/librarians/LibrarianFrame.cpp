@@ -2,6 +2,7 @@
 #include "LibrarianTrashZone.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "controls/EmbeddedTypefaces.h"
+#include "controls/GuardedStep.h"
 #include "controls/MessageService.h"
 #include "device/CentralModel.h"
 #include "device/Clock.h"
@@ -334,14 +335,9 @@ void LibrarianFrame::timerCallback (int timerId)
         return;
     }
 
-    if (timerId != EngineTimer)
-        return;
-
-    juce::Component::SafePointer<LibrarianFrame> alive (this);
-    mBusy = true;
-    runEngine();
-    if (alive != nullptr)
-        mBusy = false;
+    if (timerId == EngineTimer)
+        runGuardedStep (*this, mBusy, [this]
+                        { runEngine(); });
 }
 
 void LibrarianFrame::runEngine()
