@@ -3,7 +3,9 @@
 #include "DeviceNames.h"
 #include "DeviceSelection.h"
 #include "PageFactory.h"
+#include "QueuedWindowEvents.h"
 #include "controls/EmbeddedImageLoading.h"
+#include "controls/GuardedStep.h"
 #include "controls/PageRequests.h"
 #include "controls/PictureDecoder.h"
 #include "device/CentralModel.h"
@@ -77,7 +79,7 @@ MainComponent::MainComponent (std::function<void()> quitProgram, UpdateDialogCom
     startTimer (TimerIntervalMs);
 
     // The first tick gives the picture's full size.
-    setSize (mBackground.getWidth() - InitialWidthMargin, mBackground.getHeight() - InitialHeightMargin);
+    takeSize ({ mBackground.getWidth() - InitialWidthMargin, mBackground.getHeight() - InitialHeightMargin });
 }
 
 MainComponent::~MainComponent()
@@ -144,9 +146,22 @@ void MainComponent::closeShownPage()
 
 void MainComponent::takeSizeOf (const juce::Component& component)
 {
-    if (component.getWidth() != getWidth() || component.getHeight() != getHeight())
+    takeSize ({ component.getWidth(), component.getHeight() });
+}
+
+void MainComponent::takeSize (juce::Point<int> size)
+{
+    mWantedSize = size;
+
+    // The toolkit closes the open menus of a window whose size changes (taking it for its title
+    // bar being dragged): a page built while the user is in a menu, or has just clicked one that
+    // waits to open, takes its size once the menu has closed, and the menu keeps working.
+    if (mMenus.isMenuOpen() || windowEventsAreWaiting (*this))
+        return;
+
+    if (size.x != getWidth() || size.y != getHeight())
     {
-        setSize (component.getWidth(), component.getHeight());
+        setSize (size.x, size.y);
 
         // Without a window manager a grown window may not repaint its new area: paint it all
         // again on the next tick, once the window has taken its size.
@@ -219,13 +234,17 @@ void MainComponent::buildShownPage()
 
     if (mPage != nullptr)
     {
+        // The page itself takes the keyboard, not its first control: keys a user types without
+        // having chosen a control (meant for a menu that has just closed, say) must not move
+        // the preset box or a knob.
+        mPage->setWantsKeyboardFocus (true);
         addAndMakeVisible (*mPage);
         restoreKeyboardFocus();
         takeSizeOf (*mPage);
     }
     else
     {
-        setSize (mBackground.getWidth(), mBackground.getHeight());
+        takeSize ({ mBackground.getWidth(), mBackground.getHeight() });
     }
 }
 
@@ -271,6 +290,18 @@ PageChoiceInput MainComponent::gatherConnectionState (CentralModel& model) const
 
 void MainComponent::timerCallback()
 {
+    // Also while a tick waits for a box: keys meant for the box may wait there as well.
+    releaseQueuedWindowEvents (*this);
+
+    // A box opened by a tick runs a modal loop, in which this timer keeps firing: its steps
+    // wait for that tick to end.
+    if (! mInTick)
+        runGuardedStep (*this, mInTick, [this]
+                        { tick(); });
+}
+
+void MainComponent::tick()
+{
     if (std::exchange (mRepaintAfterResize, false))
         repaint();
 
@@ -283,8 +314,11 @@ void MainComponent::timerCallback()
 
     showConfigNotice (*model);
 
+    // The shown page's size, or a size that waited for a menu to close.
     if (mPage != nullptr)
         takeSizeOf (*mPage);
+    else
+        takeSize (mWantedSize);
 
     if (mSerialForm != nullptr)
     {

@@ -59,6 +59,8 @@ public:
     static constexpr int TimerIntervalMs = 100;
 
 private:
+    /** The timer's steps, never run again inside a modal loop that one of them opened. */
+    void tick();
     PageChoiceInput gatherConnectionState (CentralModel& model) const;
     void setWindowTitle (const juce::String& title);
     void showStatus (StatusText status);
@@ -71,6 +73,8 @@ private:
     void buildShownPage();
     void finishPictureDecoding();
     void takeSizeOf (const juce::Component& component);
+    /** Takes this size, or, while a menu of the bar is open, once it has closed. */
+    void takeSize (juce::Point<int> size);
 
     const PageFactory mPageFactory = PageFactory::withProgramPages();
     juce::Image mBackground;
@@ -89,6 +93,8 @@ private:
     std::unique_ptr<juce::Component> mSerialForm;
     bool mSerialFormRequested = false;
     bool mRepaintAfterResize = false; // the window grew: paint it whole on the next tick
+    juce::Point<int> mWantedSize; // the size of what shows, which an open menu may hold back
+    bool mInTick = false;
 
     MainMenus mMenus;
     UpdateChecks mUpdateChecks;

@@ -122,6 +122,7 @@ void MainMenus::deviceMenuPassEnded (const std::vector<DeviceEntry>& devices)
 
 void MainMenus::menuBarActivated (bool isActive)
 {
+    mMenuOpen = isActive;
     if (! isActive)
         mDeviceMenuOpen = false;
 }

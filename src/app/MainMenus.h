@@ -31,6 +31,9 @@ public:
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
     void menuBarActivated (bool isActive) override;
 
+    /** One of the bar's menus is open. */
+    bool isMenuOpen() const { return mMenuOpen; }
+
     /** The user manual: "Docs" beside the executable. The Help menu offers it when it exists. */
     static juce::File getUserManualFile();
 
@@ -61,6 +64,7 @@ private:
 
     // The device each Device menu item was built for, by item index.
     std::vector<DeviceEntry> mDeviceMenuDevices;
+    bool mMenuOpen = false;
     bool mDeviceMenuOpen = false;
     bool mShowingFoundDevices = false; // the menu is shown again for a pass that just ended
 

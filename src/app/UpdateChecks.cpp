@@ -1,4 +1,5 @@
 #include "UpdateChecks.h"
+#include "controls/AlertQueue.h"
 #include "controls/MessageService.h"
 #include "data/FirmwareFiles.h"
 #include "device/CentralModel.h"
@@ -62,7 +63,8 @@ bool UpdateChecks::run (CentralModel& model, bool firmwarePageShown)
 
     if (mPrompt != nullptr)
     {
-        if (mPrompt->isVisible())
+        // Shown, or waiting for its turn behind another box.
+        if (mPrompt->getState() != UpdateDialogComponent::State::Closed)
             return true;
 
         mPrompt = nullptr;
@@ -239,7 +241,7 @@ bool UpdateChecks::openDownloadPrompt (CentralModel& model, const juce::String& 
 void UpdateChecks::openPrompt (CentralModel& model, PromptMode mode, const juce::String& headline, const juce::String& details)
 {
     mPrompt = std::make_unique<UpdateDialogComponent> (PageContext::forProgram (model), download(), mActions);
-    mOwner.addAndMakeVisible (*mPrompt);
+    mOwner.addChildComponent (*mPrompt);
 
     if (mode != PromptMode::Download)
     {
@@ -254,7 +256,8 @@ void UpdateChecks::openPrompt (CentralModel& model, PromptMode mode, const juce:
     if (details.isNotEmpty())
         mPrompt->setDetails (details);
 
-    mPrompt->enterModalState (true);
+    // It takes the input in its turn: at once, unless another box is open or waiting.
+    AlertQueue::showWithoutLoop (*mPrompt);
 }
 
 void UpdateChecks::centrePrompt()

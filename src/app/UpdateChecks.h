@@ -10,7 +10,8 @@ class CentralModel;
 
 /** The update part of the main component's timer: it asks the product list for a newer
     program, firmware and impulses, looks for a newer firmware file on the computer, offers an
-    old Pello the factory presets, and opens one prompt at a time over the main component.
+    old Pello the factory presets, and opens one prompt at a time over the main component; a
+    prompt takes the input in its turn among the program's boxes (AlertQueue).
     The program and impulse checks run once per run, the firmware check (or the factory
     presets offer) once per device; Help > Check for updates runs them all anew and says so
     when nothing was found. The list is fetched once per round of checks on the download
@@ -24,8 +25,8 @@ public:
     UpdateChecks (juce::Component& owner, UpdateDialogComponent::Actions actions);
     ~UpdateChecks();
 
-    /** One tick; true when the timer must end its tick here: a prompt is shown or was just
-        opened. Runs nothing while update alerts are off and no prompt exists, nor while a
+    /** One tick; true when the timer must end its tick here: a prompt is shown, waits for its
+        turn or was just opened. Runs nothing while update alerts are off and no prompt exists, nor while a
         download runs, nor while a device is on its way to or waits in its loader, which gets
         the firmware page first. firmwarePageShown keeps the firmware check away from the files
         the page may be sending. */

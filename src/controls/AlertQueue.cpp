@@ -1,4 +1,5 @@
 #include "AlertQueue.h"
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <utility>
@@ -9,53 +10,76 @@ namespace
 // The toolkit's own modal loops turn in slices of this length.
 constexpr int LoopSliceMs = 20;
 
-struct AlertInLoop
+/** Where a question's answer goes: its caller waits until it is given. */
+struct Answer
 {
-    juce::Component::SafePointer<juce::Component> mBox;
-    juce::String mIdentity;
-    bool mShown = false; // false while it waits for its turn
+    bool mGiven = false;
+    int mResult = 0;
 };
 
-struct QueuedMessage
+/** A box asked for that has not opened yet. */
+struct Turn
 {
+    // A question: its box, shown by whichever loop turns when its turn comes.
+    juce::Component::SafePointer<juce::Component> mBox;
+    std::shared_ptr<Answer> mAnswer;
+    // A message: what opens it.
     std::function<void()> mOpen;
     juce::String mIdentity;
 };
 
-// The alerts whose runModal is under way, the innermost last: an alert opens inside the loop
-// of the one before only once that one is closed.
-std::vector<AlertInLoop>& getAlerts()
+struct OpenBox
 {
-    static std::vector<AlertInLoop> alerts;
-    return alerts;
+    juce::Component::SafePointer<juce::Component> mBox;
+    juce::String mIdentity;
+    bool mShown = false; // false while the menus are dismissed before it
+};
+
+// In the order asked.
+std::deque<Turn>& getWaiting()
+{
+    static std::deque<Turn> waiting;
+    return waiting;
 }
 
-std::deque<QueuedMessage>& getQueue()
+// The boxes that have been opened; a box with a loop is forgotten when its loop returns, one
+// without when it has left its modal state.
+std::vector<OpenBox>& getOpenBoxes()
 {
-    static std::deque<QueuedMessage> queue;
-    return queue;
+    static std::vector<OpenBox> boxes;
+    return boxes;
 }
 
-// The identity of the message being opened, taken by the box it opens.
+// Set while a message's turn opens it: the box it shows opens at once, with its identity.
+bool gMessageInTurn = false;
 juce::String gOpeningIdentity;
 bool gTurnPosted = false;
 
-bool isOpen (const AlertInLoop& alert)
+bool isOpen (const OpenBox& box)
 {
-    return alert.mShown && alert.mBox != nullptr && alert.mBox->isCurrentlyModal (false);
+    return ! box.mShown || (box.mBox != nullptr && box.mBox->isCurrentlyModal (false));
 }
 
 bool isPending (const juce::String& identity)
 {
-    for (const auto& alert : getAlerts())
-        if (alert.mIdentity == identity && (isOpen (alert) || ! alert.mShown))
+    for (const auto& box : getOpenBoxes())
+        if (box.mIdentity == identity && isOpen (box))
             return true;
 
-    for (const auto& message : getQueue())
-        if (message.mIdentity == identity)
+    for (const auto& turn : getWaiting())
+        if (turn.mIdentity == identity)
             return true;
 
     return gOpeningIdentity == identity;
+}
+
+/** Forgets the box, and the boxes deleted since they opened. */
+void forget (const juce::Component* box)
+{
+    auto& boxes = getOpenBoxes();
+    boxes.erase (std::remove_if (boxes.begin(), boxes.end(), [box] (const OpenBox& open)
+                                 { return open.mBox == box || open.mBox == nullptr; }),
+                 boxes.end());
 }
 
 /** Turns the message loop until everything posted so far has run; false when the program
@@ -71,9 +95,9 @@ bool deliverPosted()
     return true;
 }
 
-/** Dismisses the open pop-up menus and lets their ending run before an alert opens: the menu's
+/** Dismisses the open pop-up menus and lets their ending run before a box opens: the menu's
     own, which brings the window that had the keyboard to the front, then what that posts (the
-    menu bar leaving its menu mode, in which the mere mouse opens its menus over any alert).
+    menu bar leaving its menu mode, in which the mere mouse opens its menus over any box).
     False when the program quits meanwhile. */
 bool dismissMenus()
 {
@@ -83,7 +107,7 @@ bool dismissMenus()
     return true;
 }
 
-/** Takes a closed alert off the screen. Without a window manager the toolkit can leave its
+/** Takes a closed box off the screen. Without a window manager the toolkit can leave its
     pixels on the windows under it, where it looks still open and its button takes no click:
     each of them paints afresh. */
 void takeOffScreen (juce::Component& box)
@@ -97,75 +121,190 @@ void takeOffScreen (juce::Component& box)
             window->repaint();
 }
 
-void openMessage (QueuedMessage message)
-{
-    gOpeningIdentity = message.mIdentity;
-    message.mOpen();
-    gOpeningIdentity = {};
-}
+bool takeTurn();
 
-/** Opens the queued messages in turn, outside every alert's loop. */
-void openQueued()
-{
-    while (getAlerts().empty() && ! getQueue().empty())
-    {
-        auto message = std::move (getQueue().front());
-        getQueue().pop_front();
-        openMessage (std::move (message));
-    }
-}
-
+/** Lets the boxes that waited take their turn, once the message loop runs again. */
 void postTurn()
 {
-    if (std::exchange (gTurnPosted, true))
+    if (getWaiting().empty() || std::exchange (gTurnPosted, true))
         return;
 
     juce::MessageManager::callAsync ([]
                                      {
                                          gTurnPosted = false;
-                                         openQueued(); });
+                                         while (takeTurn())
+                                         {
+                                         } });
+}
+
+/** Notes the box as opening, so that no other one opens meanwhile, and clears the way for it:
+    the menus go, and a closed box whose loop has not returned yet (this one opens inside it)
+    leaves the screen. False, and the box forgotten, when the program quit or the box went
+    meanwhile. */
+bool prepareToShow (juce::Component& box, const juce::String& identity)
+{
+    forget (nullptr);
+    getOpenBoxes().push_back ({ &box, identity });
+
+    juce::Component::SafePointer<juce::Component> alive (&box);
+    if (! dismissMenus() || alive == nullptr)
+    {
+        forget (alive.getComponent());
+        return false;
+    }
+
+    for (auto& open : getOpenBoxes())
+    {
+        if (open.mBox == &box)
+            open.mShown = true;
+        else if (open.mShown && open.mBox != nullptr && open.mBox->isVisible() && ! isOpen (open))
+            takeOffScreen (*open.mBox);
+    }
+
+    // The menu whose item asked for the box has just closed, and without a window manager its
+    // pixels can stay on the windows under it: they paint afresh.
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); window != &box && window->isVisible())
+            window->repaint();
+    return true;
+}
+
+/** Opened under a pointer that does not move (the user clicked a box before at the same place):
+    the toolkit must look again at what lies under it, or the next click goes nowhere. */
+void lookUnderThePointer()
+{
+    juce::Desktop::getInstance().getMainMouseSource().triggerFakeMove();
+}
+
+int showWithLoop (juce::Component& box, const juce::String& identity)
+{
+    if (! prepareToShow (box, identity))
+        return 0;
+
+    box.setVisible (true);
+    box.toFront (true);
+    lookUnderThePointer();
+    const int result = box.runModalLoop();
+
+    forget (&box);
+    takeOffScreen (box);
+    postTurn();
+    return result;
+}
+
+/** Keeps the keyboard in the open box without a loop of its own. That box is a component in a
+    window, and the window hands its keyboard to the component that had it last when it comes
+    back to the front (after an alert over it closed, for one): keys typed then would go to a
+    control under the box, which cannot take them, instead of the box. */
+class KeyboardKeeper : private juce::FocusChangeListener
+{
+public:
+    static void keep (juce::Component& box)
+    {
+        auto& keeper = get();
+        keeper.mBox = &box;
+        juce::Desktop::getInstance().addFocusChangeListener (&keeper);
+    }
+
+    static void release (const juce::Component* box)
+    {
+        auto& keeper = get();
+        if (keeper.mBox != box && keeper.mBox != nullptr)
+            return;
+
+        keeper.mBox = nullptr;
+        juce::Desktop::getInstance().removeFocusChangeListener (&keeper);
+    }
+
+private:
+    static KeyboardKeeper& get()
+    {
+        static KeyboardKeeper keeper;
+        return keeper;
+    }
+
+    void globalFocusChanged (juce::Component* focused) override
+    {
+        // Only a keyboard this program has, and that a box covers, is taken back.
+        auto* box = mBox.getComponent();
+        if (box != nullptr && focused != nullptr && box->isCurrentlyModal (true) && box->isShowing()
+            && focused != box && ! box->isParentOf (focused) && focused->isCurrentlyBlockedByAnotherModalComponent())
+            box->grabKeyboardFocus();
+    }
+
+    juce::Component::SafePointer<juce::Component> mBox;
+};
+
+void showWithoutLoopNow (juce::Component& box)
+{
+    if (! prepareToShow (box, std::exchange (gOpeningIdentity, {})))
+        return;
+
+    juce::Component::SafePointer<juce::Component> safe (&box);
+    box.setVisible (true);
+    box.enterModalState (true, juce::ModalCallbackFunction::create ([safe] (int)
+                                                                    {
+                                                                        KeyboardKeeper::release (safe.getComponent());
+                                                                        forget (safe.getComponent());
+                                                                        postTurn(); }));
+    box.toFront (true);
+    KeyboardKeeper::keep (box);
+    lookUnderThePointer();
+}
+
+/** Opens the box whose turn it is, when no box is open; true when one was opened (a box with a
+    loop has been closed again by then). */
+bool takeTurn()
+{
+    auto& waiting = getWaiting();
+    if (waiting.empty() || AlertQueue::isAlertOpen())
+        return false;
+
+    auto turn = std::move (waiting.front());
+    waiting.pop_front();
+
+    if (turn.mAnswer != nullptr)
+    {
+        turn.mAnswer->mResult = turn.mBox != nullptr ? showWithLoop (*turn.mBox, {}) : 0;
+        turn.mAnswer->mGiven = true;
+        return true;
+    }
+
+    gMessageInTurn = true;
+    gOpeningIdentity = turn.mIdentity;
+    turn.mOpen();
+    gMessageInTurn = false;
+    gOpeningIdentity = {};
+    return true;
 }
 } // namespace
 
 int AlertQueue::runModal (juce::Component& box)
 {
-    auto& alerts = getAlerts();
-    alerts.push_back ({ &box, std::exchange (gOpeningIdentity, {}) });
-    const auto index = alerts.size() - 1;
+    // The box of a message whose turn it is.
+    if (std::exchange (gMessageInTurn, false))
+        return showWithLoop (box, std::exchange (gOpeningIdentity, {}));
 
-    struct Leave
+    auto answer = std::make_shared<Answer>();
+    getWaiting().push_back ({ &box, answer, {}, {} });
+
+    while (! answer->mGiven)
     {
-        ~Leave()
-        {
-            getAlerts().pop_back();
-            if (getAlerts().empty() && ! getQueue().empty())
-                postTurn();
-        }
-    } leave;
+        if (takeTurn())
+            continue;
 
-    // Asked inside an open alert's loop: it opens there, but only once that one is closed.
-    while (isAlertOpen())
         if (! juce::MessageManager::getInstance()->runDispatchLoopUntil (LoopSliceMs))
+        {
+            auto& waiting = getWaiting();
+            waiting.erase (std::remove_if (waiting.begin(), waiting.end(), [&answer] (const Turn& turn)
+                                           { return turn.mAnswer == answer; }),
+                           waiting.end());
             return 0;
+        }
+    }
 
-    if (! dismissMenus())
-        return 0;
-
-    // A closed alert whose loop has not returned yet (this one runs inside it) leaves the screen.
-    for (auto& alert : alerts)
-        if (alert.mShown && alert.mBox != nullptr && alert.mBox->isVisible() && ! isOpen (alert))
-            takeOffScreen (*alert.mBox);
-
-    alerts[index].mShown = true;
-    box.setVisible (true);
-    box.toFront (true);
-
-    // Opened under a pointer that does not move (the user clicked the box before at the same
-    // place): the toolkit must look again at what lies under it, or the next click goes nowhere.
-    juce::Desktop::getInstance().getMainMouseSource().triggerFakeMove();
-    const int result = box.runModalLoop();
-    takeOffScreen (box);
-    return result;
+    return answer->mResult;
 }
 
 void AlertQueue::showMessage (std::function<void()> open, const juce::String& identity)
@@ -173,27 +312,31 @@ void AlertQueue::showMessage (std::function<void()> open, const juce::String& id
     if (identity.isNotEmpty() && isPending (identity))
         return;
 
-    QueuedMessage message { std::move (open), identity };
-    if (getAlerts().empty() && getQueue().empty())
-    {
-        openMessage (std::move (message));
-        return;
-    }
+    getWaiting().push_back ({ {}, {}, std::move (open), identity });
 
-    getQueue().push_back (std::move (message));
-    if (getAlerts().empty())
+    // Nothing open and nothing asked for before it: it opens now.
+    if (getWaiting().size() == 1 && ! isAlertOpen())
+        takeTurn();
+    else
         postTurn();
+}
+
+void AlertQueue::showWithoutLoop (juce::Component& box)
+{
+    showMessage ([box = juce::Component::SafePointer<juce::Component> (&box)]
+                 {
+                     gMessageInTurn = false;
+                     if (box != nullptr)
+                         showWithoutLoopNow (*box); });
 }
 
 bool AlertQueue::isAlertOpen()
 {
-    for (const auto& alert : getAlerts())
-        if (isOpen (alert))
-            return true;
-    return false;
+    const auto& boxes = getOpenBoxes();
+    return std::any_of (boxes.begin(), boxes.end(), isOpen);
 }
 
 int AlertQueue::getQueuedCount()
 {
-    return (int) getQueue().size();
+    return (int) getWaiting().size();
 }

@@ -45,9 +45,31 @@ const juce::Colour messageColour (0xff1c1d20);
 // Only this part of the background picture is shown.
 const juce::Rectangle<int> backgroundSource { 50, 50, CorvaneAlertWindow::Width, CorvaneAlertWindow::Height };
 
-// A report: its heading over the list, whose place the report's picture has a well for.
-const juce::Rectangle<int> reportHeadingBounds { 15, 24, 320, 34 };
-const juce::Rectangle<int> reportListBounds { 15, 60, 320, 236 };
+// A report: its heading over the list, whose place the report's picture has a well for. The
+// heading has room for four lines of the alert's text.
+const juce::Rectangle<int> reportHeadingBounds { 15, 24, 320, 68 };
+const juce::Rectangle<int> reportListBounds { 15, 94, 320, 236 };
+
+// A heading too long for four lines is set smaller, down to this size, so that it is whole.
+constexpr float headingFontHeight = 15.0f;
+constexpr float smallestHeadingFontHeight = 11.0f;
+constexpr float headingFontStep = 0.5f;
+
+/** The heading laid out in its place, its words wrapped, in the largest size at which it fits. */
+juce::TextLayout layOutHeading (const juce::String& text)
+{
+    juce::TextLayout layout;
+    for (auto height = headingFontHeight; height >= smallestHeadingFontHeight; height -= headingFontStep)
+    {
+        juce::AttributedString heading;
+        heading.setJustification (juce::Justification::horizontallyCentred);
+        heading.append (text, juce::Font (height), messageColour);
+        layout.createLayout (heading, (float) reportHeadingBounds.getWidth());
+        if (layout.getHeight() <= (float) reportHeadingBounds.getHeight())
+            break;
+    }
+    return layout;
+}
 } // namespace
 
 CorvaneAlertWindow::CorvaneAlertWindow (const juce::String& title,
@@ -81,7 +103,10 @@ CorvaneAlertWindow::CorvaneAlertWindow (const juce::String& title,
 
     if (! entries.isEmpty())
     {
+        // The label's fitted text would cut a long heading short: it is drawn whole instead.
         mMessageLabel.setBounds (reportHeadingBounds);
+        mMessageLabel.setVisible (false);
+        mHeading = layOutHeading (message);
         mReportList = std::make_unique<ReportList> (entries);
         mReportList->setBounds (reportListBounds);
         addAndMakeVisible (*mReportList);
@@ -135,7 +160,11 @@ void CorvaneAlertWindow::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::white);
     if (mReportList != nullptr)
+    {
         g.drawImageAt (mBackground, 0, 0);
+        const auto area = reportHeadingBounds.toFloat();
+        mHeading.draw (g, area.withSizeKeepingCentre (area.getWidth(), mHeading.getHeight()));
+    }
     else
         g.drawImage (mBackground, 0, 0, Width, Height, backgroundSource.getX(), backgroundSource.getY(), Width, Height);
 }

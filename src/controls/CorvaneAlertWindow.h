@@ -8,8 +8,9 @@
     two or four picture buttons. Each button ends the modal loop with its own code, which is
     not the toolkit's: "Yes" is 0 in both question sets. Only a button ends it.
 
-    Given entries, it is a report: a taller plate with the message as its heading and a list
-    of the entries under it, which the user can scroll, above the buttons. */
+    Given entries, it is a report: a taller plate with the message as its heading, wrapped
+    over as many lines as it needs, and a list of the entries under it, which the user can
+    scroll, above the buttons. */
 class CorvaneAlertWindow : public juce::TopLevelWindow,
                            private juce::Button::Listener
 {
@@ -24,7 +25,7 @@ public:
     static constexpr int Width = 350;
     static constexpr int Height = 150;
     /** The height of a report; its buttons sit as far above its bottom as an alert's do. */
-    static constexpr int ReportHeight = 340;
+    static constexpr int ReportHeight = 374;
 
     CorvaneAlertWindow (const juce::String& title,
                         const juce::String& message,
@@ -53,6 +54,8 @@ public:
     juce::Button* getButton (int index) const { return mButtons[index]; }
     int getButtonCount() const { return mButtons.size(); }
     const juce::Label& getMessageLabel() const { return mMessageLabel; }
+    /** A report's heading as it is drawn; empty for an alert. */
+    const juce::TextLayout& getHeadingLayout() const { return mHeading; }
     /** The report's list, or null for an alert. */
     ReportList* getReportList() const { return mReportList.get(); }
 
@@ -64,6 +67,7 @@ private:
     void buttonClicked (juce::Button*) override;
 
     juce::Label mMessageLabel;
+    juce::TextLayout mHeading;
     ButtonSet mButtonSet;
     int mClickedResult = -1;
     juce::OwnedArray<juce::ImageButton> mButtons;

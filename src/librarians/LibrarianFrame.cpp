@@ -2,6 +2,7 @@
 #include "LibrarianTrashZone.h"
 #include "controls/EmbeddedImageLoading.h"
 #include "controls/EmbeddedTypefaces.h"
+#include "controls/GuardedStep.h"
 #include "controls/MessageService.h"
 #include "device/CentralModel.h"
 #include "device/Clock.h"
@@ -334,14 +335,9 @@ void LibrarianFrame::timerCallback (int timerId)
         return;
     }
 
-    if (timerId != EngineTimer)
-        return;
-
-    juce::Component::SafePointer<LibrarianFrame> alive (this);
-    mBusy = true;
-    runEngine();
-    if (alive != nullptr)
-        mBusy = false;
+    if (timerId == EngineTimer)
+        runGuardedStep (*this, mBusy, [this]
+                        { runEngine(); });
 }
 
 void LibrarianFrame::runEngine()
@@ -366,8 +362,17 @@ void LibrarianFrame::runEngine()
             return;
     }
 
+    // The drag image fades out in a window of its own; without a window manager its pixels can
+    // stay on the lists once that window has gone.
+    if (mDragImageFading && ! juce::Desktop::getInstance().getAnimator().isAnimating())
+    {
+        mDragImageFading = false;
+        if (auto* window = getTopLevelComponent())
+            window->repaint();
+    }
+
     // Nothing to run and no drag: the timer stops until a gesture, a queued run or an answer.
-    const bool dragging = isDragAndDropActive() || mFileList.mDragOver || mDeviceList.mDragOver;
+    const bool dragging = isDragAndDropActive() || mFileList.mDragOver || mDeviceList.mDragOver || mDragImageFading;
     if (mRun.isIdle() && ! dragging && ! mFileList.mDropPending && ! mDeviceList.mDropPending)
     {
         setActionText ({});
@@ -655,6 +660,12 @@ void LibrarianFrame::eraseFiles (const juce::Array<LibraryItem>& rows)
 
     if (! failed.isEmpty())
         refuse ("Cannot delete file: " + failed.joinIntoString (", "));
+}
+
+void LibrarianFrame::dragOperationEnded (const SourceDetails&)
+{
+    mDragImageFading = true;
+    wakeEngine();
 }
 
 bool LibrarianFrame::isInterestedInDragSource (const SourceDetails&)

@@ -121,7 +121,7 @@ public:
 
     // DragAndDropContainer: the engine follows a drag for the action display and the drop.
     void dragOperationStarted (const SourceDetails&) override { wakeEngine(); }
-    void dragOperationEnded (const SourceDetails&) override { wakeEngine(); }
+    void dragOperationEnded (const SourceDetails&) override;
 
 private:
     void deviceAnswered() override;
@@ -187,6 +187,8 @@ private:
     bool mBusy = false;
     /** The device answered while a question was open: the engine runs once it is closed. */
     bool mAnswerMissed = false;
+    /** A drag has ended: once its image has faded out, the window under it paints afresh. */
+    bool mDragImageFading = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibrarianFrame)
 };

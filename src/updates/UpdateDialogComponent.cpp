@@ -297,7 +297,10 @@ void UpdateDialogComponent::actOnDownload()
 
         if (isPelloFamily (deviceModel))
         {
-            // The box runs a modal loop: this prompt may be deleted before it returns.
+            // The question takes the input in its turn, which comes only once this prompt is no
+            // longer modal; it closes after the answer. The box runs a modal loop: this prompt
+            // may be deleted before it returns.
+            exitModalState (0);
             juce::Component::SafePointer<UpdateDialogComponent> self (this);
             const auto answer = mContext.getMessages().askQuestion (FirmwareBoxTitle, FirmwareQuestion, { "OK", "Cancel" });
             if (self == nullptr)

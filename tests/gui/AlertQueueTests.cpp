@@ -1,8 +1,9 @@
 // The program's alerts open one at a time, on the virtual display, clicked through the X server
 // as a user clicks: one asked for inside another's loop waits until that one is closed (a
-// question then answers its own caller), the same message is not repeated, and an open pop-up
-// menu is dismissed before an alert takes the input, after which the window takes clicks again,
-// and the window under a closed alert paints afresh.
+// question then answers its own caller), boxes waiting open in the order they were asked for,
+// the same message is not repeated, and an open pop-up menu is dismissed before an alert takes
+// the input, after which the window takes clicks again; the window under a closed alert, and
+// under the menu whose item opened one, paints afresh.
 #include "controls/AlertQueue.h"
 #include "controls/CorvaneComboBox.h"
 #include "controls/MessageService.h"
@@ -179,9 +180,9 @@ TEST_F (AlertQueueTest, AnAlertAskedForInsideAnotherWaitsUntilThatOneIsClosed)
               { return second.mMade; },
               [&]
               {
-                  // A message waits in the queue and its call returns; a question's call waits.
+                  // Both wait for their turn; a message's call returns, a question's call waits.
                   EXPECT_EQ (second.mReturned, ! c.mIsQuestion);
-                  EXPECT_EQ (AlertQueue::getQueuedCount(), c.mIsQuestion ? 0 : 1);
+                  EXPECT_EQ (AlertQueue::getQueuedCount(), 1);
                   clickButton (firstText, "Ok");
               } },
             { "the second box shows once the first has closed", []
@@ -199,6 +200,110 @@ TEST_F (AlertQueueTest, AnAlertAskedForInsideAnotherWaitsUntilThatOneIsClosed)
         EXPECT_EQ (first.mAnswer, CorvaneAlertWindow::getResultOf (Set::Ok, 0));
         EXPECT_EQ (second.mAnswer, c.mAnswer);
     }
+}
+
+TEST_F (AlertQueueTest, BoxesAskedForBehindAnAlertOpenInTheOrderAsked)
+{
+    // Behind the first alert: a message, then two questions, each asked from the loop the one
+    // before waits in; the later question's loop runs innermost, yet it opens last.
+    const juce::String messageText ("A message asked for first");
+    const juce::String questionA ("Question A");
+    const juce::String questionB ("Question B");
+    Call first, message, askedA, askedB;
+    callLater (first, showFirst);
+
+    ScreenScript script ({
+        { "the first alert shows", []
+          { return ScreenScript::findShowingAlert (firstText) != nullptr; },
+          [&]
+          {
+              callLater (message, [&]
+                         {
+                             MessageService::get().showAlertWindow ("Warning", messageText, Set::Ok, nullptr);
+                             return 0; });
+              callLater (askedA, [&]
+                         { return MessageService::get().showAlertWindow ("Erase impulse", questionA, Set::YesNo, nullptr); });
+          } },
+        { "the message and question A wait", [&]
+          { return message.mReturned && askedA.mMade; },
+          [&]
+          {
+              callLater (askedB, [&]
+                         { return MessageService::get().askQuestion ("Firmware", questionB, { "OK", "Cancel" }); });
+          } },
+        { "question B waits too", [&]
+          { return askedB.mMade; },
+          [&]
+          {
+              EXPECT_EQ (AlertQueue::getQueuedCount(), 3);
+              EXPECT_FALSE (askedA.mReturned || askedB.mReturned);
+              clickButton (firstText, "Ok");
+          } },
+        { "the message shows first", [&]
+          { return ScreenScript::findShowingAlert (messageText) != nullptr; },
+          [&]
+          { clickButton (messageText, "Ok"); } },
+        { "then question A", [&]
+          { return ScreenScript::findShowingAlert (questionA) != nullptr; },
+          [&]
+          { clickButton (questionA, "No"); } },
+        { "then question B", [&]
+          { return ScreenScript::findShowingAlert (questionB) != nullptr; },
+          [&]
+          { clickButton (questionB, "OK"); } },
+        { "every call has returned", [&]
+          { return first.mReturned && askedA.mReturned && askedB.mReturned && nothingOpen(); },
+          {} },
+    });
+    ASSERT_TRUE (script.runUntilDone());
+
+    EXPECT_EQ (script.getAlertsSeen(), juce::StringArray (firstText, messageText, questionA, questionB));
+    EXPECT_EQ (script.getMostAlertsAtOnce(), 1);
+    // Each caller has the answer to its own question.
+    EXPECT_EQ (askedA.mAnswer, CorvaneAlertWindow::getResultOf (Set::YesNo, 1));
+    EXPECT_EQ (askedB.mAnswer, 0);
+}
+
+TEST_F (AlertQueueTest, ALibrarianQuestionClosesByItsButtonsOnly)
+{
+    // Escape, Return and Space typed while it has the keyboard leave it open.
+    struct KeyCounter : public juce::KeyListener
+    {
+        bool keyPressed (const juce::KeyPress&, juce::Component*) override
+        {
+            ++mKeys;
+            return false;
+        }
+        int mKeys = 0;
+    } keys;
+
+    Call asked;
+    callLater (asked, []
+               { return MessageService::get().showAlertWindow ("Erase impulse", secondText, Set::YesNo, nullptr); });
+
+    ScreenScript script ({
+        { "the question shows", []
+          { return ScreenScript::findShowingAlert (secondText) != nullptr; },
+          [&]
+          {
+              ScreenScript::findShowingAlert (secondText)->addKeyListener (&keys);
+              for (const auto* key : { "Escape", "Return", "space" })
+                  ScreenScript::pressKey (key);
+          } },
+        { "the keys have reached it", [&]
+          { return keys.mKeys == 3; },
+          [&]
+          {
+              EXPECT_FALSE (asked.mReturned);
+              EXPECT_NE (ScreenScript::findShowingAlert (secondText), nullptr);
+              clickButton (secondText, "No");
+          } },
+        { "its No has closed it", [&]
+          { return asked.mReturned && nothingOpen(); },
+          {} },
+    });
+    ASSERT_TRUE (script.runUntilDone());
+    EXPECT_EQ (asked.mAnswer, CorvaneAlertWindow::getResultOf (Set::YesNo, 1));
 }
 
 TEST_F (AlertQueueTest, TheSameMessageOpenOrWaitingIsNotRepeated)
@@ -328,4 +433,41 @@ TEST_F (AlertQueueTest, TheWindowUnderAClosedAlertPaintsAfresh)
     });
     ASSERT_TRUE (script.runUntilDone());
     EXPECT_TRUE (paintedAfresh);
+}
+
+TEST_F (AlertQueueTest, TheWindowUnderAMenuThatClosedAsTheAlertWasAskedForPaintsAfresh)
+{
+    // A menu item that asks for an alert (Help > About): without a window manager the closed
+    // menu's pixels can stay on the window under the alert.
+    MenuWindow window;
+    auto& recorder = RepaintRecorder::attachTo (window);
+    window.mMenuBar.showMenu (0);
+    ASSERT_TRUE (runMessagesUntil (ScreenScript::isMenuShowing));
+
+    juce::Rectangle<int> menuArea;
+    for (auto* shown : ScreenScript::getShowingMenus())
+        menuArea = window.getLocalArea (nullptr, shown->getScreenBounds()).getIntersection (window.getLocalBounds());
+    ASSERT_FALSE (menuArea.isEmpty());
+
+    Call alert;
+    juce::MessageManager::callAsync ([&alert]
+                                     {
+                                         juce::PopupMenu::dismissAllActiveMenus();
+                                         callLater (alert, showFirst); });
+    bool paintedAfresh = false;
+    ScreenScript script ({
+        { "the menu has closed and the alert shows", []
+          { return ! ScreenScript::isMenuShowing() && ScreenScript::findShowingAlert (firstText) != nullptr; },
+          [&]
+          {
+              for (const auto& area : recorder.takeAreas())
+                  paintedAfresh = paintedAfresh || area.contains (menuArea);
+              clickButton (firstText, "Ok");
+          } },
+        { "the alert has closed", [&]
+          { return alert.mReturned && nothingOpen(); },
+          {} },
+    });
+    ASSERT_TRUE (script.runUntilDone());
+    EXPECT_TRUE (paintedAfresh) << "the window under the menu did not paint afresh before the alert";
 }

@@ -1,6 +1,6 @@
 // The alert window on the desktop: each button ends the modal loop with its own code, the
 // buttons sit where they belong, dragging keeps the window on the screen, and a report shows
-// every entry in a list that scrolls.
+// its heading whole and every entry in a list that scrolls.
 #include "controls/CorvaneAlertWindow.h"
 #include "support/DesktopWindowScope.h"
 #include "support/WidgetTestEvents.h"
@@ -129,6 +129,42 @@ TEST_F (AlertWindowTest, AReportShowsEveryEntryInAListThatScrolls)
         window.setVisible (true);
         window.getButton (0)->triggerClick();
         EXPECT_EQ (window.runModalLoop(), 1);
+    }
+}
+
+TEST_F (AlertWindowTest, AReportsHeadingIsShownWholeOverAsManyLinesAsItNeeds)
+{
+    // A stopped run's heading as long as it gets, and a short one.
+    for (const juce::String heading : { "The link to the device was lost and the run stopped: 100 of 100 steps were done, 100 were sent "
+                                        "but not confirmed, and nothing more was sent. Not done or not confirmed:",
+                                        "These 2 files were not saved or sent:" })
+    {
+        SCOPED_TRACE (heading);
+        juce::Array<ReportEntry> entries;
+        entries.add ({ "Slot 85", "Not written." });
+        CorvaneAlertWindow window ("Warning", heading, CorvaneAlertWindow::ButtonSet::Ok, entries);
+        const auto& layout = window.getHeadingLayout();
+        const auto area = window.getMessageLabel().getBounds();
+
+        // Every character is laid out, on lines that fit the heading's place above the list.
+        int laidOut = 0;
+        for (int i = 0; i < layout.getNumLines(); ++i)
+        {
+            const auto& line = layout.getLine (i);
+            laidOut += line.stringRange.getLength();
+            EXPECT_LE (line.getLineBoundsX().getLength(), (float) area.getWidth());
+        }
+        EXPECT_EQ (laidOut, heading.length());
+        EXPECT_LE (layout.getHeight(), (float) area.getHeight());
+        EXPECT_LE (area.getBottom(), window.getReportList()->getY());
+        EXPECT_EQ (window.getMessageLabel().getText(), heading);
+
+        // The long one needs several lines; the short one keeps the alert's size of text.
+        EXPECT_EQ (layout.getNumLines() > 1, heading.length() > 60);
+        if (heading.length() <= 60)
+        {
+            EXPECT_FLOAT_EQ (layout.getLine (0).ascent + layout.getLine (0).descent, juce::Font (15.0f).getHeight());
+        }
     }
 }
 

@@ -1,11 +1,15 @@
 // The librarian frame with a small test page, idle with a drag over it and in the middle of a
-// run, and the alert window's three button sets: screenshots to look at.
+// run, and the alert window's three button sets: screenshots to look at. And a real drop on
+// the frame on the desktop.
 #include "controls/CorvaneAlertWindow.h"
 #include "controls/CorvaneLookAndFeel.h"
 #include "support/DesktopWindowScope.h"
 #include "support/GalleryFixture.h"
 #include "support/LibrarianTestBench.h"
+#include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
+#include "support/RepaintRecorder.h"
+#include "support/ScreenScript.h"
 #include "support/TestLibrarianPage.h"
 
 class LibrarianGalleryTest : public GalleryFixture
@@ -94,18 +98,58 @@ TEST_F (LibrarianGalleryTest, PaintsARunsReportWithItsList)
         entries.add ({ juce::String (name) + ".prs", "Cannot write file: /home/guitarist/Presets/" + juce::String (name) + ".prs" });
     entries.add ({ "Random.pks", "Cannot load file: /home/guitarist/Presets/Random.pks\nRow 2 \"PwAmp Model\" (channel A) holds 76, outside 0 to 7." });
 
-    // As it opens, and scrolled to its last entry.
+    // As it opens, and scrolled to its last entry; then a stopped run's report, whose long
+    // heading takes several lines.
     CorvaneAlertWindow window ("Warning", "These 5 files were not saved or sent:", CorvaneAlertWindow::ButtonSet::Ok, entries);
     const auto top = window.createComponentSnapshot (window.getLocalBounds());
     window.getReportList()->scrollToEnsureRowIsOnscreen (entries.size() - 1);
     const auto end = window.createComponentSnapshot (window.getLocalBounds());
+    juce::Array<ReportEntry> steps;
+    steps.add ({ "Slot 13", "Sent, not confirmed: Crunch.prs" });
+    steps.add ({ "Slot 14", "Not written: Lead.prs" });
+    CorvaneAlertWindow stopped ("Warning",
+                                "The link to the device was lost and the run stopped: 12 of 40 steps were done, 1 was sent but not "
+                                "confirmed, and nothing more was sent. Not done or not confirmed:",
+                                CorvaneAlertWindow::ButtonSet::Ok,
+                                steps);
+    const auto stoppedRun = stopped.createComponentSnapshot (stopped.getLocalBounds());
 
-    juce::Image gallery (juce::Image::RGB, 2 * CorvaneAlertWindow::Width + 10, CorvaneAlertWindow::ReportHeight, true);
+    juce::Image gallery (juce::Image::RGB, 3 * CorvaneAlertWindow::Width + 20, CorvaneAlertWindow::ReportHeight, true);
     {
         juce::Graphics g (gallery);
         g.fillAll (juce::Colours::grey);
         g.drawImageAt (top, 0, 0);
         g.drawImageAt (end, CorvaneAlertWindow::Width + 10, 0);
+        g.drawImageAt (stoppedRun, 2 * (CorvaneAlertWindow::Width + 10), 0);
     }
     EXPECT_TRUE (writeScreenshot (gallery, "alert_report.png"));
+}
+
+// A drag between the rows of a librarian list, made through the X server as a user makes it:
+// once dropped, its image, which fades out in a window of its own, is not left drawn on the
+// list: the window under it paints afresh when the fading is over.
+TEST_F (LibrarianGalleryTest, TheWindowUnderADroppedRowPaintsAfreshOnceItsImageHasFaded)
+{
+    LibrarianTestBench bench { "Cabinet 1", "Cabinet 2", "Cabinet 3", "Cabinet 4", "Cabinet 5" };
+    TestLibrarianPage page (bench.makeContext (mMessages), bench.mFolder.getFolder(), 3);
+    page.setTopLeftPosition (200, 200);
+    page.addToDesktop (0);
+    page.setVisible (true);
+    auto& recorder = RepaintRecorder::attachTo (page);
+    auto& files = page.mFrame.getFileList();
+
+    // The first file dragged down over the fourth and let go there.
+    const int rowHeight = LibrarianFrame::RowHeight;
+    ScreenScript::dragOnScreen (files, { 60, rowHeight / 2 }, { 60, 3 * rowHeight + rowHeight / 2 });
+
+    // Asked while the drag image still fades out, a repaint would come too early: it counts only
+    // once the fading is over.
+    bool paintedAfresh = false;
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   {
+                                       const bool fading = juce::Desktop::getInstance().getAnimator().isAnimating();
+                                       for (const auto& area : recorder.takeAreas())
+                                           paintedAfresh = paintedAfresh || (! fading && area.contains (files.getBoundsInParent()));
+                                       return paintedAfresh; }));
+    EXPECT_TRUE (mMessages.getCalls().empty());
 }

@@ -20,7 +20,7 @@ int RecordingMessageService::askQuestion (const juce::String& title,
                                           const juce::StringArray& buttons,
                                           juce::MessageBoxIconType icon)
 {
-    mCalls.push_back ({ title, text, buttons, icon, {} });
+    mCalls.push_back ({ title, text, buttons, icon, {}, juce::Component::getCurrentlyModalComponent() });
     return takeAnswer();
 }
 

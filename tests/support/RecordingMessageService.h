@@ -16,6 +16,7 @@ public:
         juce::StringArray mButtons; // empty for a message
         juce::MessageBoxIconType mIcon;
         juce::Array<ReportEntry> mEntries; // a report's list; empty otherwise
+        const juce::Component* mModalWhenAsked = nullptr; // the modal component a question came over
     };
 
     RecordingMessageService();

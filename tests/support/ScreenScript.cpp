@@ -156,34 +156,55 @@ juce::Button* ScreenScript::findButton (juce::Component& alert, const juce::Stri
     return nullptr;
 }
 
-bool ScreenScript::isMenuShowing()
+std::vector<juce::Component*> ScreenScript::getShowingMenus()
 {
     // The toolkit names a pop-up menu's window "menu".
+    std::vector<juce::Component*> menus;
     auto& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumComponents(); ++i)
         if (auto* window = desktop.getComponent (i); window->getName() == "menu" && window->isShowing())
-            return true;
-    return false;
+            menus.push_back (window);
+    return menus;
+}
+
+bool ScreenScript::isMenuShowing()
+{
+    return ! getShowingMenus().empty();
 }
 
 void ScreenScript::clickOnScreen (juce::Component& target)
 {
+    clickOnScreen (target, target.getLocalBounds().getCentre());
+}
+
+namespace
+{
+/** Moves the pointer over the point of the target until the X server has the target's window
+    under it (a window just shown may not be on its screen yet) and the toolkit has the target
+    under the pointer: a hand on the mouse is never quite still. */
+void pointAt (juce::Component& target, juce::Point<int> localPoint)
+{
     auto* peer = target.getPeer();
     ASSERT_NE (peer, nullptr) << target.getName();
     const auto window = juce::String ((juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle());
-    const auto centre = target.getScreenBounds().getCentre();
+    const auto centre = target.localPointToGlobal (localPoint);
 
-    // A hand on the mouse is never quite still: the pointer moves over the target until the
-    // server has the target's window under it (a window just shown may not be on its screen
-    // yet) and the toolkit has the target under the pointer.
     int wiggle = 0;
     ASSERT_TRUE (runMessagesUntil ([&]
                                    {
-                                       if (getWindowUnderPointer() == window && juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse() == &target)
+                                       auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+                                       if (getWindowUnderPointer() == window && (under == &target || target.isParentOf (under)))
                                            return true;
                                        runXdotool ({ "mousemove", juce::String (centre.x + (wiggle++ % 2)), juce::String (centre.y) });
                                        return false; }))
         << "the pointer does not come over " << target.getName();
+}
+} // namespace
+
+void ScreenScript::clickOnScreen (juce::Component& target, juce::Point<int> localPoint)
+{
+    pointAt (target, localPoint);
+
     // Done once the toolkit has the press and the release: what the script does next must not
     // overtake them.
     ClickCounter counter;
@@ -191,4 +212,30 @@ void ScreenScript::clickOnScreen (juce::Component& target)
     EXPECT_TRUE (runMessagesUntil ([&]
                                    { return counter.mPresses > 0 && counter.mReleases > 0; }))
         << "the click on " << target.getName() << " never reached the program";
+}
+
+void ScreenScript::dragOnScreen (juce::Component& target, juce::Point<int> fromLocal, juce::Point<int> toLocal)
+{
+    constexpr int steps = 12;
+    pointAt (target, fromLocal);
+
+    ClickCounter counter;
+    runXdotool ({ "mousedown", "1" });
+    for (int step = 1; step <= steps; ++step)
+    {
+        const auto at = target.localPointToGlobal (fromLocal + (toLocal - fromLocal) * step / steps);
+        runXdotool ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y) });
+        // Each step is seen before the next, as the toolkit starts a drag only once the pointer
+        // has moved far enough with the button down.
+        runPendingMessages();
+    }
+    runXdotool ({ "mouseup", "1" });
+    EXPECT_TRUE (runMessagesUntil ([&]
+                                   { return counter.mPresses > 0 && counter.mReleases > 0; }))
+        << "the drag over " << target.getName() << " never reached the program";
+}
+
+void ScreenScript::pressKey (const juce::String& keyName)
+{
+    runXdotool ({ "key", keyName });
 }

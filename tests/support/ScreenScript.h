@@ -40,13 +40,25 @@ public:
     static juce::String getMessageOf (juce::Component& alert);
     /** The alert's button labelled name, or null. */
     static juce::Button* findButton (juce::Component& alert, const juce::String& name);
-    /** A pop-up menu (the menu bar's, a combo box's) shows on the desktop. */
+    /** The windows of the pop-up menus (the menu bar's, a combo box's) showing on the desktop. */
+    static std::vector<juce::Component*> getShowingMenus();
+    /** A pop-up menu shows on the desktop. */
     static bool isMenuShowing();
 
     /** Moves the pointer over the component's centre and clicks there as a user does, once the
         X server has the component's window under the pointer: the server sends the click to
         it, unless another window lies on top. */
     static void clickOnScreen (juce::Component& target);
+    /** The same at a point of the component (a title of a menu bar). */
+    static void clickOnScreen (juce::Component& target, juce::Point<int> localPoint);
+
+    /** Drags with the button held from one point of the component to another, in small steps
+        as a hand does, and lets go there; returns once the toolkit has had the release. */
+    static void dragOnScreen (juce::Component& target, juce::Point<int> fromLocal, juce::Point<int> toLocal);
+
+    /** Presses and releases a key (an X key name: "Return", "Escape", "Down") through the X
+        server, which sends it to the window that has the keyboard. */
+    static void pressKey (const juce::String& keyName);
 
 private:
     void timerCallback() override;

@@ -227,10 +227,13 @@ TEST_F (UpdateDialogTest, PelloFirmwareAfterItsDownloadAsksThenEntersTheLoader)
         mMessages.clear();
         mMessages.queueAnswer (answer);
 
-        dialog();
+        // Modal as its owner makes it: the question waits for no box but its turn, so the
+        // prompt is no longer modal when it is asked.
+        dialog().enterModalState (false);
         downloadAndTick();
 
         ASSERT_EQ (mMessages.getCalls().size(), 1u);
+        EXPECT_EQ (mMessages.getCalls()[0].mModalWhenAsked, nullptr);
         EXPECT_EQ (mMessages.getCalls()[0].mTitle, "Firmware update");
         EXPECT_EQ (mMessages.getCalls()[0].mText, "Firmware update : Do you want to proceed ?");
         EXPECT_EQ (mMessages.getCalls()[0].mButtons, juce::StringArray ({ "OK", "Cancel" }));
