@@ -220,7 +220,7 @@ void MainComponent::buildShownPage()
     // another page was chosen meanwhile.
     if (mShownPage != MainPage::None && mPictureDecoder != nullptr && ! mPictureDecoder->isDone())
     {
-        setSize (mBackground.getWidth(), mBackground.getHeight());
+        takeSize ({ mBackground.getWidth(), mBackground.getHeight() });
         mPictureDecoder->whenDone ([component = juce::Component::SafePointer<MainComponent> (this), choice = mPageChoiceCount]
                                    {
                                        if (component != nullptr && component->mPageChoiceCount == choice)

@@ -11,6 +11,7 @@
 #include "support/RepaintRecorder.h"
 #include "support/TextContrastShots.h"
 #include "support/WriterOnlyContext.h"
+#include "support/Xdotool.h"
 
 namespace
 {
@@ -134,21 +135,6 @@ TEST_F (ComboPopupTest, TheWindowUnderAClosedPopupPaintsAfresh)
 
 namespace
 {
-/** Real mouse and key events, as a user's, through the X server. */
-void xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    if (process.start (command, 0))
-        process.waitForProcessToFinish (deadlineMs);
-}
-
-void clickAt (juce::Point<int> where)
-{
-    xdotool ({ "mousemove", "--sync", juce::String (where.x), juce::String (where.y), "click", "1" });
-}
-
 juce::Point<int> screenCentreOf (const juce::Component& component)
 {
     return component.getScreenBounds().getCentre();
@@ -174,7 +160,7 @@ TEST_F (ComboPopupTest, AfterASlotIsChosenFromTheListTheNameFieldTakesTheFirstCl
     bool opened = false;
     for (int attempt = 0; attempt < 10 && ! opened; ++attempt)
     {
-        clickAt (screenCentreOf (box));
+        clickAtScreen (screenCentreOf (box));
         opened = pumpUntil ([]
                             { return findPopup() != nullptr; },
                             closeWaitMs);
@@ -194,7 +180,7 @@ TEST_F (ComboPopupTest, AfterASlotIsChosenFromTheListTheNameFieldTakesTheFirstCl
             if (child->getHeight() > 0 && child->getY() > popup->getHeight() / 2 && (row == nullptr || child->getY() < row->getY()))
                 row = child;
         ASSERT_NE (row, nullptr);
-        clickAt (screenCentreOf (*row));
+        clickAtScreen (screenCentreOf (*row));
         pumpUntil ([]
                    { return findPopup() == nullptr; },
                    closeWaitMs);
@@ -204,12 +190,12 @@ TEST_F (ComboPopupTest, AfterASlotIsChosenFromTheListTheNameFieldTakesTheFirstCl
     const int slot = box.getSelectedId() - 1;
 
     // One click into the name field, and what is typed goes there.
-    clickAt (screenCentreOf (field));
+    clickAtScreen (screenCentreOf (field));
     EXPECT_TRUE (pumpUntil ([&]
                             { return field.hasKeyboardFocus (false); }))
         << "the name field did not take the click";
-    xdotool ({ "key", "ctrl+a" });
-    xdotool ({ "type", "Fresh Tone" });
+    runXdotool ({ "key", "ctrl+a" });
+    runXdotool ({ "type", "Fresh Tone" });
     EXPECT_TRUE (pumpUntil ([&]
                             { return field.getText() == "Fresh Tone"; }))
         << field.getText();
@@ -218,7 +204,7 @@ TEST_F (ComboPopupTest, AfterASlotIsChosenFromTheListTheNameFieldTakesTheFirstCl
 
     // The closed dialog deletes itself from the message loop, maybe before the name is seen.
     juce::Component::SafePointer<SavePreset> closed (dialog);
-    clickAt (screenCentreOf (dialog->mButtonSave));
+    clickAtScreen (screenCentreOf (dialog->mButtonSave));
     int sentSlot = -1;
     EXPECT_TRUE (pumpUntil ([&]
                             { return mWriter.presetName (sentSlot) == "FRESH TONE"; }));

@@ -11,6 +11,7 @@
 #include "support/DeviceThreadsFixture.h"
 #include "support/MessageLoopWaits.h"
 #include "support/RecordingMessageService.h"
+#include "support/Xdotool.h"
 
 namespace
 {
@@ -78,30 +79,6 @@ juce::Component* findPopup()
         if (auto* window = desktop.getComponent (i); window != nullptr && window->getName() == "menu" && window->isVisible())
             return window;
     return nullptr;
-}
-
-/** Real mouse events, as a user's, through the X server. */
-void xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    if (process.start (command, 0))
-        process.waitForProcessToFinish (MessageWaitDeadlineMs);
-}
-
-/** Moves the pointer there, unless it is there already (a move that moves nothing would wait
-    for a motion that never comes). */
-void moveTo (juce::Point<int> where)
-{
-    if (juce::Desktop::getMousePosition() != where)
-        xdotool ({ "mousemove", "--sync", juce::String (where.x), juce::String (where.y) });
-}
-
-void clickAt (juce::Point<int> where)
-{
-    moveTo (where);
-    xdotool ({ "click", "1" });
 }
 
 class EditorPresetFileWindow : public DeviceThreadsFixture, public ::testing::WithParamInterface<DeviceModel>
@@ -180,7 +157,7 @@ protected:
         auto& central = model();
         for (int attempt = 0; attempt < ClickAttempts && central.mPresetTargetIsDevice; ++attempt)
         {
-            clickAt (mPage->getPresetTargetButton()->getScreenBounds().getCentre());
+            clickAtScreen (mPage->getPresetTargetButton()->getScreenBounds().getCentre());
             runMessagesUntil ([&central]
                               { return ! central.mPresetTargetIsDevice; },
                               PopupWaitMs);
@@ -203,7 +180,7 @@ protected:
         bool opened = false;
         for (int attempt = 0; attempt < ClickAttempts && ! opened; ++attempt)
         {
-            clickAt (box.getScreenBounds().getCentre());
+            clickAtScreen (box.getScreenBounds().getCentre());
             opened = runMessagesUntil ([]
                                        { auto* popup = findPopup();
                                          return popup != nullptr && popup->getNumChildComponents() > 1; },
@@ -227,10 +204,10 @@ protected:
             std::sort (entries.begin(), entries.end(), [] (auto* a, auto* b)
                        { return a->getY() < b->getY(); });
             ASSERT_EQ ((int) entries.size(), box.getNumItems());
-            moveTo (entries[(size_t) index]->getScreenBounds().getCentre());
+            movePointerTo (entries[(size_t) index]->getScreenBounds().getCentre());
             runMessagesUntil ([openedAt]
                               { return juce::Time::getMillisecondCounter() > openedAt + PopupClickGuardMs; });
-            xdotool ({ "click", "1" });
+            runXdotool ({ "click", "1" });
             runMessagesUntil ([]
                               { return findPopup() == nullptr; },
                               PopupWaitMs);

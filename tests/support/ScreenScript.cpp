@@ -1,27 +1,12 @@
 #include "ScreenScript.h"
 #include "MessageLoopWaits.h"
+#include "Xdotool.h"
 #include "controls/CorvaneAlertWindow.h"
 #include <gtest/gtest.h>
 
 namespace
 {
 constexpr int TickMs = 10;
-constexpr int XdotoolWaitMs = 10000;
-
-juce::String runXdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command { "xdotool" };
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut))
-    {
-        ADD_FAILURE() << "xdotool is needed";
-        return {};
-    }
-    const auto output = process.readAllProcessOutput();
-    EXPECT_TRUE (process.waitForProcessToFinish (XdotoolWaitMs));
-    return output;
-}
 
 /** The X window the server has under the pointer. */
 juce::String getWindowUnderPointer()
