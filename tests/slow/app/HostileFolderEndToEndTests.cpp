@@ -208,7 +208,9 @@ TEST_P (HostileFolderEndToEnd, EveryPageAndListStaysAnsweringAndChangesNothing)
 
         // Its folder holds names that cannot be listed: a librarian page says so, once.
         if (frame != nullptr)
+        {
             EXPECT_EQ (toldUnlisted(), ++librarianPages) << pageName;
+        }
 
         step (pageName + " closes", [&]
               { page = nullptr; });
@@ -225,5 +227,5 @@ TEST_P (HostileFolderEndToEnd, EveryPageAndListStaysAnsweringAndChangesNothing)
     EXPECT_EQ (folders(), before) << modelName;
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryModel, HostileFolderEndToEnd, ::testing::ValuesIn (modelPages), [] (const auto& info)
-                          { return getModelDisplayName (info.param.mModel).removeCharacters ("-").toStdString(); });
+INSTANTIATE_TEST_SUITE_P (EveryModel, HostileFolderEndToEnd, ::testing::ValuesIn (modelPages), [] (const auto& testInfo)
+                          { return getModelDisplayName (testInfo.param.mModel).removeCharacters ("-").toStdString(); });

@@ -108,9 +108,11 @@ protected:
         mDevice = plug (deviceModel);
         ASSERT_TRUE (connects (mDevice, ConnectMs));
         if (isPelloFamily (deviceModel))
+        {
             ASSERT_TRUE (runUntil ([&]
                                    { return model().getPresetName (99).isNotEmpty(); },
                                    ConnectMs));
+        }
         openPage();
     }
 

@@ -328,7 +328,9 @@ TEST_F (SetupComponentTest, EachModelHasItsOwnLayout)
             else if (! row.mValue.isEmpty())
                 value = &page.getValueLabel (row.mRow);
             if (value != nullptr)
+            {
                 EXPECT_EQ (value->getBounds(), row.mValue) << getSetupCaption (row.mRow);
+            }
         }
     }
 

@@ -462,7 +462,9 @@ TEST_F (SerialFormTest, TheSerialGoesOutOnlyOnceTheDiskHasItsLogEntry)
         EXPECT_EQ (f.getInfoText(), confirmationRefused ? french (u8"Numéro écrit, journal non confirmé") : french (u8"Numéro écrit"));
         ASSERT_EQ (mMessages.getCalls().size(), confirmationRefused ? 1u : 0u);
         if (confirmationRefused)
+        {
             EXPECT_TRUE (mMessages.getCalls()[0].mText.contains (log.getFullPathName()));
+        }
         EXPECT_FALSE (syncs.wasOnMessageThread() || confirmation.wasOnMessageThread());
     }
 }

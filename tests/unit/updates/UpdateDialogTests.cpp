@@ -365,7 +365,9 @@ TEST_F (UpdateDialogTest, OnlyAVerifiedInstallerIsStartedAndOnlyThenTheProgramQu
 
         EXPECT_EQ (mStarted.size(), c.mStarted ? 1 : 0);
         if (c.mStarted)
+        {
             EXPECT_EQ (mStarted[0], installer);
+        }
         EXPECT_EQ (mQuits, c.mQuits ? 1 : 0);
         EXPECT_EQ (isClosed(), c.mClosed);
         EXPECT_EQ (mMessages.getCalls().size(), c.mMessage ? 1u : 0u);
