@@ -4,6 +4,7 @@
 // size. Time = CPU seconds of the process over the 10 s.
 
 #include "device/CentralModel.h"
+#include "device/DeviceLink.h"
 #include "device/ParameterStores.h"
 #include "editors/PelloComponent.h"
 #include "editors/PelloLayout.h"
@@ -17,6 +18,7 @@ namespace
 {
 constexpr int SettleMs = 1000;
 constexpr int MeasureMs = 10000;
+constexpr int ThreadStopWaitMs = 3000;
 
 /** A central model on a temporary base folder that says a Pello is connected, its values set. */
 class RestingPello
@@ -34,6 +36,8 @@ public:
 
     ~RestingPello()
     {
+        // The page starts the device threads, which would make a model of their own again.
+        releaseDeviceLink (ThreadStopWaitMs);
         CentralModel::resetForTests();
         mFolder.deleteRecursively();
     }
