@@ -13,6 +13,7 @@
 #include "support/ScreenScript.h"
 #include "support/WidgetTestEvents.h"
 #include <gtest/gtest.h>
+#include <set>
 
 namespace
 {
@@ -267,31 +268,56 @@ TEST_F (AlertQueueTest, BoxesAskedForBehindAnAlertOpenInTheOrderAsked)
 TEST_F (AlertQueueTest, ALibrarianQuestionClosesByItsButtonsOnly)
 {
     // Escape, Return and Space typed while it has the keyboard leave it open.
+    struct Key
+    {
+        const char* mName;
+        int mCode;
+    };
+    const std::vector<Key> typed { { "Escape", juce::KeyPress::escapeKey }, { "Return", juce::KeyPress::returnKey }, { "space", juce::KeyPress::spaceKey } };
     struct KeyCounter : public juce::KeyListener
     {
-        bool keyPressed (const juce::KeyPress&, juce::Component*) override
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override
         {
-            ++mKeys;
+            mSeen.insert (key.getKeyCode());
             return false;
         }
-        int mKeys = 0;
+        std::set<int> mSeen;
     } keys;
+
+    // The X server may drop a key typed as the window takes the keyboard: one not seen yet is
+    // typed again.
+    juce::uint32 typedAt = 0;
+    const auto typeUnseen = [&]
+    {
+        for (const auto& key : typed)
+            if (keys.mSeen.count (key.mCode) == 0)
+                ScreenScript::pressKey (key.mName);
+        typedAt = juce::Time::getMillisecondCounter();
+    };
 
     Call asked;
     callLater (asked, []
                { return MessageService::get().showAlertWindow ("Erase impulse", secondText, Set::YesNo, nullptr); });
 
     ScreenScript script ({
-        { "the question shows", []
-          { return ScreenScript::findShowingAlert (secondText) != nullptr; },
+        // Keys typed before its window has the keyboard would go to no one.
+        { "the question shows and has the keyboard", []
+          {
+              auto* question = ScreenScript::findShowingAlert (secondText);
+              auto* peer = question != nullptr ? question->getPeer() : nullptr;
+              return peer != nullptr && peer->isFocused() && question->hasKeyboardFocus (true); },
           [&]
           {
               ScreenScript::findShowingAlert (secondText)->addKeyListener (&keys);
-              for (const auto* key : { "Escape", "Return", "space" })
-                  ScreenScript::pressKey (key);
+              typeUnseen();
           } },
         { "the keys have reached it", [&]
-          { return keys.mKeys == 3; },
+          {
+              if (keys.mSeen.size() == typed.size())
+                  return true;
+              if (juce::Time::getMillisecondCounter() - typedAt > 1000)
+                  typeUnseen();
+              return false; },
           [&]
           {
               EXPECT_FALSE (asked.mReturned);
