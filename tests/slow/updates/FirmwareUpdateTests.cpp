@@ -110,6 +110,22 @@ protected:
     /** Part B fails once part A is in: refused when it is read (an empty file), or deleted
         while part A is sent. */
     void expectPartBToldOnce (bool emptyPartB);
+
+    /** The page says text, once (the ticks that would open another box have their chance), and
+        has stopped the update. */
+    void expectStoppedWithOneMessage (const RecordingMessageService& messages, const CorvaneUpdateComponent& page, const juce::String& text)
+    {
+        ASSERT_TRUE (runUntil ([&]
+                               { return ! messages.getCalls().empty(); },
+                               UpdateMs));
+        runUntil ([]
+                  { return false; },
+                  10 * CorvaneUpdateComponent::TickMs);
+        ASSERT_EQ (messages.getCalls().size(), 1u);
+        EXPECT_EQ (messages.getCalls()[0].mText, text);
+        EXPECT_FALSE (page.isTransferRunning());
+        EXPECT_FALSE (page.isProgressBarShown());
+    }
 };
 
 /** A message box as the user meets it: the program keeps running while it is open. Each
@@ -151,18 +167,7 @@ void FirmwareUpdateTest::expectPartBToldOnce (bool emptyPartB)
         ASSERT_TRUE (partB.deleteFile());
     }
 
-    ASSERT_TRUE (runUntil ([&]
-                           { return ! messages.getCalls().empty(); },
-                           UpdateMs));
-    // Ticks that would open another box have their chance.
-    runUntil ([]
-              { return false; },
-              10 * CorvaneUpdateComponent::TickMs);
-
-    ASSERT_EQ (messages.getCalls().size(), 1u);
-    EXPECT_EQ (messages.getCalls()[0].mText, PartBNotSent);
-    EXPECT_FALSE (page.isTransferRunning());
-    EXPECT_FALSE (page.isProgressBarShown());
+    expectStoppedWithOneMessage (messages, page, PartBNotSent);
     EXPECT_EQ (page.getProgress(), 0.0);
 }
 } // namespace
@@ -265,16 +270,7 @@ TEST_F (FirmwareUpdateTest, AChunkTheDeviceNeverAcknowledgesStopsTheUpdateWithAW
                            UpdateMs));
 
     hr->setDroppingAcknowledgements (true);
-    ASSERT_TRUE (runUntil ([&]
-                           { return ! messages.getCalls().empty(); },
-                           UpdateMs));
-    runUntil ([]
-              { return false; },
-              10 * CorvaneUpdateComponent::TickMs);
-    ASSERT_EQ (messages.getCalls().size(), 1u);
-    EXPECT_EQ (messages.getCalls()[0].mText, "The device did not answer during the firmware transfer, and the update stopped. Please run the update again.");
-    EXPECT_FALSE (page.isTransferRunning());
-    EXPECT_FALSE (page.isProgressBarShown());
+    expectStoppedWithOneMessage (messages, page, "The device did not answer during the firmware transfer, and the update stopped. Please run the update again.");
 
     hr->setDroppingAcknowledgements (false);
     hr->setAcknowledgeDelayMs (0);
